@@ -1,0 +1,57 @@
+#include "platform/core/Log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+namespace varn {
+
+namespace {
+struct LogState {
+    std::ofstream file;
+    LogLevel consoleLevel = LogLevel::Info;
+    std::function<void(LogLevel, std::string_view)> listener;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* Prefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "";
+}
+}  // namespace
+
+void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
+void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+void Log::Write(LogLevel level, std::string_view message) {
+    LogState& s = State();
+    if (level >= s.consoleLevel) std::cerr << "varn: " << Prefix(level) << ": " << message << '\n';
+    if (s.file.is_open()) {
+        s.file << Prefix(level) << ": " << message << '\n';
+        s.file.flush();
+    }
+    if (s.listener) s.listener(level, message);
+}
+
+void Log::SetFile(const std::string& path) {
+    LogState& s = State();
+    if (s.file.is_open()) s.file.close();
+    if (!path.empty()) s.file.open(path, std::ios::app);
+}
+
+void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
+
+void Log::SetListener(std::function<void(LogLevel, std::string_view)> listener) {
+    State().listener = std::move(listener);
+}
+
+}  // namespace varn
