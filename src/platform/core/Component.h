@@ -1,0 +1,97 @@
+// A piece of behaviour on a game object. The scene calls its entry points; it may run timed
+// routines and delayed calls, which belong to it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace varn {
+
+class Collider;
+class Fields;
+class GameObject;
+class Scene;
+class Transform;
+struct Time;
+
+class Component : public Object {
+public:
+    Component() = default;
+    // Copies authored values only; the copy belongs to no object until it is attached.
+    Component(const Component& o) : Object(o), enabled(o.enabled) {}
+    Component& operator=(const Component&) = delete;
+    ~Component() override = default;
+
+    GameObject* gameObject = nullptr;
+    Transform* transform = nullptr;
+
+    // Entry points, called by the scene (see Scene for the order within a frame).
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnFixedUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Authored fields and the methods that buttons and animation events may call by name.
+    virtual void Describe(Fields&) {}
+
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value);
+    bool IsActiveAndEnabled() const;
+    bool Started() const { return started; }
+
+    // Timed routines end when this component's object is deactivated or destroyed.
+    RoutineHandle StartRoutine(Routine routine,
+                               std::source_location where = std::source_location::current());
+    RoutineHandle StartRoutine(Routine routine, std::string name);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+    bool IsRunning(RoutineHandle handle) const;
+
+    // A delayed call in game time; it survives deactivation and is cancelled by destruction.
+    void CallLater(double seconds, std::string name, std::function<void()> fn);
+    void CancelCalls();
+    void CancelCall(std::string_view name);
+    bool IsCallPending(std::string_view name) const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    Scene& GetScene() const;
+    const Time& GetTime() const;
+    GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr) const;
+    void Destroy(GameObject* object, double delay = 0) const;
+
+    // "TypeName on object/path", for log lines.
+    std::string DebugName() const;
+    std::string TypeName() const;
+
+    using CloneFn = std::unique_ptr<Component> (*)(const Component&);
+    CloneFn cloneFn = nullptr;  // set when created through AddComponent or the registry
+
+private:
+    bool enabled = true;
+    bool created = false;
+    bool started = false;
+    bool enableCalled = false;  // OnEnable ran and OnDisable has not yet
+    friend class Scene;
+    friend class GameObject;
+};
+
+}  // namespace varn

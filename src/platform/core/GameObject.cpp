@@ -1,0 +1,49 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Scene.h"
+
+namespace varn {
+
+GameObject::GameObject(Scene& s, std::string n) : scene(s), name(std::move(n)) {}
+
+GameObject::~GameObject() = default;
+
+std::string GameObject::Path() const {
+    std::string path = name;
+    for (const Transform* t = transform.Parent(); t; t = t->Parent()) path = t->gameObject->name + "/" + path;
+    return path;
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->gameObject = this;
+    raw->transform = &transform;
+    components.push_back(std::move(component));
+    scene.OnComponentAttached(raw);
+    return raw;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf == active) return;
+    activeSelf = active;
+    const Transform* p = transform.Parent();
+    UpdateHierarchyActive(p ? p->gameObject->activeInHierarchy : true);
+}
+
+void GameObject::OnParentChanged() {
+    const Transform* p = transform.Parent();
+    UpdateHierarchyActive(p ? p->gameObject->activeInHierarchy : true);
+}
+
+void GameObject::UpdateHierarchyActive(bool parentActive) {
+    const bool now = activeSelf && parentActive;
+    if (now == activeInHierarchy) return;
+    activeInHierarchy = now;
+    scene.OnHierarchyActiveChanged(*this, now);
+    // Children are visited after this object's own components, and each reads the flag afresh
+    // in case a callback above changed it again.
+    const std::vector<Transform*> kids = transform.Children();
+    for (Transform* child : kids) child->gameObject->UpdateHierarchyActive(activeInHierarchy);
+}
+
+}  // namespace varn

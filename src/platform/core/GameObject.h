@@ -1,0 +1,124 @@
+// A thing in the scene: a name, an active flag, a physics layer, one transform and its components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+
+namespace varn {
+
+class Scene;
+
+class GameObject : public Object {
+public:
+    GameObject(Scene& scene, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject() override;
+
+    Scene& scene;
+    std::string name;
+    int layer = 0;  // 0..15, see assets/settings/layers.json
+    Transform transform{this};
+
+    bool ActiveSelf() const { return activeSelf; }
+    bool ActiveInHierarchy() const { return activeInHierarchy; }
+    void SetActive(bool active);
+    bool MarkedForDestroy() const { return markedForDestroy; }
+
+    // The object's path from its root, "Root/Child/Leaf", for messages.
+    std::string Path() const;
+
+    template <class T>
+    T* AddComponent() {
+        auto c = std::make_unique<T>();
+        c->cloneFn = [](const Component& src) -> std::unique_ptr<Component> {
+            return std::make_unique<T>(static_cast<const T&>(src));
+        };
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    // Attaches a component made elsewhere (the registry, a clone); runs OnCreate/OnEnable when live.
+    Component* Attach(std::unique_ptr<Component> component);
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components) {
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components) {
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (const Transform* child : transform.Children()) {
+            if (T* t = child->gameObject->GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy) return;
+        for (const auto& c : components) {
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+        for (const Transform* child : transform.Children()) {
+            child->gameObject->GetComponentsInChildren<T>(out, includeInactive);
+        }
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        GetComponentsInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = &transform; t; t = t->Parent()) {
+            if (T* c = t->gameObject->GetComponent<T>()) return c;
+        }
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+    void OnParentChanged();  // called by Transform::SetParent
+
+private:
+    void UpdateHierarchyActive(bool parentActive);
+
+    bool activeSelf = true;
+    bool activeInHierarchy = true;
+    bool markedForDestroy = false;
+    std::vector<std::unique_ptr<Component>> components;
+    friend class Scene;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return gameObject->GetComponentInParent<T>();
+}
+
+}  // namespace varn

@@ -1,0 +1,420 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <exception>
+#include <unordered_map>
+
+#include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+
+namespace varn {
+
+namespace {
+constexpr double kMaxFrameTime = 1.0 / 3.0;
+constexpr int kMaxFixedSteps = 8;
+constexpr double kWaitSlack = 1e-6;
+
+void LogEntryError(const Component* c, const char* what, const char* message) {
+    Log::Error(std::string(what) + " of " + (c ? c->DebugName() : std::string("scene")) + " failed: " + message);
+}
+
+// Points references inside a copied tree at the copy's own objects.
+class RefRemapper final : public FieldsVisitor {
+public:
+    explicit RefRemapper(const std::unordered_map<const Object*, Object*>& m) : map(m) {}
+    void Reference(std::string_view, RefSlot& slot) override {
+        const Object* current = slot.Current();
+        if (!current) return;
+        auto it = map.find(current);
+        if (it != map.end()) slot.Assign(it->second);
+    }
+    using Fields::Field;
+
+private:
+    const std::unordered_map<const Object*, Object*>& map;
+};
+}  // namespace
+
+Scene::Scene(Kind k) : kind(k) {}
+
+Scene::~Scene() { Clear(); }
+
+bool Scene::Guarded(const Component* c, const char* what, const std::function<void()>& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        LogEntryError(c, what, e.what());
+    } catch (...) {
+        LogEntryError(c, what, "unknown exception");
+    }
+    return false;
+}
+
+namespace {
+// Runs one entry point; an exception ends that call only, and is logged naming it.
+template <class F>
+void GuardedCall(const Component* c, const char* what, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        LogEntryError(c, what, e.what());
+    } catch (...) {
+        LogEntryError(c, what, "unknown exception");
+    }
+}
+}  // namespace
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+    objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject* obj = objects.back().get();
+    if (parent) obj->transform.SetParent(parent, false);
+    return obj;
+}
+
+GameObject* Scene::CloneTree(const GameObject& src, Transform* parent, CloneMap& map,
+                             std::vector<Component*>& cloned) {
+    objects.push_back(std::make_unique<GameObject>(*this, src.name));
+    GameObject* obj = objects.back().get();
+    obj->layer = src.layer;
+    obj->transform.localPosition = src.transform.localPosition;
+    obj->transform.localRotation = src.transform.localRotation;
+    obj->transform.localScale = src.transform.localScale;
+    map[&src] = obj;
+    map[&src.transform] = &obj->transform;
+    if (parent) obj->transform.SetParent(parent, false);
+    obj->activeSelf = src.ActiveSelf();
+    obj->activeInHierarchy = obj->activeSelf && (!parent || parent->gameObject->activeInHierarchy);
+    for (const auto& c : src.Components()) {
+        if (!c->cloneFn) {
+            Log::Error("cannot copy " + c->DebugName() + ": it was not made by AddComponent or the registry");
+            continue;
+        }
+        std::unique_ptr<Component> copy = c->cloneFn(*c);
+        copy->cloneFn = c->cloneFn;
+        copy->gameObject = obj;
+        copy->transform = &obj->transform;
+        map[c.get()] = copy.get();
+        cloned.push_back(copy.get());
+        obj->components.push_back(std::move(copy));
+    }
+    for (const Transform* child : src.transform.Children()) CloneTree(*child->gameObject, &obj->transform, map, cloned);
+    return obj;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
+    return Build(original, parent, nullptr);
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                               Transform* parent) {
+    const Placement placement{position, rotation};
+    return Build(original, parent, &placement);
+}
+
+GameObject* Scene::Build(const GameObject& original, Transform* parent, const Placement* placement) {
+    CloneMap map;
+    std::vector<Component*> cloned;
+    // Built detached, then placed, so that no entry point runs before the copy is whole and where
+    // it belongs.
+    GameObject* root = CloneTree(original, nullptr, map, cloned);
+    RefRemapper remap(map);
+    for (Component* c : cloned) c->Describe(remap);
+    if (parent) {
+        root->transform.parent = parent;
+        parent->children.push_back(&root->transform);
+        SettleActive(*root, parent->gameObject->ActiveInHierarchy());
+    }
+    if (placement) {
+        root->transform.SetPosition(placement->position);
+        root->transform.SetRotation(placement->rotation);
+    }
+    if (IsLive()) {
+        for (Component* c : cloned) {
+            live.push_back(c);
+            pendingStart.push_back(c);
+        }
+        CreateAndEnable(*root);
+    }
+    return root;
+}
+
+void Scene::SettleActive(GameObject& obj, bool parentActive) {
+    obj.activeInHierarchy = obj.ActiveSelf() && parentActive;
+    for (Transform* ch : obj.transform.Children()) SettleActive(*ch->gameObject, obj.activeInHierarchy);
+}
+
+// OnCreate of every component of the active part of the tree, then OnEnable of the enabled ones.
+void Scene::CreateAndEnable(GameObject& root) {
+    std::vector<Component*> woken;
+    std::function<void(GameObject&)> collect = [&](GameObject& o) {
+        if (!o.ActiveInHierarchy()) return;
+        for (const auto& c : o.components) woken.push_back(c.get());
+        for (Transform* ch : o.transform.Children()) collect(*ch->gameObject);
+    };
+    collect(root);
+    for (Component* c : woken) {
+        if (c->created || !c->gameObject->ActiveInHierarchy()) continue;
+        c->created = true;
+        GuardedCall(c, "OnCreate", [&] { c->OnCreate(); });
+    }
+    for (Component* c : woken) {
+        if (c->enableCalled || !c->created || !c->IsActiveAndEnabled()) continue;
+        c->enableCalled = true;
+        GuardedCall(c, "OnEnable", [&] { c->OnEnable(); });
+    }
+}
+
+void Scene::OnComponentAttached(Component* c) {
+    if (!IsLive()) return;
+    live.push_back(c);
+    pendingStart.push_back(c);
+    if (!c->gameObject->ActiveInHierarchy()) return;
+    c->created = true;
+    GuardedCall(c, "OnCreate", [&] { c->OnCreate(); });
+    if (c->IsActiveAndEnabled() && !c->enableCalled) {
+        c->enableCalled = true;
+        GuardedCall(c, "OnEnable", [&] { c->OnEnable(); });
+    }
+}
+
+void Scene::OnHierarchyActiveChanged(GameObject& obj, bool nowActive) {
+    if (!IsLive()) return;
+    if (nowActive) {
+        for (size_t i = 0; i < obj.components.size(); ++i) {
+            Component* c = obj.components[i].get();
+            if (!c->created) {
+                c->created = true;
+                GuardedCall(c, "OnCreate", [&] { c->OnCreate(); });
+            }
+        }
+        for (size_t i = 0; i < obj.components.size(); ++i) {
+            Component* c = obj.components[i].get();
+            if (c->IsActiveAndEnabled() && !c->enableCalled) {
+                c->enableCalled = true;
+                GuardedCall(c, "OnEnable", [&] { c->OnEnable(); });
+            }
+        }
+    } else {
+        for (size_t i = 0; i < obj.components.size(); ++i) {
+            Component* c = obj.components[i].get();
+            routines.StopAll(c);
+            if (c->enableCalled) {
+                c->enableCalled = false;
+                GuardedCall(c, "OnDisable", [&] { c->OnDisable(); });
+            }
+        }
+    }
+}
+
+void Scene::OnComponentEnabledChanged(Component* c) {
+    if (!IsLive() || !c->created || !c->gameObject->ActiveInHierarchy()) return;
+    if (c->Enabled() && !c->enableCalled) {
+        c->enableCalled = true;
+        GuardedCall(c, "OnEnable", [&] { c->OnEnable(); });
+    } else if (!c->Enabled() && c->enableCalled) {
+        c->enableCalled = false;
+        GuardedCall(c, "OnDisable", [&] { c->OnDisable(); });
+    }
+}
+
+void Scene::Destroy(GameObject* object, double delay) {
+    if (!object || object->markedForDestroy) return;
+    if (delay > 0) {
+        delayedDestroys.push_back({Ref<GameObject>(object), time.time + delay});
+        return;
+    }
+    MarkForDestroy(*object);
+    toDestroy.push_back(object);
+}
+
+void Scene::MarkForDestroy(GameObject& obj) {
+    obj.markedForDestroy = true;
+    for (Transform* ch : obj.transform.Children()) MarkForDestroy(*ch->gameObject);
+}
+
+void Scene::DestroyNow(GameObject& obj) {
+    // Children first, so a parent's OnDestroy still finds the world it knows gone beneath it.
+    const std::vector<Transform*> kids = obj.transform.Children();
+    for (Transform* ch : kids) DestroyNow(*ch->gameObject);
+    if (IsLive()) {
+        for (const auto& c : obj.components) {
+            routines.StopAll(c.get());
+            if (c->enableCalled) {
+                c->enableCalled = false;
+                GuardedCall(c.get(), "OnDisable", [&] { c->OnDisable(); });
+            }
+        }
+        for (const auto& c : obj.components) {
+            if (c->created) GuardedCall(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
+        }
+    }
+    for (const auto& c : obj.components) c->MarkDead();
+    obj.transform.MarkDead();
+    obj.MarkDead();
+    Transform& t = obj.transform;
+    if (t.parent) std::erase(t.parent->children, &t);
+    t.parent = nullptr;
+    t.children.clear();
+    componentsRemoved = true;
+}
+
+void Scene::DestroyMarked() {
+    if (toDestroy.empty()) return;
+    // Destroying can mark more (an OnDestroy that destroys); keep going until none are left.
+    while (!toDestroy.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(toDestroy);
+        for (GameObject* obj : batch) {
+            if (obj->Alive()) DestroyNow(*obj);
+        }
+    }
+    std::erase_if(live, [](Component* c) { return !c->Alive(); });
+    std::erase_if(pendingStart, [](Component* c) { return !c->Alive(); });
+    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o->Alive(); });
+    componentsRemoved = false;
+}
+
+void Scene::Clear() {
+    for (const auto& o : objects) {
+        if (!o->transform.Parent() && o->Alive()) {
+            MarkForDestroy(*o);
+            toDestroy.push_back(o.get());
+        }
+    }
+    DestroyMarked();
+    calls.clear();
+    delayedDestroys.clear();
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    for (const auto& o : objects) {
+        if (o->Alive() && o->ActiveInHierarchy() && o->name == name) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::RootObjects() const {
+    std::vector<GameObject*> roots;
+    for (const auto& o : objects) {
+        if (o->Alive() && !o->transform.Parent()) roots.push_back(o.get());
+    }
+    return roots;
+}
+
+void Scene::CallLater(Component* owner, double seconds, std::string name, std::function<void()> fn) {
+    calls.push_back({owner, owner ? owner->Token() : nullptr, time.time + seconds, std::move(name), std::move(fn)});
+}
+
+void Scene::CancelCalls(const Component* owner, std::string_view name) {
+    for (DelayedCall& call : calls) {
+        const bool ownerGone = call.ownerToken && !call.ownerToken->alive;
+        if (ownerGone || (owner && call.owner == owner && (name.empty() || call.name == name))) {
+            call.cancelled = true;
+        }
+    }
+}
+
+bool Scene::IsCallPending(const Component* owner, std::string_view name) const {
+    return std::any_of(calls.begin(), calls.end(), [&](const DelayedCall& c) {
+        return !c.cancelled && c.owner == owner && c.name == name && (!c.ownerToken || c.ownerToken->alive);
+    });
+}
+
+void Scene::RunCalls() {
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].cancelled) continue;
+        if (calls[i].ownerToken && !calls[i].ownerToken->alive) {
+            calls[i].cancelled = true;
+            continue;
+        }
+        if (time.time < calls[i].due - kWaitSlack) continue;
+        calls[i].cancelled = true;
+        std::function<void()> fn = std::move(calls[i].fn);
+        const std::string what = "delayed call " + calls[i].name;
+        Component* owner = calls[i].owner;
+        GuardedCall(owner, what.c_str(), [&] { fn(); });
+    }
+    std::erase_if(calls, [](const DelayedCall& c) { return c.cancelled; });
+}
+
+void Scene::StartPending() {
+    // Index loop: an OnStart may create components, which then start in this same pass.
+    std::vector<Component*> waiting;
+    for (size_t i = 0; i < pendingStart.size(); ++i) {
+        Component* c = pendingStart[i];
+        if (!c->Alive() || c->started) continue;
+        if (!c->created || !c->IsActiveAndEnabled()) {
+            waiting.push_back(c);
+            continue;
+        }
+        c->started = true;
+        GuardedCall(c, "OnStart", [&] { c->OnStart(); });
+    }
+    pendingStart.swap(waiting);
+}
+
+void Scene::FixedSteps() {
+    fixedAccumulator += time.deltaTime;
+    int steps = 0;
+    const float frameDelta = time.deltaTime;
+    while (fixedAccumulator >= time.fixedDeltaTime - kWaitSlack && steps < kMaxFixedSteps) {
+        fixedAccumulator -= time.fixedDeltaTime;
+        ++steps;
+        time.deltaTime = time.fixedDeltaTime;
+        time.fixedTime += time.fixedDeltaTime;
+        for (size_t i = 0, n = live.size(); i < n; ++i) {
+            Component* c = live[i];
+            if (c->started && c->IsActiveAndEnabled()) GuardedCall(c, "OnFixedUpdate", [&] { c->OnFixedUpdate(); });
+        }
+        for (auto& [type, s] : systems) s->FixedStep(*this, time.fixedDeltaTime);
+        time.deltaTime = frameDelta;
+    }
+    // A long stall drops the steps it could not run rather than spiralling.
+    if (steps == kMaxFixedSteps && fixedAccumulator > time.fixedDeltaTime) fixedAccumulator = 0;
+}
+
+void Scene::Frame(double realDt) {
+    const double clamped = std::clamp(realDt, 0.0, kMaxFrameTime);
+    time.unscaledDeltaTime = static_cast<float>(clamped);
+    time.unscaledTime += clamped;
+    time.deltaTime = static_cast<float>(clamped * time.timeScale);
+    time.time += time.deltaTime;
+    ++time.frameCount;
+
+    for (auto& [type, s] : systems) s->PollInput(*this);
+    StartPending();
+    FixedSteps();
+    for (size_t i = 0, n = live.size(); i < n; ++i) {
+        Component* c = live[i];
+        if (c->started && c->IsActiveAndEnabled()) GuardedCall(c, "OnUpdate", [&] { c->OnUpdate(); });
+    }
+    routines.Tick();
+    RunCalls();
+    for (size_t i = 0; i < delayedDestroys.size(); ++i) {
+        if (time.time >= delayedDestroys[i].due - kWaitSlack) {
+            if (GameObject* o = delayedDestroys[i].object.Get()) Destroy(o);
+            delayedDestroys[i].object.Reset();
+        }
+    }
+    std::erase_if(delayedDestroys, [](const DelayedDestroy& d) { return !d.object; });
+    for (auto& [type, s] : systems) s->Animate(*this, time.deltaTime);
+    for (size_t i = 0, n = live.size(); i < n; ++i) {
+        Component* c = live[i];
+        if (c->started && c->IsActiveAndEnabled()) GuardedCall(c, "OnLateUpdate", [&] { c->OnLateUpdate(); });
+    }
+    for (auto& [type, s] : systems) s->Draw(*this);
+    DestroyMarked();
+    for (auto& [type, s] : systems) s->EndFrame(*this);
+}
+
+void Scene::RunFrames(int count, double dt) {
+    for (int i = 0; i < count; ++i) Frame(dt);
+}
+
+void Scene::RunSeconds(double seconds, double dt) {
+    const double end = time.unscaledTime + seconds - kWaitSlack;
+    while (time.unscaledTime < end) Frame(dt);
+}
+
+}  // namespace varn

@@ -1,0 +1,148 @@
+// Owns every object and runs the frame loop. Each frame, with dt = min(real dt, 1/3 s) x time scale:
+//   1 input; 2 OnStart of what has not started; 3 fixed steps (OnFixedUpdate, physics, triggers);
+//   4 OnUpdate; 5 routines, delayed calls and delayed destroys that are due; 6 animation;
+//   7 OnLateUpdate; 8 draw; 9 destroy what was marked.
+// Within a step components run in creation order. A template store is a scene that never runs:
+// its objects are prototypes for Instantiate, and get no entry-point calls.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/SceneSystem.h"
+#include "platform/core/Time.h"
+
+namespace varn {
+
+class Scene {
+public:
+    enum class Kind { Live, TemplateStore };
+    explicit Scene(Kind kind = Kind::Live);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    bool IsLive() const { return kind == Kind::Live; }
+
+    // A new empty object (active) under parent.
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // A copy of original and its children, in this scene. References between the copied objects
+    // and components point into the copy; others stay as they were. The copy keeps the name.
+    GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+    // Takes effect at the end of the frame (or of the frame in which the delay has passed).
+    void Destroy(GameObject* object, double delay = 0);
+    // Destroys everything now, running OnDisable/OnDestroy (used when a scene closes).
+    void Clear();
+
+    GameObject* Find(std::string_view name) const;  // an active object by name
+    std::vector<GameObject*> RootObjects() const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : live) {
+            if (!includeInactive && !c->gameObject->ActiveInHierarchy()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : live) {
+            if (!includeInactive && !c->gameObject->ActiveInHierarchy()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        }
+        return out;
+    }
+    size_t ObjectCount() const { return objects.size(); }
+
+    // One frame of realDt seconds (clamped to 1/3 s, then scaled).
+    void Frame(double realDt);
+    // Headless driving at a fixed frame time.
+    void RunFrames(int count, double dt = 1.0 / 60.0);
+    void RunSeconds(double seconds, double dt = 1.0 / 60.0);
+
+    Time time;
+    RoutineScheduler routines{time};
+
+    template <class S, class... Args>
+    S& AddSystem(Args&&... args) {
+        auto s = std::make_unique<S>(std::forward<Args>(args)...);
+        S& ref = *s;
+        systems.push_back({typeid(S), std::move(s)});
+        return ref;
+    }
+    template <class S>
+    S* GetSystem() const {
+        for (const auto& [type, s] : systems) {
+            if (type == typeid(S)) return static_cast<S*>(s.get());
+        }
+        return nullptr;
+    }
+
+    // Delayed calls by name, in game time.
+    void CallLater(Component* owner, double seconds, std::string name, std::function<void()> fn);
+    void CancelCalls(const Component* owner, std::string_view name = {});
+    bool IsCallPending(const Component* owner, std::string_view name) const;
+
+    // Runs fn, logging an exception that escapes it as an error naming what, and goes on.
+    static bool Guarded(const Component* c, const char* what, const std::function<void()>& fn);
+
+    // Hooks used by GameObject and Component.
+    void OnComponentAttached(Component* c);
+    void OnHierarchyActiveChanged(GameObject& obj, bool nowActive);
+    void OnComponentEnabledChanged(Component* c);
+
+private:
+    struct DelayedCall {
+        Component* owner;
+        std::shared_ptr<LifeToken> ownerToken;
+        double due;
+        std::string name;
+        std::function<void()> fn;
+        bool cancelled = false;
+    };
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double due;
+    };
+
+    struct Placement {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    using CloneMap = std::unordered_map<const Object*, Object*>;
+    GameObject* CloneTree(const GameObject& src, Transform* parent, CloneMap& map, std::vector<Component*>& cloned);
+    GameObject* Build(const GameObject& original, Transform* parent, const Placement* placement);
+    void SettleActive(GameObject& obj, bool parentActive);
+    void StartPending();
+    void FixedSteps();
+    void RunCalls();
+    void DestroyMarked();
+    void MarkForDestroy(GameObject& obj);
+    void CreateAndEnable(GameObject& obj);
+    void EnableTree(GameObject& obj);
+    void DisableTree(GameObject& obj);
+    void DestroyNow(GameObject& obj);
+
+    Kind kind;
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<Component*> live;  // creation order
+    std::vector<Component*> pendingStart;
+    std::vector<GameObject*> toDestroy;
+    std::vector<DelayedDestroy> delayedDestroys;
+    std::vector<DelayedCall> calls;
+    std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems;
+    double fixedAccumulator = 0;
+    bool componentsRemoved = false;
+};
+
+}  // namespace varn

@@ -1,0 +1,117 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+
+namespace varn {
+
+Transform::~Transform() {
+    if (parent) std::erase(parent->children, this);
+    for (Transform* c : children) c->parent = nullptr;
+}
+
+Vector3 Transform::Position() const {
+    return parent ? parent->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    localPosition = parent ? parent->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+
+void Transform::SetRotation(Quaternion world) {
+    localRotation = parent ? parent->Rotation().Inverse() * world : world;
+}
+
+Vector3 Transform::LossyScale() const {
+    const Vector3 p = parent ? parent->LossyScale() : Vector3::One();
+    return {p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    const Vector3 scaled{local.x * localScale.x, local.y * localScale.y, local.z * localScale.z};
+    const Vector3 inParent = localRotation * scaled + localPosition;
+    return parent ? parent->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    const Vector3 inParent = parent ? parent->InverseTransformPoint(world) : world;
+    const Vector3 unrotated = localRotation.Inverse() * (inParent - localPosition);
+    auto safeDiv = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
+    return {safeDiv(unrotated.x, localScale.x), safeDiv(unrotated.y, localScale.y),
+            safeDiv(unrotated.z, localScale.z)};
+}
+
+void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
+    const Vector3 dir = worldTarget - Position();
+    if (dir.SqrLength() > 0) SetRotation(Quaternion::LookRotation(dir, up));
+}
+
+void Transform::SetParent(Transform* newParent, bool keepWorld) {
+    if (newParent == parent || newParent == this) return;
+    if (newParent && newParent->IsChildOf(this)) return;  // would make a loop
+    const Vector3 pos = Position();
+    const Quaternion rot = Rotation();
+    const Vector3 scale = LossyScale();
+    if (parent) std::erase(parent->children, this);
+    parent = newParent;
+    if (parent) parent->children.push_back(this);
+    if (keepWorld) {
+        SetPosition(pos);
+        SetRotation(rot);
+        const Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
+        auto safeDiv = [](float v, float s) { return s != 0 ? v / s : v; };
+        localScale = {safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)};
+    }
+    gameObject->OnParentChanged();
+}
+
+int Transform::SiblingIndex() const {
+    if (!parent) return 0;
+    const auto& s = parent->children;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent) return;
+    auto& s = parent->children;
+    std::erase(s, this);
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* at = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (const Transform* c : at->children) {
+            if (c->gameObject->name == part) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(at);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->parent) {
+        if (t == ancestor) return true;
+    }
+    return false;
+}
+
+Transform* Transform::Root() {
+    Transform* t = this;
+    while (t->parent) t = t->parent;
+    return t;
+}
+
+}  // namespace varn
