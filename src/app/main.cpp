@@ -1,14 +1,47 @@
 // varn: the game's single executable (play, sim, replay, level tools).
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/Version.h"
 
-int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "--version") {
+namespace {
+
+void PrintUsage() {
+    std::fprintf(stderr,
+                 "usage: varn [play] [options]\n"
+                 "       varn sim [options]\n"
+                 "       varn replay FILE [options]\n"
+                 "       varn levels check [FILE]\n"
+                 "       varn levels path (--record R [FILE] | --grid GRIDFILE) --from X,Y --to X,Y\n"
+                 "       varn levels render --record R [FILE] -o OUT.png\n"
+                 "       varn --version\n");
+}
+
+// Each command takes the arguments after its own name and returns the process exit code.
+int Dispatch(const std::string& command, const std::vector<std::string>& args) {
+    if (command == "--version") {
         std::puts(varn::VersionString());
         return 0;
     }
-    std::fprintf(stderr, "varn: nothing to play yet\n");
+    if (command == "--help" || command == "-h") {
+        PrintUsage();
+        return 0;
+    }
+    std::fprintf(stderr, "varn: unknown command '%s'\n", command.c_str());
+    PrintUsage();
     return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string command = "play";
+    if (!args.empty() && (args[0].empty() || args[0][0] != '-' || args[0] == "--version" || args[0] == "--help" ||
+                          args[0] == "-h")) {
+        command = args[0];
+        args.erase(args.begin());
+    }
+    return Dispatch(command, args);
 }
