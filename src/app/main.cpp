@@ -19,7 +19,7 @@ void PrintUsage() {
 }
 
 // Each command takes the arguments after its own name and returns the process exit code.
-int Dispatch(const std::string& command, const std::vector<std::string>& args) {
+int Dispatch(const std::string& command, [[maybe_unused]] const std::vector<std::string>& args) {
     if (command == "--version") {
         std::puts(varn::VersionString());
         return 0;
