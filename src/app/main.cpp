@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "app/PlayCommand.h"
 #include "app/Version.h"
 
 namespace {
 
 void PrintUsage() {
     std::fprintf(stderr,
-                 "usage: varn [play] [options]\n"
+                 "usage: varn [play] [--window WxH] [--fullscreen] [--seed N] [--data-dir DIR]\n"
+                 "                  [--screenshot-at S FILE] [--quit-after S]\n"
                  "       varn sim [options]\n"
                  "       varn replay FILE [options]\n"
                  "       varn levels check [FILE]\n"
@@ -19,7 +21,8 @@ void PrintUsage() {
 }
 
 // Each command takes the arguments after its own name and returns the process exit code.
-int Dispatch(const std::string& command, [[maybe_unused]] const std::vector<std::string>& args) {
+int Dispatch(const std::string& command, const std::vector<std::string>& args) {
+    if (command == "play") return varn::PlayCommand::Run(args);
     if (command == "--version") {
         std::puts(varn::VersionString());
         return 0;
@@ -38,8 +41,8 @@ int Dispatch(const std::string& command, [[maybe_unused]] const std::vector<std:
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string command = "play";
-    if (!args.empty() && (args[0].empty() || args[0][0] != '-' || args[0] == "--version" || args[0] == "--help" ||
-                          args[0] == "-h")) {
+    if (!args.empty() && (args[0].empty() || args[0][0] != '-' || args[0] == "--version" ||
+                          args[0] == "--help" || args[0] == "-h")) {
         command = args[0];
         args.erase(args.begin());
     }
