@@ -15,6 +15,9 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
+#include "platform/ui/SdlInput.h"
+#include "platform/ui/UIEventSystem.h"
+#include "platform/ui/UIRenderer.h"
 
 namespace varn {
 
@@ -153,6 +156,9 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
         Scene scene;
         Renderer& renderer = scene.AddSystem<Renderer>(*window);
         if (options->screenshotAt) renderer.ScreenshotAt(*options->screenshotAt, options->screenshotFile);
+        UIEventSystem& ui = scene.AddSystem<UIEventSystem>(scene);
+        scene.AddSystem<SdlInput>(*window, ui);
+        scene.AddSystem<UIRenderer>(renderer, *window);
         DemoScene::Build(scene);
 
         FramePacer pacer;
