@@ -31,6 +31,10 @@ const std::map<std::string, VowelFormants>& Vowels() {
         {"uh", {{640, 1200, 2450, 3300}, {80, 90, 120, 150}, {0, -6, -18, -28}}},
         {"er", {{500, 1350, 1700, 3300}, {70, 80, 100, 150}, {0, -10, -12, -30}}},
         {"m", {{250, 1200, 2500, 3300}, {60, 200, 300, 300}, {0, -24, -30, -40}}},
+        {"n", {{260, 1700, 2600, 3300}, {60, 150, 250, 300}, {0, -18, -26, -36}}},
+        {"l", {{380, 1250, 2700, 3300}, {60, 100, 150, 200}, {0, -10, -22, -32}}},
+        {"r", {{460, 1200, 1650, 3200}, {70, 90, 100, 200}, {0, -8, -10, -30}}},
+        {"w", {{320, 650, 2300, 3300}, {60, 80, 150, 200}, {0, -8, -30, -40}}},
     };
     return vowels;
 }
@@ -162,7 +166,8 @@ VowelPoint ReadVowel(const AudioFieldReader& reader) {
     point.time = reader.Number("time", 0, 0, kMaxSeconds);
     point.frequency = found->second.frequency;
     point.bandwidth = found->second.bandwidth;
-    for (size_t i = 0; i < point.gain.size(); ++i) point.gain[i] = DbToGain(found->second.gainDb[i]);
+    // A shout carries its upper formants more than calm speech does: half the table's fall-off.
+    for (size_t i = 0; i < point.gain.size(); ++i) point.gain[i] = DbToGain(found->second.gainDb[i] * 0.5f);
     return point;
 }
 
