@@ -32,7 +32,8 @@ bool ClicksAtSeam(const AudioClip& clip) {
     for (int c = 0; c < clip.channels; ++c) {
         std::vector<float> steps;
         steps.reserve(static_cast<size_t>(frames));
-        for (int64_t f = 1; f < frames; ++f) steps.push_back(std::fabs(clip.Sample(f, c) - clip.Sample(f - 1, c)));
+        for (int64_t f = 1; f < frames; ++f)
+            steps.push_back(std::fabs(clip.Sample(f, c) - clip.Sample(f - 1, c)));
         std::sort(steps.begin(), steps.end());
         const float typical = steps[static_cast<size_t>(static_cast<double>(steps.size()) * 0.999)];
         if (std::fabs(clip.Sample(0, c) - clip.Sample(frames - 1, c)) > 2 * typical) return true;
@@ -49,8 +50,8 @@ AudioClip Sine(double seconds, double hz) {
 }
 
 TEST(AudioContent, TheSeamCheckHearsAClick) {
-    EXPECT_FALSE(ClicksAtSeam(Sine(0.1, 440)));    // whole cycles: a clean join
-    EXPECT_TRUE(ClicksAtSeam(Sine(0.1, 443.5)));   // cut mid-cycle: a jump
+    EXPECT_FALSE(ClicksAtSeam(Sine(0.1, 440)));   // whole cycles: a clean join
+    EXPECT_TRUE(ClicksAtSeam(Sine(0.1, 443.5)));  // cut mid-cycle: a jump
 }
 
 double ExpectedLength(const std::string& path) {
@@ -85,22 +86,30 @@ struct Named {
 
 // The clips the game's templates and scene are built with: each one must exist and loop or not as named.
 const Named kGameClips[] = {
-    {"Audio/Guns/PistolShot", false},     {"Audio/Guns/RifleShot", false},     {"Audio/Guns/SmgLoop", true},
-    {"Audio/Guns/AssaultLoop", true},     {"Audio/Guns/MachineGunLoop", true}, {"Audio/Guns/ShotgunShot", false},
-    {"Audio/Guns/LauncherShot", false},   {"Audio/Impacts/Bullet1", false},    {"Audio/Impacts/Bullet2", false},
-    {"Audio/Impacts/Bullet3", false},     {"Audio/Impacts/Ricochet", false},   {"Audio/Explosions/Small", false},
-    {"Audio/Explosions/Medium", false},   {"Audio/Explosions/Big", false},     {"Audio/Explosions/Bomb", false},
-    {"Audio/Battle/Hit1", false},         {"Audio/Battle/Hit2", false},        {"Audio/Battle/Hit3", false},
-    {"Audio/Battle/Hit4", false},         {"Audio/Battle/Die1", false},        {"Audio/Battle/Die2", false},
-    {"Audio/Battle/Die3", false},         {"Audio/Battle/Die4", false},        {"Audio/General/Fire1", false},
-    {"Audio/General/Fire2", false},       {"Audio/General/Fire3", false},      {"Audio/General/Run1", false},
-    {"Audio/General/Run2", false},        {"Audio/General/Run3", false},       {"Audio/General/Escape1", false},
-    {"Audio/General/Escape2", false},     {"Audio/General/Escape3", false},    {"Audio/Player/FootstepsLoop", true},
-    {"Audio/Player/Knife", false},        {"Audio/World/GateOpen", false},     {"Audio/World/Hazard", false},
-    {"Audio/World/MineClick", false},     {"Audio/World/BomberEngine", true},  {"Audio/World/BombWhistle", false},
-    {"Audio/World/WarCry", false},        {"Audio/UI/ItemCollect", false},     {"Audio/UI/CoinCollect", false},
-    {"Audio/UI/CardCollect", false},      {"Audio/UI/ButtonClick", false},     {"Audio/UI/CountdownTick", false},
-    {"Audio/UI/MissionSuccess", false},   {"Audio/UI/MissionFail", false},     {"Audio/Music/Menu", true},
+    {"Audio/Guns/PistolShot", false},     {"Audio/Guns/RifleShot", false},
+    {"Audio/Guns/SmgLoop", true},         {"Audio/Guns/AssaultLoop", true},
+    {"Audio/Guns/MachineGunLoop", true},  {"Audio/Guns/ShotgunShot", false},
+    {"Audio/Guns/LauncherShot", false},   {"Audio/Impacts/Bullet1", false},
+    {"Audio/Impacts/Bullet2", false},     {"Audio/Impacts/Bullet3", false},
+    {"Audio/Impacts/Ricochet", false},    {"Audio/Explosions/Small", false},
+    {"Audio/Explosions/Medium", false},   {"Audio/Explosions/Big", false},
+    {"Audio/Explosions/Bomb", false},     {"Audio/Battle/Hit1", false},
+    {"Audio/Battle/Hit2", false},         {"Audio/Battle/Hit3", false},
+    {"Audio/Battle/Hit4", false},         {"Audio/Battle/Die1", false},
+    {"Audio/Battle/Die2", false},         {"Audio/Battle/Die3", false},
+    {"Audio/Battle/Die4", false},         {"Audio/General/Fire1", false},
+    {"Audio/General/Fire2", false},       {"Audio/General/Fire3", false},
+    {"Audio/General/Run1", false},        {"Audio/General/Run2", false},
+    {"Audio/General/Run3", false},        {"Audio/General/Escape1", false},
+    {"Audio/General/Escape2", false},     {"Audio/General/Escape3", false},
+    {"Audio/Player/FootstepsLoop", true}, {"Audio/Player/Knife", false},
+    {"Audio/World/GateOpen", false},      {"Audio/World/Hazard", false},
+    {"Audio/World/MineClick", false},     {"Audio/World/BomberEngine", true},
+    {"Audio/World/BombWhistle", false},   {"Audio/World/WarCry", false},
+    {"Audio/UI/ItemCollect", false},      {"Audio/UI/CoinCollect", false},
+    {"Audio/UI/CardCollect", false},      {"Audio/UI/ButtonClick", false},
+    {"Audio/UI/CountdownTick", false},    {"Audio/UI/MissionSuccess", false},
+    {"Audio/UI/MissionFail", false},      {"Audio/Music/Menu", true},
     {"Audio/Music/Battle", true},
 };
 

@@ -28,22 +28,31 @@ struct BadRecipe {
 const BadRecipe kBadRecipes[] = {
     {R"({"layers": []})", "bad.sfx.json: layers: needs at least one layer"},
     {R"({"layers": [{"wave": "sine"}], "speed": 2})", "bad.sfx.json: speed: unknown field"},
-    {R"({"layers": [{"wave": "organ"}]})", "bad.sfx.json: layers[0].wave: \"organ\" is not one of sine, square"},
-    {R"({"layers": [{"frequency": -5}]})", "bad.sfx.json: layers[0].frequency: expected a number from 0 to 20000"},
-    {R"({"layers": [{}, {"envelope": {"attack": "fast"}}]})", "bad.sfx.json: layers[1].envelope.attack: expected a number"},
-    {R"({"layers": [{"filters": [{"type": "lowpass"}]}]})", "bad.sfx.json: layers[0].filters[0].cutoff: missing"},
-    {R"({"layers": [{"vowels": [{"vowel": "y"}]}]})", "bad.sfx.json: layers[0].vowels[0].vowel: \"y\" is not one of"},
-    {R"({"layers": [{"bend": [[0, 1], [0.5]]}]})", "bad.sfx.json: layers[0].bend[1]: expected [time, semitones]"},
+    {R"({"layers": [{"wave": "organ"}]})",
+     "bad.sfx.json: layers[0].wave: \"organ\" is not one of sine, square"},
+    {R"({"layers": [{"frequency": -5}]})",
+     "bad.sfx.json: layers[0].frequency: expected a number from 0 to 20000"},
+    {R"({"layers": [{}, {"envelope": {"attack": "fast"}}]})",
+     "bad.sfx.json: layers[1].envelope.attack: expected a number"},
+    {R"({"layers": [{"filters": [{"type": "lowpass"}]}]})",
+     "bad.sfx.json: layers[0].filters[0].cutoff: missing"},
+    {R"({"layers": [{"vowels": [{"vowel": "y"}]}]})",
+     "bad.sfx.json: layers[0].vowels[0].vowel: \"y\" is not one of"},
+    {R"({"layers": [{"bend": [[0, 1], [0.5]]}]})",
+     "bad.sfx.json: layers[0].bend[1]: expected [time, semitones]"},
     {R"({"layers": [{}], "loop": true})", "bad.sfx.json: loop: a loop needs a duration or a repeat interval"},
-    {R"({"layers": [{}], "repeat": {"count": 0}})", "bad.sfx.json: repeat.count: expected a whole number from 1"},
-    {R"({"layers": [{}], "reverb": {"size": 3}})", "bad.sfx.json: reverb.size: expected a number from 0 to 1"},
+    {R"({"layers": [{}], "repeat": {"count": 0}})",
+     "bad.sfx.json: repeat.count: expected a whole number from 1"},
+    {R"({"layers": [{}], "reverb": {"size": 3}})",
+     "bad.sfx.json: reverb.size: expected a number from 0 to 1"},
     {R"([1, 2])", "bad.sfx.json: (root): expected an object"},
 };
 
 TEST(AudioFormatErrors, RecipeErrorsNameFileAndField) {
     for (const BadRecipe& bad : kBadRecipes) {
         SCOPED_TRACE(bad.json);
-        const std::string error = ErrorOf([&] { SoundRecipe::Parse(nlohmann::json::parse(bad.json), "bad.sfx.json"); });
+        const std::string error =
+            ErrorOf([&] { SoundRecipe::Parse(nlohmann::json::parse(bad.json), "bad.sfx.json"); });
         EXPECT_NE(error.find(bad.message), std::string::npos) << error;
     }
 }
@@ -51,7 +60,8 @@ TEST(AudioFormatErrors, RecipeErrorsNameFileAndField) {
 const char* kInstrument = R"("instruments": {"lead": {"recipe": {"layers": [{"wave": "saw"}]}}})";
 
 const BadRecipe kBadSongs[] = {
-    {R"({"instruments": {}, "patterns": {}, "order": []})", "bad.song.json: instruments: needs at least one instrument"},
+    {R"({"instruments": {}, "patterns": {}, "order": []})",
+     "bad.song.json: instruments: needs at least one instrument"},
     {"{INSTR, \"patterns\": {\"a\": {\"drums\": \"x . x .\"}}, \"order\": [\"a\"]}",
      "bad.song.json: patterns.a.drums: no instrument of that name"},
     {"{INSTR, \"patterns\": {\"a\": {\"lead\": \"C4 - H9 .\"}}, \"order\": [\"a\"]}",
@@ -82,7 +92,8 @@ TEST(AudioFormatErrors, PatternTracksOfDifferentLengthsAreRefused) {
     auto parsed = nlohmann::json::parse(json);
     parsed["instruments"]["lead2"] = parsed["instruments"]["lead"];
     const std::string error = ErrorOf([&] { Song::Parse(parsed, "bad.song.json"); });
-    EXPECT_NE(error.find("bad.song.json: patterns.a.lead2: has 1 steps, the pattern's other tracks 3"), std::string::npos)
+    EXPECT_NE(error.find("bad.song.json: patterns.a.lead2: has 1 steps, the pattern's other tracks 3"),
+              std::string::npos)
         << error;
 }
 
@@ -123,7 +134,8 @@ TEST_F(AudioFiles, PathsOutsideTheAudioFolderAreRefused) {
 }
 
 TEST_F(AudioFiles, AnInstrumentFileThatIsMissingIsNamed) {
-    Write("Tune.song.json", R"({"instruments": {"lead": {"recipe": "Lead.sfx.json"}}, "patterns": {}, "order": []})");
+    Write("Tune.song.json",
+          R"({"instruments": {"lead": {"recipe": "Lead.sfx.json"}}, "patterns": {}, "order": []})");
     AudioClipStore store(root.string());
     const std::string error = ErrorOf([&] { store.Load("Audio/Tune"); });
     EXPECT_NE(error.find("Lead.sfx.json: cannot open the file"), std::string::npos) << error;
@@ -131,7 +143,8 @@ TEST_F(AudioFiles, AnInstrumentFileThatIsMissingIsNamed) {
 
 TEST_F(AudioFiles, ClipsLoadOnceAndAreListedInNameOrder) {
     Write("B.sfx.json", R"({"layers": [{"wave": "sine", "length": 0.05}]})");
-    Write("A.song.json", R"({"instruments": {"lead": {"recipe": "B.sfx.json"}}, "patterns": {"p": {"lead": "C4 - . ."}},
+    Write("A.song.json",
+          R"({"instruments": {"lead": {"recipe": "B.sfx.json"}}, "patterns": {"p": {"lead": "C4 - . ."}},
                             "order": ["p"]})");
     AudioClipStore store(root.string());
     EXPECT_EQ(store.List(), (std::vector<std::string>{"Audio/A", "Audio/B"}));
