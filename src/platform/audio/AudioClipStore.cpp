@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClipStore.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <stdexcept>
 

@@ -183,13 +183,14 @@ int Song::NoteNumber(const std::string& name) {
 
 Song Song::Parse(const nlohmann::json& json, const std::string& file) {
     const AudioFieldReader reader(json, file);
-    reader.RejectUnknown(
-        {"comment", "tempo", "stepsPerBeat", "instruments", "patterns", "order", "reverb", "peakDb"});
+    reader.RejectUnknown({"comment", "tempo", "stepsPerBeat", "instruments", "patterns", "order", "reverb",
+                          "drive", "peakDb"});
     Song song;
     song.file = file;
     song.tempo = reader.Number("tempo", song.tempo, 20, 400);
     song.stepsPerBeat = reader.Integer("stepsPerBeat", song.stepsPerBeat, 1, 16);
     song.peakDb = reader.Number("peakDb", song.peakDb, -60, 0);
+    song.drive = reader.Number("drive", 0, 0, 10);
     if (reader.Has("reverb")) {
         const AudioFieldReader room = reader.Object("reverb");
         room.RejectUnknown({"size", "damping", "width"});

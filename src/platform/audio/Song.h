@@ -56,6 +56,7 @@ struct Song {
     std::vector<SongPattern> patterns;
     std::vector<int> order;  // pattern indices, played in turn and then from the first again
     ReverbSettings reverb;   // the room the instruments' sends go to
+    float drive = 0.0f;      // soft saturation of the whole mix, which tames drum peaks (0: off)
     float peakDb = -12.0f;   // the loudest sample of the whole song is scaled to this level
 
     float StepSeconds() const { return 60.0f / tempo / static_cast<float>(stepsPerBeat); }

@@ -127,6 +127,11 @@ AudioClip SongRenderer::Render(const Song& song, const std::string& name) {
     }
     float peak = 0;
     for (float x : mix) peak = std::max(peak, std::fabs(x));
+    if (peak > 0 && song.drive > 0) {
+        // Saturate against the song's own peak, so the drive means the same whatever the levels.
+        const float norm = std::tanh(song.drive);
+        for (float& x : mix) x = std::tanh(song.drive * x / peak) / norm * peak;
+    }
     if (peak > 0) {
         const float scale = std::pow(10.0f, song.peakDb / 20.0f) / peak;
         for (float& x : mix) x *= scale;
