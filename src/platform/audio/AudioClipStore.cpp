@@ -9,6 +9,7 @@
 #include "platform/audio/SongRenderer.h"
 #include "platform/audio/SoundRecipe.h"
 #include "platform/audio/Synth.h"
+#include "platform/content/ResourceStore.h"
 
 namespace varn {
 
@@ -54,11 +55,25 @@ std::shared_ptr<const AudioClip> AudioClipStore::Load(const std::string& path) {
         throw std::runtime_error((fs::path(root) / path).string() + kRecipeSuffix + ": no such sound (nor " +
                                  kSongSuffix + ")");
     }
-    AudioClip clip = EndsWith(file, kSongSuffix) ? SongRenderer::Render(Song::FromFile(file), path)
-                                                 : Synth::Render(SoundRecipe::FromFile(file), path);
-    auto shared = std::make_shared<const AudioClip>(std::move(clip));
+    auto shared = std::make_shared<const AudioClip>(LoadFile(file, path));
     loaded.emplace(path, shared);
     return shared;
+}
+
+AudioClip AudioClipStore::LoadFile(const std::string& file, const std::string& name) {
+    return EndsWith(file, kSongSuffix) ? SongRenderer::Render(Song::FromFile(file), name)
+                                       : Synth::Render(SoundRecipe::FromFile(file), name);
+}
+
+void AudioClipStore::AddLoaderTo(ResourceStore& store) {
+    const fs::path root = store.Root();
+    store.AddLoader<AudioClip>({kRecipeSuffix, kSongSuffix}, [root](const fs::path& file) {
+        std::string name = fs::relative(file, root).generic_string();
+        for (const char* suffix : {kRecipeSuffix, kSongSuffix}) {
+            if (EndsWith(name, suffix)) name.resize(name.size() - std::string(suffix).size());
+        }
+        return std::make_shared<const AudioClip>(LoadFile(file.string(), name));
+    });
 }
 
 std::vector<std::string> AudioClipStore::List() const {

@@ -11,6 +11,8 @@
 
 namespace varn {
 
+class ResourceStore;
+
 class AudioClipStore {
 public:
     // `root` is the resources folder, holding Audio/.
@@ -22,6 +24,11 @@ public:
     std::vector<std::string> List() const;
     // The file a resource path is read from, or "" when neither kind exists.
     std::string FileFor(const std::string& path) const;
+
+    // Lets `store` load clips by resource path, so prefab and scene files can name them.
+    static void AddLoaderTo(ResourceStore& store);
+    // One recipe or song file as a clip named `name`; throws naming the file and the field.
+    static AudioClip LoadFile(const std::string& file, const std::string& name);
 
     static std::string DefaultRoot();
     static constexpr const char* kRecipeSuffix = ".sfx.json";

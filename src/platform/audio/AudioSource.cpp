@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -11,9 +12,10 @@
 namespace varn {
 
 namespace {
+const bool registered = ComponentRegistry::Add<AudioSource>("AudioSource");
 constexpr EnumName kBusNames[] = {{"music", static_cast<int>(AudioBus::Music)},
                                   {"effects", static_cast<int>(AudioBus::Effects)}};
-}
+}  // namespace
 
 AudioSource::AudioSource(const AudioSource& o)
     : Component(o), clip(o.clip), bus(o.bus), playOnAwake(o.playOnAwake), volume(o.volume), loop(o.loop) {}
