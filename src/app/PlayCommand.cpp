@@ -160,6 +160,8 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
             scene.Frame(pacer.Wait(scene.time.targetFrameRate));
             if (options->quitAfter && scene.time.unscaledTime >= *options->quitAfter - 1e-6) break;
         }
+        Log::Info("Play: ended after " + std::to_string(scene.time.frameCount) + " frames, " +
+                  std::to_string(scene.time.unscaledTime) + " s");
         if (options->screenshotAt && !renderer.ScreenshotWritten()) {
             Log::Error("Play: no screenshot was written to " + options->screenshotFile);
             exitCode = 1;
