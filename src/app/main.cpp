@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelsPathCommand.h"
 #include "app/PlayCommand.h"
 #include "app/Version.h"
 
@@ -20,6 +21,16 @@ void PrintUsage() {
                  "       varn --version\n");
 }
 
+// The level tools: the first argument names the subcommand, which gets the arguments after it.
+int DispatchLevels(const std::vector<std::string>& args) {
+    const std::string subcommand = args.empty() ? "" : args[0];
+    const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+    if (subcommand == "path") return varn::LevelsPathCommand::Run(rest);
+    std::fprintf(stderr, "varn levels: unknown subcommand '%s'\n", subcommand.c_str());
+    PrintUsage();
+    return 2;
+}
+
 // Each command takes the arguments after its own name and returns the process exit code.
 int Dispatch(const std::string& command, const std::vector<std::string>& args) {
     if (command == "play") return varn::PlayCommand::Run(args);
@@ -31,6 +42,7 @@ int Dispatch(const std::string& command, const std::vector<std::string>& args) {
         PrintUsage();
         return 0;
     }
+    if (command == "levels") return DispatchLevels(args);
     std::fprintf(stderr, "varn: unknown command '%s'\n", command.c_str());
     PrintUsage();
     return 2;
