@@ -3,11 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <random>
 
 #include "app/DemoScene.h"
+#include "platform/content/DataFolders.h"
+#include "platform/content/EngineStartup.h"
+#include "platform/content/ResourceStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -128,16 +130,9 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "varn play: %s\n", error.c_str());
         return 2;
     }
-    if (!options->dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(options->dataDir, ec);
-        if (ec) {
-            std::fprintf(stderr, "varn play: cannot make the data folder %s: %s\n", options->dataDir.c_str(),
-                         ec.message().c_str());
-            return 2;
-        }
-        Log::SetFile((std::filesystem::path(options->dataDir) / "varn.log").string());
-    }
+    // Folders, log file, preferences and settings; sprites and prefabs from the assets found.
+    if (!EngineStartup::Start(options->dataDir)) return 2;
+    ResourceStore::SetMain(std::make_unique<ResourceStore>(DataFolders::Main().Resources()));
     const uint32_t seed = options->seed ? *options->seed : std::random_device{}();
     Random::Game().Seed(seed);
     Log::Info("Play: seed " + std::to_string(seed));

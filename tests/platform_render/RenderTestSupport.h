@@ -7,25 +7,22 @@
 #include <random>
 #include <string>
 
-#include "platform/render/Sprite.h"
+#include "platform/content/ResourceStore.h"
 
 namespace varn::test {
 
 // A fresh folder under the system's temporary folder, removed at the end of the test. While it
-// lives, sprites load from it.
+// lives, it is the main resource store's folder.
 class TempResources {
 public:
     TempResources() {
         std::random_device rd;
         root = std::filesystem::temp_directory_path() / ("varn-render-" + std::to_string(rd()));
         std::filesystem::create_directories(root);
-        previousRoot = Sprite::ResourceRoot();
-        Sprite::SetResourceRoot(root);
-        Sprite::ClearLoaded();
+        ResourceStore::SetMain(std::make_unique<ResourceStore>(root));
     }
     ~TempResources() {
-        Sprite::SetResourceRoot(previousRoot);
-        Sprite::ClearLoaded();
+        ResourceStore::SetMain(nullptr);  // back to the source tree's resources
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }
@@ -43,9 +40,6 @@ public:
     }
 
     std::filesystem::path root;
-
-private:
-    std::filesystem::path previousRoot;
 };
 
 struct Rgb {

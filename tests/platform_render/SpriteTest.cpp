@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
+#include "platform/content/ResourceStore.h"
 #include "platform/core/Log.h"
 #include "platform/render/Bitmap.h"
 
@@ -68,7 +69,7 @@ struct BadCase {
 TEST_F(SpriteTest, MissingOrBadFilesWarnOnceAndGiveThePlaceholder) {
     resources.Write("Broken.svg", "this is not a picture");
     const BadCase cases[] = {
-        {"Enemies/Nope", "Enemies/Nope.svg"}, {"Broken", "Broken.svg"}, {"../secret", "../secret"}};
+        {"Enemies/Nope", "Enemies/Nope"}, {"Broken", "Broken.svg"}, {"../secret", "../secret"}};
     for (const BadCase& c : cases) {
         warnings.clear();
         const auto sprite = Sprite::Load(c.path);
@@ -87,7 +88,8 @@ TEST_F(SpriteTest, BytesThatAreNoPictureMakeNoSprite) {
 }
 
 TEST_F(SpriteTest, TheProjectsDemoArtLoads) {
-    Sprite::SetResourceRoot(std::filesystem::path(VARN_SOURCE_DIR) / "assets" / "resources");
+    ResourceStore::SetMain(
+        std::make_unique<ResourceStore>(std::filesystem::path(VARN_SOURCE_DIR) / "assets" / "resources"));
     for (const char* path : {"Dev/GroundTile", "Dev/Tree", "Dev/Soldier", "Dev/Enemy", "Dev/Crate",
                              "Dev/Sandbags", "Dev/FlagPost"}) {
         const auto sprite = Sprite::Load(path);

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <optional>
 #include <regex>
 
+#include "platform/content/ResourceStore.h"
 #include "platform/core/Log.h"
 
 namespace varn {
@@ -18,16 +18,6 @@ namespace varn {
 namespace {
 
 std::atomic<uint64_t> nextSpriteId{1};
-
-std::filesystem::path& RootPath() {
-    static std::filesystem::path root = std::filesystem::path(VARN_SOURCE_DIR) / "assets" / "resources";
-    return root;
-}
-
-std::map<std::string, std::shared_ptr<const Sprite>, std::less<>>& Loaded() {
-    static std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> loaded;
-    return loaded;
-}
 
 struct PixelSize {
     int width, height;
@@ -86,55 +76,30 @@ std::optional<PixelSize> SvgSize(const std::vector<unsigned char>& b) {
     return size;
 }
 
-std::optional<std::vector<unsigned char>> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Resource paths stay inside the resources folder: no absolute paths, no "..".
-bool IsSafeResourcePath(std::string_view path) {
-    const std::filesystem::path p(path);
-    if (path.empty() || p.is_absolute() || p.has_root_name()) return false;
-    for (const auto& part : p) {
-        if (part == "..") return false;
-    }
-    return true;
-}
-
-std::shared_ptr<Sprite> LoadFromDisk(std::string_view resourcePath) {
-    const std::string path(resourcePath);
-    if (!IsSafeResourcePath(path)) {
-        Log::Warning("Sprite \"" + path + "\": not a resource path; drawing a placeholder");
-        return Sprite::Placeholder(path);
-    }
-    const std::filesystem::path base = RootPath() / path;
-    std::vector<std::filesystem::path> candidates;
-    if (base.has_extension()) candidates.push_back(base);
-    candidates.push_back(std::filesystem::path(base.string() + ".svg"));
-    candidates.push_back(std::filesystem::path(base.string() + ".png"));
-    for (const auto& file : candidates) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) continue;
-        auto bytes = ReadFile(file);
-        std::shared_ptr<Sprite> sprite = bytes ? Sprite::FromBytes(path, std::move(*bytes)) : nullptr;
-        if (sprite) return sprite;
-        Log::Warning("Sprite \"" + path + "\": " + file.string() +
-                     " is not a readable SVG or PNG; drawing a placeholder");
-        return Sprite::Placeholder(path);
-    }
-    Log::Warning("Sprite \"" + path + "\": no file " + base.string() + ".svg or .png; drawing a placeholder");
-    return Sprite::Placeholder(path);
-}
+// Resource paths are relative to the resources folder, without extension: "Dev/Tree" is
+// Dev/Tree.svg or Dev/Tree.png. A missing one is drawn as the placeholder.
+const bool registered = ResourceStore::AddStandardLoader(
+    typeid(Sprite), {".svg", ".png"},
+    [](const std::filesystem::path& file) -> std::shared_ptr<const void> {
+        return Sprite::FromFile(file, file.string());
+    },
+    [](const std::string& path) -> std::shared_ptr<const void> { return Sprite::Placeholder(path); });
 
 }  // namespace
 
 std::shared_ptr<const Sprite> Sprite::Load(std::string_view resourcePath) {
-    auto& loaded = Loaded();
-    if (auto it = loaded.find(resourcePath); it != loaded.end()) return it->second;
-    std::shared_ptr<const Sprite> sprite = LoadFromDisk(resourcePath);
-    loaded.emplace(std::string(resourcePath), sprite);
-    return sprite;
+    const std::string path(resourcePath);
+    std::shared_ptr<const Sprite> sprite = ResourceStore::Main().Load<Sprite>(path);
+    return sprite ? sprite : Placeholder(path);
+}
+
+std::shared_ptr<const Sprite> Sprite::FromFile(const std::filesystem::path& file, std::string path) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (std::shared_ptr<Sprite> sprite = in ? FromBytes(path, std::move(bytes)) : nullptr) return sprite;
+    Log::Warning("Sprite: " + file.string() + " is not a readable SVG or PNG; drawing a placeholder");
+    return Placeholder(std::move(path));
 }
 
 std::shared_ptr<Sprite> Sprite::FromBytes(std::string path, std::vector<unsigned char> bytes) {
@@ -163,16 +128,6 @@ std::shared_ptr<Sprite> Sprite::Placeholder(std::string path) {
     sprite->id = nextSpriteId++;
     sprite->path = std::move(path);
     return sprite;
-}
-
-void Sprite::SetResourceRoot(std::filesystem::path root) {
-    RootPath() = std::move(root);
-}
-const std::filesystem::path& Sprite::ResourceRoot() {
-    return RootPath();
-}
-void Sprite::ClearLoaded() {
-    Loaded().clear();
 }
 
 }  // namespace varn
