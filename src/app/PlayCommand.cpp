@@ -113,6 +113,10 @@ std::optional<PlayCommand::Options> PlayCommand::Parse(const std::vector<std::st
             i += 2;
             continue;
         }
+        if (a == "--autoplay") {
+            error = "--autoplay: the autopilot is not part of this build yet";
+            return std::nullopt;
+        }
         error = "unknown option '" + a + "'";
         return std::nullopt;
     }
