@@ -48,6 +48,28 @@ TEST_F(SpriteTest, SvgWithOnlyAViewBoxTakesItsSize) {
     EXPECT_EQ(sprite->pixelHeight, 96);
 }
 
+struct SvgSizeCase {
+    const char* rootTag;
+    int width, height;
+};
+
+TEST_F(SpriteTest, SvgSizeIsReadFromTheRootElement) {
+    const SvgSizeCase cases[] = {
+        {"<svg width=\"128px\" height=\"64px\">", 128, 64},
+        {"<svg xmlns=\"http://www.w3.org/2000/svg\" height='40' width='20.5'>", 21, 40},
+        {"<svg stroke-width=\"3\" width=\"10\" height=\"12\">", 10, 12},
+        {"<svg width=\"5cm\" height=\"5cm\" viewBox=\"0,0,70,30\">", 70, 30},
+        {"<svg\n  width=\"100%\"\n  viewBox=\"-10 -10 48 96\">", 48, 96},
+    };
+    for (const SvgSizeCase& c : cases) {
+        const std::string text = std::string(c.rootTag) + "<rect width=\"1\" height=\"1\"/></svg>";
+        const auto sprite = Sprite::FromBytes("case", std::vector<unsigned char>(text.begin(), text.end()));
+        ASSERT_TRUE(sprite) << c.rootTag;
+        EXPECT_EQ(sprite->pixelWidth, c.width) << c.rootTag;
+        EXPECT_EQ(sprite->pixelHeight, c.height) << c.rootTag;
+    }
+}
+
 TEST_F(SpriteTest, PngIsFoundWhenThereIsNoSvg) {
     Bitmap b;
     b.width = 10;

@@ -4,11 +4,12 @@
 #include <SDL2/SDL_image.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <regex>
 
 #include "platform/content/ResourceStore.h"
 #include "platform/core/Log.h"
@@ -40,31 +41,59 @@ PixelSize PngSize(const std::vector<unsigned char>& b) {
     return {be32(16), be32(20)};
 }
 
-// A length attribute in pixels ("128" or "128px"); nothing for other units.
-std::optional<float> PixelLength(const std::string& tag, const char* name) {
-    const std::regex re(std::string("\\s") + name + "\\s*=\\s*[\"']\\s*([0-9.]+)\\s*(px)?\\s*[\"']");
-    std::smatch m;
-    if (!std::regex_search(tag, m, re)) return std::nullopt;
-    return std::stof(m[1].str());
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// The natural size from the root element's width and height, else its viewBox, else by
-// rasterising it once at that size.
+// The value of an attribute of an element's start tag; empty when it has none.
+std::string Attribute(const std::string& tag, std::string_view name) {
+    for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || !IsSpace(tag[at - 1])) continue;
+        size_t i = at + name.size();
+        while (i < tag.size() && IsSpace(tag[i])) ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && IsSpace(tag[i])) ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+        const size_t end = tag.find(tag[i], i + 1);
+        if (end != std::string::npos) return tag.substr(i + 1, end - i - 1);
+    }
+    return {};
+}
+
+// Numbers separated by spaces or commas, each followed by nothing but the given unit.
+std::vector<float> Numbers(const std::string& text, std::string_view unit = {}) {
+    std::vector<float> out;
+    const char* p = text.c_str();
+    for (;;) {
+        while (*p && (IsSpace(*p) || *p == ',')) ++p;
+        if (!*p) return out;
+        char* end = nullptr;
+        const float v = std::strtof(p, &end);
+        if (end == p) return {};
+        p = end;
+        if (!unit.empty() && std::string_view(p).starts_with(unit)) p += unit.size();
+        if (*p && !IsSpace(*p) && *p != ',') return {};  // another unit: not pixels
+        out.push_back(v);
+    }
+}
+
+// The natural size from the root element's width and height in pixels, else its viewBox, else
+// by rasterising it once at that size.
 std::optional<PixelSize> SvgSize(const std::vector<unsigned char>& b) {
     const std::string text(b.begin(), b.end());
     const size_t start = text.find("<svg");
     const size_t end = text.find('>', start);
     if (start != std::string::npos && end != std::string::npos) {
         const std::string tag = text.substr(start, end - start);
-        const auto w = PixelLength(tag, "width");
-        const auto h = PixelLength(tag, "height");
-        if (w && h && *w > 0 && *h > 0) return PixelSize{int(std::ceil(*w)), int(std::ceil(*h))};
-        const std::regex viewBox(
-            "viewBox\\s*=\\s*[\"']\\s*[-0-9.]+[\\s,]+[-0-9.]+[\\s,]+([0-9.]+)[\\s,]+([0-9.]+)");
-        std::smatch m;
-        if (std::regex_search(tag, m, viewBox)) {
-            const float vw = std::stof(m[1].str()), vh = std::stof(m[2].str());
-            if (vw > 0 && vh > 0) return PixelSize{int(std::ceil(vw)), int(std::ceil(vh))};
+        const auto w = Numbers(Attribute(tag, "width"), "px");
+        const auto h = Numbers(Attribute(tag, "height"), "px");
+        if (w.size() == 1 && h.size() == 1 && w[0] > 0 && h[0] > 0) {
+            return PixelSize{int(std::ceil(w[0])), int(std::ceil(h[0]))};
+        }
+        const auto box = Numbers(Attribute(tag, "viewBox"));
+        if (box.size() == 4 && box[2] > 0 && box[3] > 0) {
+            return PixelSize{int(std::ceil(box[2])), int(std::ceil(box[3]))};
         }
     }
     SDL_RWops* rw = SDL_RWFromConstMem(b.data(), int(b.size()));
