@@ -7,7 +7,8 @@ namespace {
 
 class BodyTest : public PhysicsFixture {
 protected:
-    GameObject* Thrown(const std::string& name, const std::string& layer, Vector3 position, Vector3 velocity) {
+    GameObject* Thrown(const std::string& name, const std::string& layer, Vector3 position,
+                       Vector3 velocity) {
         GameObject* obj = Box(name, layer, position, {0.4f, 0.2f, 0.8f});
         auto* body = obj->AddComponent<Body>();
         body->velocity = velocity;
@@ -103,6 +104,17 @@ TEST_F(BodyTest, DisabledBodyLeavesTheColliderFollowingItsTransform) {
     Steps(10);
     EXPECT_EQ(obj->transform.Position(), Vector3(0, 0, 0));
     EXPECT_EQ(world.BodyCount(), 1u);
+}
+
+TEST_F(BodyTest, CopyOfALiveObjectJoinsTheWorldOnItsOwn) {
+    GameObject* shell = Thrown("Shell", "Debris", {0, 0, 0}, {1, 0, 0});
+    shell->GetComponent<Body>()->useGravity = false;
+    Steps(5);
+    GameObject* copy = scene.Instantiate(*shell, {0, 0, 5}, Quaternion::Identity());
+    EXPECT_EQ(world.BodyCount(), 2u);
+    Steps(10);
+    EXPECT_NEAR(copy->transform.Position().x, 0.2f, 1e-3f);
+    EXPECT_NEAR(shell->transform.Position().x, 0.3f, 1e-3f);
 }
 
 }  // namespace

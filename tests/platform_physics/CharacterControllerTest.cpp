@@ -58,16 +58,16 @@ TEST_P(ControllerNeverEndsInsideTest, EndsClearOfEverySolid) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, ControllerNeverEndsInsideTest,
-    ::testing::Values(MoveCase{"into the wall in one go", {0, 0, 0}, {0, 0, 10}, 1},
-                      MoveCase{"into the corner", {1, 0, 0}, {5, 0, 5}, 20},
-                      MoveCase{"into the corner in one go", {1, 0, 0}, {5, 0, 5}, 1},
-                      MoveCase{"through a thin wall in one go", {-2, 0, 0}, {-4, 0, 0}, 1},
-                      MoveCase{"along the thin wall", {-2.4f, 0, -2}, {-1, 0, 4}, 8},
-                      MoveCase{"onto a turned rock", {-1, 0, -4}, {0, 0, 4}, 10},
-                      MoveCase{"onto a post", {1, 0, -4}, {0.1f, 0, 4}, 10},
-                      MoveCase{"far and fast", {0, 0, 0}, {40, 0, 40}, 3}));
+INSTANTIATE_TEST_SUITE_P(Moves, ControllerNeverEndsInsideTest,
+                         ::testing::Values(MoveCase{"into the wall in one go", {0, 0, 0}, {0, 0, 10}, 1},
+                                           MoveCase{"into the corner", {1, 0, 0}, {5, 0, 5}, 20},
+                                           MoveCase{"into the corner in one go", {1, 0, 0}, {5, 0, 5}, 1},
+                                           MoveCase{
+                                               "through a thin wall in one go", {-2, 0, 0}, {-4, 0, 0}, 1},
+                                           MoveCase{"along the thin wall", {-2.4f, 0, -2}, {-1, 0, 4}, 8},
+                                           MoveCase{"onto a turned rock", {-1, 0, -4}, {0, 0, 4}, 10},
+                                           MoveCase{"onto a post", {1, 0, -4}, {0.1f, 0, 4}, 10},
+                                           MoveCase{"far and fast", {0, 0, 0}, {40, 0, 40}, 3}));
 
 TEST_F(CharacterControllerTest, ThinWallHoldsAgainstOneLongMove) {
     Box("Thin", "Cover", {0, 0, 2}, {6, 1, 0.05f});

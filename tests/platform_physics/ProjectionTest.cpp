@@ -34,7 +34,10 @@ TEST_F(ProjectionProbe, SpriteLaidFlatLiesOnTheGround) {
     // A sprite lies in its local x-y plane; turned 90 degrees about x, its y runs along the ground's z.
     GameObject* obj = Box("Tile", "Cover", {0, 0, 0}, {1, 3, 0});
     obj->transform.SetEulerAngles({90, 0, 0});
-    ExpectProbes({{{0, 0, 1.4f}, true}, {{0, 0, -1.4f}, true}, {{0.4f, 0, 0}, true}, {{0.6f, 0, 0}, false},
+    ExpectProbes({{{0, 0, 1.4f}, true},
+                  {{0, 0, -1.4f}, true},
+                  {{0.4f, 0, 0}, true},
+                  {{0.6f, 0, 0}, false},
                   {{0, 0, 1.6f}, false}},
                  "a 1 by 3 sprite laid flat");
 }
@@ -42,7 +45,8 @@ TEST_F(ProjectionProbe, SpriteLaidFlatLiesOnTheGround) {
 TEST_F(ProjectionProbe, SpriteLaidFlatAndTurned) {
     GameObject* obj = Box("Tile", "Cover", {0, 0, 0}, {1, 3, 0});
     obj->transform.SetEulerAngles({90, 90, 0});
-    ExpectProbes({{{1.4f, 0, 0}, true}, {{-1.4f, 0, 0}, true}, {{0, 0, 0.6f}, false}}, "laid flat, then turned");
+    ExpectProbes({{{1.4f, 0, 0}, true}, {{-1.4f, 0, 0}, true}, {{0, 0, 0.6f}, false}},
+                 "laid flat, then turned");
 }
 
 TEST_F(ProjectionProbe, UprightSpriteIsAThinStrip) {

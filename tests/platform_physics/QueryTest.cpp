@@ -52,7 +52,8 @@ TEST_F(QueryTest, OverlapCircleByLayerMask) {
     EXPECT_EQ(Names(world.OverlapCircle({0, 0, 0}, 2)), (std::vector<std::string>{"Enemy", "Wall", "Zone"}));
     EXPECT_EQ(Names(world.OverlapCircle({0, 0, 0}, 2, layers.MaskOf({"Cover", "Enemy"}))),
               (std::vector<std::string>{"Enemy", "Wall"}));
-    EXPECT_EQ(Names(world.OverlapCircle({0, 0, 0}, 2, Layers::kAll, false)), (std::vector<std::string>{"Enemy", "Wall"}));
+    EXPECT_EQ(Names(world.OverlapCircle({0, 0, 0}, 2, Layers::kAll, false)),
+              (std::vector<std::string>{"Enemy", "Wall"}));
     EXPECT_TRUE(world.OverlapCircle({0, 0, 0}, 1.2f).empty());
 }
 

@@ -163,8 +163,8 @@ TEST_F(TriggerTest, LayerChangeCountsFromTheNextStep) {
 }
 
 struct MatrixCase {
-    const char* mover;  // a trigger that moves
-    const char* target; // a solid that stands
+    const char* mover;   // a trigger that moves
+    const char* target;  // a solid that stands
     bool meets;
 };
 
@@ -183,18 +183,17 @@ TEST_P(LayerMatrixTest, TriggerEntersOnlyWhereTheLayersMeet) {
     EXPECT_EQ(Heard(mover), c.meets ? 1 : 0) << c.mover << " into " << c.target;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LayerMatrixTest,
-                         ::testing::Values(MatrixCase{"PlayerShot", "Enemy", true}, MatrixCase{"PlayerShot", "Cover", true},
-                                           MatrixCase{"PlayerShot", "Player", false},
-                                           MatrixCase{"EnemyShot", "Player", true}, MatrixCase{"EnemyShot", "Enemy", false},
-                                           MatrixCase{"PlayerBlast", "Enemy", true},
-                                           MatrixCase{"PlayerBlast", "Player", false},
-                                           MatrixCase{"EnemyBlast", "Player", true}, MatrixCase{"BigBlast", "Player", true},
-                                           MatrixCase{"BigBlast", "Enemy", true}, MatrixCase{"BigBlast", "Cover", false},
-                                           MatrixCase{"WarCry", "Enemy", true}, MatrixCase{"WarCry", "Player", false},
-                                           MatrixCase{"MineZone", "Enemy", true}, MatrixCase{"PlayerZone", "Enemy", false},
-                                           MatrixCase{"Debris", "Cover", true}, MatrixCase{"Default", "Cover", false},
-                                           MatrixCase{"Default", "Default", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, LayerMatrixTest,
+    ::testing::Values(MatrixCase{"PlayerShot", "Enemy", true}, MatrixCase{"PlayerShot", "Cover", true},
+                      MatrixCase{"PlayerShot", "Player", false}, MatrixCase{"EnemyShot", "Player", true},
+                      MatrixCase{"EnemyShot", "Enemy", false}, MatrixCase{"PlayerBlast", "Enemy", true},
+                      MatrixCase{"PlayerBlast", "Player", false}, MatrixCase{"EnemyBlast", "Player", true},
+                      MatrixCase{"BigBlast", "Player", true}, MatrixCase{"BigBlast", "Enemy", true},
+                      MatrixCase{"BigBlast", "Cover", false}, MatrixCase{"WarCry", "Enemy", true},
+                      MatrixCase{"WarCry", "Player", false}, MatrixCase{"MineZone", "Enemy", true},
+                      MatrixCase{"PlayerZone", "Enemy", false}, MatrixCase{"Debris", "Cover", true},
+                      MatrixCase{"Default", "Cover", false}, MatrixCase{"Default", "Default", false}));
 
 TEST_F(TriggerTest, TriggerThatSwitchesItselfOffCollectsOnce) {
     GameObject* pickup = Sphere("Pickup", "PlayerZone", {0, 0, 0}, 1, true);

@@ -15,7 +15,9 @@ void Body::OnDisable() {
     if (PhysicsWorld* world = PhysicsWorld::Of(GetScene())) world->Detach(*this);
 }
 
-void Body::OnDestroy() { OnDisable(); }
+void Body::OnDestroy() {
+    OnDisable();
+}
 
 void Body::Describe(Fields& f) {
     f.Field("velocity", velocity);

@@ -8,10 +8,19 @@ namespace varn {
 
 class Body : public Component {
 public:
-    Vector3 velocity;          // world units per second
-    bool kinematic = false;    // moved by code only: velocity and gravity are ignored
+    Body() = default;
+    // A copy is not in the world until it is enabled on an object of its own.
+    Body(const Body& o)
+        : Component(o),
+          velocity(o.velocity),
+          kinematic(o.kinematic),
+          useGravity(o.useGravity),
+          friction(o.friction) {}
+
+    Vector3 velocity;        // world units per second
+    bool kinematic = false;  // moved by code only: velocity and gravity are ignored
     bool useGravity = true;
-    float friction = 0.6f;     // on the ground, slows sliding by friction x gravity per second
+    float friction = 0.6f;  // on the ground, slows sliding by friction x gravity per second
 
     void OnEnable() override;
     void OnDisable() override;

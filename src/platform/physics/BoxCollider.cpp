@@ -9,7 +9,9 @@ void BoxCollider::Describe(Fields& f) {
     f.Field("size", size);
 }
 
-GroundShape BoxCollider::Outline(const GroundFrame& frame) const { return GroundShape::Box(frame, center, size); }
+GroundShape BoxCollider::Outline(const GroundFrame& frame) const {
+    return GroundShape::Box(frame, center, size);
+}
 
 ColliderParams BoxCollider::Params() const {
     ColliderParams p;

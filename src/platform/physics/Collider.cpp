@@ -15,7 +15,9 @@ void Collider::OnDisable() {
     if (PhysicsWorld* world = PhysicsWorld::Of(GetScene())) world->Unregister(*this);
 }
 
-void Collider::OnDestroy() { OnDisable(); }
+void Collider::OnDestroy() {
+    OnDisable();
+}
 
 void Collider::Describe(Fields& f) {
     f.Field("isTrigger", isTrigger);

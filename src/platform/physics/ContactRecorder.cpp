@@ -3,7 +3,9 @@
 namespace varn {
 
 namespace {
-bool Tracked(const b2Contact* c) { return c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor(); }
+bool Tracked(const b2Contact* c) {
+    return c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+}
 
 ColliderPair PairOf(const b2Contact* c) {
     return ColliderPair::Of(HandleOf(*c->GetFixtureA()), HandleOf(*c->GetFixtureB()));
@@ -36,7 +38,9 @@ void ContactRecorder::PreSolve(b2Contact* contact, const b2Manifold*) {
     if (!drivenA && !drivenB) contact->SetEnabled(false);
 }
 
-void ContactRecorder::Touched(ColliderPair pair) { Queue(pair, pairs[pair]); }
+void ContactRecorder::Touched(ColliderPair pair) {
+    Queue(pair, pairs[pair]);
+}
 
 std::vector<ColliderPair> ContactRecorder::TakeEntered() {
     std::vector<ColliderPair> out;

@@ -14,14 +14,20 @@
 namespace varn {
 
 // The packed collider handle a fixture carries (Box2D 2.4 reads user data through non-const access only).
-inline uintptr_t HandleOf(const b2Fixture& f) { return const_cast<b2Fixture&>(f).GetUserData().pointer; }
-inline uintptr_t HandleOf(const b2Body& b) { return const_cast<b2Body&>(b).GetUserData().pointer; }
+inline uintptr_t HandleOf(const b2Fixture& f) {
+    return const_cast<b2Fixture&>(f).GetUserData().pointer;
+}
+inline uintptr_t HandleOf(const b2Body& b) {
+    return const_cast<b2Body&>(b).GetUserData().pointer;
+}
 
 // Two collider handles, packed, the smaller first.
 struct ColliderPair {
     uintptr_t a = 0;
     uintptr_t b = 0;
-    static ColliderPair Of(uintptr_t x, uintptr_t y) { return x < y ? ColliderPair{x, y} : ColliderPair{y, x}; }
+    static ColliderPair Of(uintptr_t x, uintptr_t y) {
+        return x < y ? ColliderPair{x, y} : ColliderPair{y, x};
+    }
     bool operator==(const ColliderPair&) const = default;
 };
 

@@ -36,7 +36,8 @@ void ControllerSolver::Gather(b2Vec2 from, b2Vec2 to, float radius) {
     for (const b2Fixture* f : found) {
         if (!accept(*f)) continue;
         const b2Shape* shape = f->GetShape();
-        for (int i = 0; i < shape->GetChildCount(); ++i) obstacles.push_back({shape, i, f->GetBody()->GetTransform()});
+        for (int i = 0; i < shape->GetChildCount(); ++i)
+            obstacles.push_back({shape, i, f->GetBody()->GetTransform()});
     }
 }
 

@@ -6,13 +6,27 @@
 namespace varn {
 
 namespace {
-Vector2 Flat(Vector3 v) { return {v.x, v.z}; }
-float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
-float Abs(float v) { return std::fabs(v); }
-Vector3 Scaled(Vector3 v, Vector3 s) { return {v.x * s.x, v.y * s.y, v.z * s.z}; }
-float Component(Vector3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
-Vector3 Axis(int axis) { return axis == 0 ? Vector3::Right() : axis == 1 ? Vector3::Up() : Vector3::Forward(); }
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+Vector2 Flat(Vector3 v) {
+    return {v.x, v.z};
+}
+float Dot(Vector2 a, Vector2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+float Abs(float v) {
+    return std::fabs(v);
+}
+Vector3 Scaled(Vector3 v, Vector3 s) {
+    return {v.x * s.x, v.y * s.y, v.z * s.z};
+}
+float Component(Vector3 v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
+Vector3 Axis(int axis) {
+    return axis == 0 ? Vector3::Right() : axis == 1 ? Vector3::Up() : Vector3::Forward();
+}
+bool Finite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 }  // namespace
 
 Vector2 GroundShape::Project(const GroundFrame& frame, Vector3 local) {
@@ -37,7 +51,8 @@ GroundShape GroundShape::Box(const GroundFrame& frame, Vector3 centre, Vector3 s
     GroundShape out;
     const Vector2 c = Project(frame, centre);
     // The ground outline of a box is the sum of its three projected half-axes.
-    const Vector2 axes[3] = {Project(frame, {Abs(size.x) * 0.5f, 0, 0}), Project(frame, {0, Abs(size.y) * 0.5f, 0}),
+    const Vector2 axes[3] = {Project(frame, {Abs(size.x) * 0.5f, 0, 0}),
+                             Project(frame, {0, Abs(size.y) * 0.5f, 0}),
                              Project(frame, {0, 0, Abs(size.z) * 0.5f})};
     int longest = 0;
     for (int i = 1; i < 3; ++i) {
@@ -55,7 +70,8 @@ GroundShape GroundShape::Box(const GroundFrame& frame, Vector3 centre, Vector3 s
         // Seen edge-on: a thin strip along its longest side.
         const float hl = std::max(halfLength, kMinWidth * 0.5f);
         const float hw = std::max(halfWidth, kMinWidth * 0.5f);
-        const Vector2 pts[4] = {c + u * hl + n * hw, c - u * hl + n * hw, c - u * hl - n * hw, c + u * hl - n * hw};
+        const Vector2 pts[4] = {c + u * hl + n * hw, c - u * hl + n * hw, c - u * hl - n * hw,
+                                c + u * hl - n * hw};
         out.AddPolygon(pts, 4);
         out.minHalfWidth = std::min(hl, hw);
         return out;
@@ -92,7 +108,8 @@ GroundShape GroundShape::Disc(const GroundFrame& frame, Vector3 centre, float ra
     return out;
 }
 
-GroundShape GroundShape::Capsule(const GroundFrame& frame, Vector3 centre, float radius, float height, int axis) {
+GroundShape GroundShape::Capsule(const GroundFrame& frame, Vector3 centre, float radius, float height,
+                                 int axis) {
     axis = std::clamp(axis, 0, 2);
     const Vector3 s = frame.scale;
     const float axisScale = Abs(Component(s, axis));

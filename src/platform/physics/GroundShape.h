@@ -34,7 +34,8 @@ public:
     static GroundShape Box(const GroundFrame& frame, Vector3 centre, Vector3 size);
     static GroundShape Sphere(const GroundFrame& frame, Vector3 centre, float radius);
     // axis: 0 x, 1 y, 2 z; height is end to end, caps included.
-    static GroundShape Capsule(const GroundFrame& frame, Vector3 centre, float radius, float height, int axis);
+    static GroundShape Capsule(const GroundFrame& frame, Vector3 centre, float radius, float height,
+                               int axis);
     // A disc of radius scaled by the larger of the x and z scales.
     static GroundShape Disc(const GroundFrame& frame, Vector3 centre, float radius);
 

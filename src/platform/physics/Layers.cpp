@@ -21,7 +21,9 @@ Layers::Layers() {
     names[0] = "Default";
 }
 
-const std::string& Layers::Name(int layer) const { return Valid(layer) ? names[layer] : kNoName; }
+const std::string& Layers::Name(int layer) const {
+    return Valid(layer) ? names[layer] : kNoName;
+}
 
 int Layers::IndexOf(std::string_view name) const {
     if (name.empty()) return -1;
@@ -37,9 +39,13 @@ uint32_t Layers::MaskOf(std::initializer_list<std::string_view> list) const {
     return mask;
 }
 
-bool Layers::Meets(int a, int b) const { return Valid(a) && Valid(b) && (masks[a] & Bit(b)) != 0; }
+bool Layers::Meets(int a, int b) const {
+    return Valid(a) && Valid(b) && (masks[a] & Bit(b)) != 0;
+}
 
-uint32_t Layers::Mask(int layer) const { return Valid(layer) ? masks[layer] : 0u; }
+uint32_t Layers::Mask(int layer) const {
+    return Valid(layer) ? masks[layer] : 0u;
+}
 
 void Layers::SetMeets(int a, int b, bool meets) {
     if (!Valid(a) || !Valid(b)) return;
@@ -68,7 +74,8 @@ std::optional<Layers> Layers::Load(const std::string& path, std::string& error) 
     return Parse(doc, path, error);
 }
 
-std::optional<Layers> Layers::Parse(const nlohmann::json& doc, const std::string& source, std::string& error) {
+std::optional<Layers> Layers::Parse(const nlohmann::json& doc, const std::string& source,
+                                    std::string& error) {
     if (!doc.is_object() || !doc.contains("layers") || !doc["layers"].is_array()) {
         error = source + ": \"layers\" must be a list";
         return std::nullopt;

@@ -23,7 +23,8 @@ public:
     // Reads assets/settings/layers.json (see docs/formats/layers.md). On failure returns nothing and
     // error names the file and the field at fault.
     static std::optional<Layers> Load(const std::string& path, std::string& error);
-    static std::optional<Layers> Parse(const nlohmann::json& doc, const std::string& source, std::string& error);
+    static std::optional<Layers> Parse(const nlohmann::json& doc, const std::string& source,
+                                       std::string& error);
 
     static bool Valid(int layer) { return layer >= 0 && layer < kCount; }
     static uint32_t Bit(int layer) { return Valid(layer) ? 1u << layer : 0u; }
@@ -34,7 +35,7 @@ public:
     uint32_t MaskOf(std::initializer_list<std::string_view> names) const;
 
     bool Meets(int a, int b) const;
-    uint32_t Mask(int layer) const;  // the layers that meet `layer`
+    uint32_t Mask(int layer) const;           // the layers that meet `layer`
     void SetMeets(int a, int b, bool meets);  // both ways
 
 private:

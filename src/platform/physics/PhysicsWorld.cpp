@@ -27,8 +27,12 @@ constexpr float kAngleTolerance = 1e-5f;    // radians
 constexpr float kRestTolerance = 0.05f;     // degrees
 constexpr float kScaleTolerance = 1e-5f;    // relative
 
-b2Vec2 Ground(Vector3 v) { return {v.x, v.z}; }
-b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+b2Vec2 Ground(Vector3 v) {
+    return {v.x, v.z};
+}
+b2Vec2 ToB2(Vector2 v) {
+    return {v.x, v.y};
+}
 
 // The world rotation as a turn about the vertical axis (yaw, degrees) after the rest of it.
 void Decompose(const Quaternion& rotation, float& yaw, Quaternion& rest) {
@@ -37,13 +41,18 @@ void Decompose(const Quaternion& rotation, float& yaw, Quaternion& rest) {
 }
 
 // Box2D's plane is world (x, z), which turns the other way round: its angle is minus the yaw.
-float BodyAngle(float yawDegrees) { return -yawDegrees * kDeg2Rad; }
+float BodyAngle(float yawDegrees) {
+    return -yawDegrees * kDeg2Rad;
+}
 
-bool Near(float a, float b, float relative) { return std::fabs(a - b) <= relative * std::max(1.0f, std::fabs(a)); }
+bool Near(float a, float b, float relative) {
+    return std::fabs(a - b) <= relative * std::max(1.0f, std::fabs(a));
+}
 
 bool SameFrame(const GroundFrame& a, const GroundFrame& b) {
-    return Quaternion::Angle(a.rest, b.rest) < kRestTolerance && Near(a.scale.x, b.scale.x, kScaleTolerance) &&
-           Near(a.scale.y, b.scale.y, kScaleTolerance) && Near(a.scale.z, b.scale.z, kScaleTolerance);
+    return Quaternion::Angle(a.rest, b.rest) < kRestTolerance &&
+           Near(a.scale.x, b.scale.x, kScaleTolerance) && Near(a.scale.y, b.scale.y, kScaleTolerance) &&
+           Near(a.scale.z, b.scale.z, kScaleTolerance);
 }
 
 bool Moved(const b2Body& body, b2Vec2 target, float angle, float tolerance) {
@@ -105,7 +114,8 @@ public:
     SweepCallback(const b2Body* self, b2Filter filter, std::vector<SweepHit>& out)
         : self(self), filter(filter), hits(out) {}
     float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2&, float fraction) override {
-        if (fixture->GetBody() != self && FiltersMeet(filter, fixture->GetFilterData())) hits.push_back({fixture, fraction});
+        if (fixture->GetBody() != self && FiltersMeet(filter, fixture->GetFilterData()))
+            hits.push_back({fixture, fraction});
         return 1;  // every hit along the path, not only the nearest
     }
 
@@ -124,6 +134,9 @@ struct PhysicsWorld::Impl {
         };
         world.SetContactListener(&recorder);
         world.SetAllowSleeping(false);
+        // Bodies under physics are slow (shells, dropped guns); fast things are moved by code and
+        // swept, so Box2D's time-of-impact pass would only cost time.
+        world.SetContinuousPhysics(false);
     }
 
     ContactRecorder recorder;
@@ -286,7 +299,8 @@ struct PhysicsWorld::Impl {
         s.minHalfWidth = shape.minHalfWidth;
         if (!shape.Finite()) {
             if (!s.reportedBadShape) {
-                Log::Error("physics: " + c.DebugName() + " has a shape that is not finite (check its size and the " +
+                Log::Error("physics: " + c.DebugName() +
+                           " has a shape that is not finite (check its size and the " +
                            "object's scale); it takes no part until that changes");
             }
             s.reportedBadShape = true;
@@ -385,7 +399,8 @@ struct PhysicsWorld::Impl {
         for (uint32_t i : r.colliders) {
             ColliderSlot& s = colliders[i];
             const Collider* c = s.collider.Get();
-            if (c && (rebuild || !(c->Params() == s.params))) BuildFixtures(s, PhysicsHandle(i, s.generation), r, *c);
+            if (c && (rebuild || !(c->Params() == s.params)))
+                BuildFixtures(s, PhysicsHandle(i, s.generation), r, *c);
         }
     }
 
@@ -500,7 +515,8 @@ struct PhysicsWorld::Impl {
             Collider* with = Resolve(other);
             if (!self || !with) return;
             GameObject& obj = *self->gameObject;
-            if (!obj.ActiveInHierarchy() || obj.MarkedForDestroy() || with->gameObject->MarkedForDestroy()) return;
+            if (!obj.ActiveInHierarchy() || obj.MarkedForDestroy() || with->gameObject->MarkedForDestroy())
+                return;
             if (i >= obj.Components().size()) return;
             Component* c = obj.Components()[i].get();
             Scene::Guarded(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(*with); });
@@ -548,9 +564,13 @@ PhysicsWorld::PhysicsWorld(Layers layers) : impl(std::make_unique<Impl>(std::mov
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld* PhysicsWorld::Of(const Scene& scene) { return scene.GetSystem<PhysicsWorld>(); }
+PhysicsWorld* PhysicsWorld::Of(const Scene& scene) {
+    return scene.GetSystem<PhysicsWorld>();
+}
 
-const Layers& PhysicsWorld::GetLayers() const { return impl->layers; }
+const Layers& PhysicsWorld::GetLayers() const {
+    return impl->layers;
+}
 
 void PhysicsWorld::SetLayers(Layers layers) {
     impl->layers = std::move(layers);
@@ -564,10 +584,18 @@ void PhysicsWorld::FixedStep(Scene&, float dt) {
     impl->DispatchEnters();
 }
 
-void PhysicsWorld::Register(Collider& collider) { impl->Register(collider); }
-void PhysicsWorld::Unregister(Collider& collider) { impl->Unregister(collider); }
-void PhysicsWorld::Attach(Body& body) { impl->Attach(body); }
-void PhysicsWorld::Detach(Body& body) { impl->Detach(body); }
+void PhysicsWorld::Register(Collider& collider) {
+    impl->Register(collider);
+}
+void PhysicsWorld::Unregister(Collider& collider) {
+    impl->Unregister(collider);
+}
+void PhysicsWorld::Attach(Body& body) {
+    impl->Attach(body);
+}
+void PhysicsWorld::Detach(Body& body) {
+    impl->Detach(body);
+}
 void PhysicsWorld::MoveController(CharacterController& controller, Vector3 delta) {
     impl->MoveController(controller, delta);
 }
@@ -637,16 +665,20 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(Vector3 centre, float radius,
         if ((f->IsSensor() && !hitTriggers) || (f->GetFilterData().categoryBits & layerMask) == 0) continue;
         Collider* c = impl->Resolve(HandleOf(*f));
         if (!c || std::find(out.begin(), out.end(), c) != out.end()) continue;
-        if (b2TestOverlap(&disc, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform())) out.push_back(c);
+        if (b2TestOverlap(&disc, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform()))
+            out.push_back(c);
     }
     return out;
 }
 
-size_t PhysicsWorld::BodyCount() const { return static_cast<size_t>(impl->world.GetBodyCount()); }
+size_t PhysicsWorld::BodyCount() const {
+    return static_cast<size_t>(impl->world.GetBodyCount());
+}
 
 size_t PhysicsWorld::DynamicCount() const {
     size_t n = 0;
-    for (const b2Body* b = impl->world.GetBodyList(); b; b = b->GetNext()) n += b->GetType() == b2_dynamicBody;
+    for (const b2Body* b = impl->world.GetBodyList(); b; b = b->GetNext())
+        n += b->GetType() == b2_dynamicBody;
     return n;
 }
 

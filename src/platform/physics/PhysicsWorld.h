@@ -34,8 +34,8 @@ public:
     // The scene's physics world, or null when it has none.
     static PhysicsWorld* Of(const Scene& scene);
 
-    float gravity = 9.81f;    // units per second squared, pulling bodies down to the ground
-    float groundHeight = 0;   // the height y of the ground
+    float gravity = 9.81f;   // units per second squared, pulling bodies down to the ground
+    float groundHeight = 0;  // the height y of the ground
 
     const Layers& GetLayers() const;
     void SetLayers(Layers layers);  // counts from the next step
