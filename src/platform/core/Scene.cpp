@@ -134,9 +134,27 @@ GameObject* Scene::Build(const GameObject& original, Transform* parent, const Pl
             live.push_back(c);
             pendingStart.push_back(c);
         }
-        CreateAndEnable(*root);
+        GameObject* const roots[] = {root};
+        CreateAndEnable(roots);
     }
     return root;
+}
+
+std::vector<GameObject*> Scene::InstantiateAll(std::span<const GameObject* const> originals) {
+    CloneMap map;
+    std::vector<Component*> cloned;
+    std::vector<GameObject*> roots;
+    for (const GameObject* original : originals) roots.push_back(CloneTree(*original, nullptr, map, cloned));
+    RefRemapper remap(map);
+    for (Component* c : cloned) c->Describe(remap);
+    if (IsLive()) {
+        for (Component* c : cloned) {
+            live.push_back(c);
+            pendingStart.push_back(c);
+        }
+        CreateAndEnable(roots);
+    }
+    return roots;
 }
 
 void Scene::SettleActive(GameObject& obj, bool parentActive) {
@@ -144,15 +162,15 @@ void Scene::SettleActive(GameObject& obj, bool parentActive) {
     for (Transform* ch : obj.transform.Children()) SettleActive(*ch->gameObject, obj.activeInHierarchy);
 }
 
-// OnCreate of every component of the active part of the tree, then OnEnable of the enabled ones.
-void Scene::CreateAndEnable(GameObject& root) {
+// OnCreate of every component of the active part of the trees, then OnEnable of the enabled ones.
+void Scene::CreateAndEnable(std::span<GameObject* const> roots) {
     std::vector<Component*> woken;
     std::function<void(GameObject&)> collect = [&](GameObject& o) {
         if (!o.ActiveInHierarchy()) return;
         for (const auto& c : o.components) woken.push_back(c.get());
         for (Transform* ch : o.transform.Children()) collect(*ch->gameObject);
     };
-    collect(root);
+    for (GameObject* root : roots) collect(*root);
     for (Component* c : woken) {
         if (c->created || !c->gameObject->ActiveInHierarchy()) continue;
         c->created = true;
@@ -273,6 +291,13 @@ void Scene::DestroyMarked() {
     std::erase_if(pendingStart, [](Component* c) { return !c->Alive(); });
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o->Alive(); });
     componentsRemoved = false;
+}
+
+void Scene::DestroyImmediate(GameObject* object) {
+    if (!object || !object->Alive()) return;
+    MarkForDestroy(*object);
+    toDestroy.push_back(object);
+    DestroyMarked();
 }
 
 void Scene::Clear() {
