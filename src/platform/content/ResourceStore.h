@@ -69,10 +69,28 @@ public:
     }
     void AddLoader(std::type_index type, std::vector<std::string> extensions, AssetLoader load);
 
+    // A loader that every store has, registered once in the asset type's own source file:
+    //   namespace { const bool registered = ResourceStore::AddStandardLoader<AnimatorController>(...); }
+    // A store's own AddLoader for the same type wins.
+    template <class T>
+    static bool AddStandardLoader(
+        std::vector<std::string> extensions,
+        std::function<std::shared_ptr<const T>(const std::filesystem::path&)> load) {
+        return AddStandardLoader(
+            typeid(T), std::move(extensions),
+            [load = std::move(load)](const std::filesystem::path& f) -> std::shared_ptr<const void> {
+                return load(f);
+            });
+    }
+    static bool AddStandardLoader(std::type_index type, std::vector<std::string> extensions,
+                                  AssetLoader load);
+    bool HasLoader(std::type_index type) const { return FindLoader(type) != nullptr; }
+
     GameObject* LoadPrefab(const std::string& path);
     std::shared_ptr<const void> LoadAsset(std::type_index type, const std::string& path);
     // Resource paths (no extension) of the files in folder and below, sorted by path.
-    std::vector<std::string> ListFolder(const std::string& folder, const std::vector<std::string>& extensions) const;
+    std::vector<std::string> ListFolder(const std::string& folder,
+                                        const std::vector<std::string>& extensions) const;
 
     // Loads a scene file into a live scene: its objects are built, their references resolved,
     // then copied into the scene with every OnCreate before the first OnEnable. Throws
@@ -88,6 +106,8 @@ private:
         AssetLoader load;
     };
     std::vector<std::string> ExtensionsOf(std::type_index type) const;
+    const Loader* FindLoader(std::type_index type) const;
+    static std::map<std::type_index, Loader>& StandardLoaders();
     bool SafePath(const std::string& path) const;
     GameObject* ReadPrefab(const std::string& path, const std::filesystem::path& file);
 
