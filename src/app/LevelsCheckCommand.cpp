@@ -52,13 +52,15 @@ int LevelsCheckCommand::Run(const std::vector<std::string>& args) {
 
 int LevelsCheckCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() > 1 || (!args.empty() && args[0].starts_with("-"))) {
-        err << kPrefix << (args.size() > 1 ? "one level file at most" : "unknown option '" + args[0] + "'") << "\n"
+        err << kPrefix << (args.size() > 1 ? "one level file at most" : "unknown option '" + args[0] + "'")
+            << "\n"
             << kUsage;
         return 2;
     }
     const DataFolders& folders = DataFolders::Main();
     const std::string file =
-        args.empty() ? (folders.Packaged() / (std::string(VarnLevels::FileName) + ".json")).string() : args[0];
+        args.empty() ? (folders.Packaged() / (std::string(VarnLevels::FileName) + ".json")).string()
+                     : args[0];
     const std::optional<nlohmann::json> root = ParseFile(file, err);
     if (!root) return 2;
     VarnLevelsChecker::Report report;
@@ -69,9 +71,13 @@ int LevelsCheckCommand::Run(const std::vector<std::string>& args, std::ostream& 
         return 2;
     }
     for (const VarnLevelsChecker::Problem& problem : report.problems) out << problem.ToString() << "\n";
-    err << kPrefix << file << ": " << report.records << " records, "
-        << (report.problems.empty() ? std::string("no problems") : std::to_string(report.problems.size()) + " problems")
-        << "\n";
+    const size_t count = report.problems.size();
+    err << kPrefix << file << ": " << report.records << " records, ";
+    if (count == 0) {
+        err << "no problems\n";
+    } else {
+        err << count << (count == 1 ? " problem\n" : " problems\n");
+    }
     return report.problems.empty() ? 0 : 1;
 }
 

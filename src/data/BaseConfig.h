@@ -76,7 +76,8 @@ public:
     // Appends the object to the document's array and its model to the items; nothing when there
     // is no such array.
     virtual void Add(nlohmann::json item) {
-        if (!item.is_object()) throw std::invalid_argument(ResourceName() + ": an added item must be a JSON object");
+        if (!item.is_object())
+            throw std::invalid_argument(ResourceName() + ": an added item must be a JSON object");
         const std::lock_guard<std::recursive_mutex> lock(padLock);
         nlohmann::json* array = PreparedArray();
         if (!array) return;

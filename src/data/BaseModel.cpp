@@ -32,9 +32,13 @@ T ParseTextForm(const nlohmann::json& value, const std::string& where) {
     return result;
 }
 
-std::string Where(const std::string& key) { return "\"" + key + "\""; }
+std::string Where(const std::string& key) {
+    return "\"" + key + "\"";
+}
 
-std::string Where(const std::string& key, size_t index) { return key + "[" + std::to_string(index) + "]"; }
+std::string Where(const std::string& key, size_t index) {
+    return key + "[" + std::to_string(index) + "]";
+}
 
 }  // namespace
 
@@ -136,7 +140,8 @@ double BaseModel::GetDouble(const std::string& key) const {
 bool BaseModel::GetBool(const std::string& key) const {
     const nlohmann::json* value = Find(key);
     if (!value) return false;
-    if (!value->is_boolean()) throw std::invalid_argument(Where(key) + ": " + value->dump() + " is not true or false");
+    if (!value->is_boolean())
+        throw std::invalid_argument(Where(key) + ": " + value->dump() + " is not true or false");
     return value->get<bool>();
 }
 

@@ -91,8 +91,8 @@ public:
     // converter applied to every element of the array under key that is a JType, in order; none
     // when there is no converter or no array.
     template <class T, class JType>
-    std::optional<std::vector<T>> GetModelListFromArray(const std::string& key,
-                                                        const std::function<T(const JType&)>& converter) const {
+    std::optional<std::vector<T>> GetModelListFromArray(
+        const std::string& key, const std::function<T(const JType&)>& converter) const {
         const nlohmann::json* array = FindArray(key);
         if (!converter || !array) return std::nullopt;
         std::vector<T> out;
@@ -138,7 +138,8 @@ private:
         } else if constexpr (std::is_same_v<T, double>) {
             return value.is_number_float();
         } else {
-            static_assert(std::is_same_v<T, nlohmann::json>, "Get reads strings, bools, integers, doubles or JSON");
+            static_assert(std::is_same_v<T, nlohmann::json>,
+                          "Get reads strings, bools, integers, doubles or JSON");
             return true;
         }
     }

@@ -16,7 +16,8 @@ bool IsFolder(const std::filesystem::path& path) {
 }
 
 // The number of templates in folder, when its top folder exists.
-std::optional<int> CountTemplates(const ResourceStore& store, const std::string& top, const std::string& folder) {
+std::optional<int> CountTemplates(const ResourceStore& store, const std::string& top,
+                                  const std::string& folder) {
     if (!IsFolder(store.Root() / top)) return std::nullopt;
     return static_cast<int>(store.ListFolder(folder, {ResourceStore::PrefabExtension}).size());
 }
@@ -40,7 +41,8 @@ LevelRules LevelRules::FromResources(const std::filesystem::path& resourcesRoot)
     if (!IsFolder(resourcesRoot)) return rules;
     const auto store = std::make_shared<ResourceStore>(resourcesRoot);
     for (int mission = 0; mission < rules.missions; ++mission) {
-        rules.sideObjectTemplates.push_back(CountTemplates(*store, "Ground/SideObjs", SideObjectFolder(mission)));
+        rules.sideObjectTemplates.push_back(
+            CountTemplates(*store, "Ground/SideObjs", SideObjectFolder(mission)));
         rules.soldierTemplates.push_back(CountTemplates(*store, "Enemies", SoldierFolder(mission)));
     }
     rules.templateExists = [store](const std::string& path) {

@@ -58,9 +58,15 @@ std::string Util::ReadTextFromResource(const std::string& filePath) {
 
 JsonDoc Util::DeSerializeJsonDocFromResource(const std::string& resourceName) {
     const std::string text = ReadTextFromResource(resourceName);
-    nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
-    if (value.is_discarded()) {
-        Log::Error(resourceName + ": not valid JSON");
+    if (text.empty()) {
+        Log::Error(resourceName + ": no document (the text is empty or could not be fetched)");
+        return nullptr;
+    }
+    nlohmann::json value;
+    try {
+        value = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        Log::Error(resourceName + ": not valid JSON: " + e.what());
         return nullptr;
     }
     return AsDocument(std::move(value), resourceName);

@@ -11,7 +11,9 @@ const std::string kFile = std::string(VarnLevels::FileName) + ".json";
 }  // namespace
 
 const VarnLevels::Converter& VarnLevels::ItemConverter() const {
-    static const Converter converter = [](JsonDoc record) { return std::make_shared<VarnLevel>(std::move(record)); };
+    static const Converter converter = [](JsonDoc record) {
+        return std::make_shared<VarnLevel>(std::move(record));
+    };
     return converter;
 }
 
@@ -23,7 +25,8 @@ std::shared_ptr<VarnLevel> VarnLevels::Record(int fileIndex) {
     const std::shared_ptr<ItemList> records = Items();
     if (!records) throw std::runtime_error(kFile + ": no level records could be read");
     if (fileIndex < 0 || static_cast<size_t>(fileIndex) >= records->size()) {
-        throw std::out_of_range(kFile + ": record " + std::to_string(fileIndex) + " is beyond the last record (the file holds " +
+        throw std::out_of_range(kFile + ": record " + std::to_string(fileIndex) +
+                                " is beyond the last record (the file holds " +
                                 std::to_string(records->size()) + ")");
     }
     return (*records)[static_cast<size_t>(fileIndex)];

@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <optional>
-#include <string_view>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 #include "data/BaseModel.h"
@@ -17,8 +17,12 @@ namespace {
 
 constexpr const char* kCodeForm = "an object code is id x 10000 + column x 100 + row";
 
-void Append(std::string& out, std::string_view part) { out += part; }
-void Append(std::string& out, int number) { out += std::to_string(number); }
+void Append(std::string& out, std::string_view part) {
+    out += part;
+}
+void Append(std::string& out, int number) {
+    out += std::to_string(number);
+}
 
 // Concatenation by appending: g++ 12 warns falsely about literal + std::string chains.
 template <class... Parts>
@@ -28,9 +32,11 @@ std::string Join(const Parts&... parts) {
     return out;
 }
 
+constexpr const char* kListKeys[] = {VarnLevel::GroundObjsKey, VarnLevel::SideObjsKey, VarnLevel::PickUpsKey,
+                                     VarnLevel::EnemiesKey, VarnLevel::EffectIDKey};
+
 bool IsListKey(const std::string& key) {
-    for (const char* list : {VarnLevel::GroundObjsKey, VarnLevel::SideObjsKey, VarnLevel::PickUpsKey,
-                             VarnLevel::EnemiesKey, VarnLevel::EffectIDKey}) {
+    for (const char* list : kListKeys) {
         if (key == list) return true;
     }
     return false;
@@ -54,7 +60,9 @@ struct VarnLevelsChecker::ListCheck {
     int boundaries = 0;
     int lastBoundaryIndex = -1;
 
-    void Add(int index, std::string message) const { problems.push_back({record, key, index, std::move(message)}); }
+    void Add(int index, std::string message) const {
+        problems.push_back({record, key, index, std::move(message)});
+    }
 };
 
 std::string VarnLevelsChecker::Problem::ToString() const {
@@ -73,7 +81,8 @@ VarnLevelsChecker::Report VarnLevelsChecker::Check(const nlohmann::json& root) c
     const auto array = root.find(rootKey);
     if (array == root.end()) throw std::invalid_argument(Join("no \"", rootKey, "\" array of level records"));
     if (!array->is_array()) {
-        throw std::invalid_argument(Join("\"", rootKey, "\" is a JSON ", array->type_name(), ", not an array of level records"));
+        throw std::invalid_argument(
+            Join("\"", rootKey, "\" is a JSON ", array->type_name(), ", not an array of level records"));
     }
     Report report;
     for (const nlohmann::json& element : *array) {
@@ -82,29 +91,35 @@ VarnLevelsChecker::Report VarnLevelsChecker::Check(const nlohmann::json& root) c
     }
     const int needed = rules.missions * rules.stagesPerMission;
     if (report.records < needed) {
-        report.problems.push_back({report.records, "", -1,
-                                   Join("missing: the file holds ", report.records, " records, ", rules.missions,
-                                        " missions of ", rules.stagesPerMission, " stages need ", needed)});
+        report.problems.push_back(
+            {report.records, "", -1,
+             Join("missing: the file holds ", report.records, " records, ", rules.missions, " missions of ",
+                  rules.stagesPerMission, " stages need ", needed)});
     }
     return report;
 }
 
-void VarnLevelsChecker::CheckRecord(int record, const nlohmann::json& fields, std::vector<Problem>& problems) const {
+void VarnLevelsChecker::CheckRecord(int record, const nlohmann::json& fields,
+                                    std::vector<Problem>& problems) const {
     const int played = rules.missions * rules.stagesPerMission;
     const int mission = record < played ? record / rules.stagesPerMission : -1;
-    for (const auto& [key, value] : fields.items()) {
-        if (key == "id") continue;  // read by nothing
-        if (!IsListKey(key)) {
-            problems.push_back({record, key, -1,
-                                "unknown key (a record holds id, GroundObjs, SideObjs, PickUps, Enemies, EffectID)"});
-            continue;
-        }
+    // The lists in the order the stage is built, then any other key.
+    for (const char* key : kListKeys) {
+        const auto value = fields.find(key);
+        if (value == fields.end()) continue;
         ListCheck list{record, mission, key, problems};
-        if (!value.is_array()) {
-            list.Add(-1, Join("a JSON ", value.type_name(), ", not a list of codes (read as empty)"));
-            continue;
+        if (value->is_array()) {
+            CheckList(list, *value);
+        } else {
+            list.Add(-1, Join("a JSON ", value->type_name(), ", not a list of codes (read as empty)"));
         }
-        CheckList(list, value);
+    }
+    for (const auto& [key, value] : fields.items()) {
+        if (key != "id" && !IsListKey(key)) {
+            problems.push_back(
+                {record, key, -1,
+                 "unknown key (a record holds id, GroundObjs, SideObjs, PickUps, Enemies, EffectID)"});
+        }
     }
 }
 
@@ -121,7 +136,8 @@ void VarnLevelsChecker::CheckList(ListCheck& list, const nlohmann::json& codes) 
         if (readable && ec == std::errc::result_out_of_range) {
             list.Add(index, Join(element.dump(), " is beyond the 32-bit range"));
         } else if (!readable || text.empty() || ec != std::errc() || ptr != end) {
-            list.Add(index, Join(element.dump(), " is not a whole number (a code is a JSON number or a string of digits)"));
+            list.Add(index, Join(element.dump(),
+                                 " is not a whole number (a code is a JSON number or a string of digits)"));
         } else {
             CheckCode(list, index, code);
         }
@@ -138,11 +154,15 @@ void VarnLevelsChecker::CheckCode(ListCheck& list, int index, int code) const {
     const int cell = LevelCodes::ObjectCell(code);
     const int digit = LevelCodes::TemplateIndex(code);
     if (!LevelCodes::InField(cell)) {
-        list.Add(index, Join(code, ": cell ", CellText(cell), " lies outside the field (columns 0 to 19, rows 0 to 89)"));
+        list.Add(index, Join(code, ": cell ", CellText(cell),
+                             " lies outside the field (columns 0 to 19, rows 0 to 89)"));
     }
     const auto beyond = [&](std::optional<int> count, const std::string& what) {
         if (count && digit >= *count) {
-            list.Add(index, Join(code, ": template ", digit, " (id ", id, ") is beyond the ", *count, " ", what));
+            const std::string templates =
+                *count == 0 ? "no templates" : Join(*count, *count == 1 ? " template" : " templates");
+            list.Add(index, Join(code, ": template ", digit, " (id ", id, ") is beyond the ", what, " (",
+                                 templates, ")"));
         }
     };
     const auto perMission = [&](const std::vector<std::optional<int>>& counts) {
@@ -150,11 +170,13 @@ void VarnLevelsChecker::CheckCode(ListCheck& list, int index, int code) const {
         return known ? counts[static_cast<size_t>(list.mission)] : std::nullopt;
     };
     if (list.key == VarnLevel::GroundObjsKey) {
-        beyond(rules.obstacleTemplates, "obstacle templates of the ground manager");
+        beyond(rules.obstacleTemplates, "ground manager's obstacle templates");
     } else if (list.key == VarnLevel::SideObjsKey) {
-        beyond(perMission(rules.sideObjectTemplates), Join("templates in ", LevelRules::SideObjectFolder(list.mission)));
+        beyond(perMission(rules.sideObjectTemplates),
+               Join("templates in ", LevelRules::SideObjectFolder(list.mission)));
     } else if (list.key == VarnLevel::EnemiesKey) {
-        beyond(perMission(rules.soldierTemplates), Join("templates in ", LevelRules::SoldierFolder(list.mission)));
+        beyond(perMission(rules.soldierTemplates),
+               Join("templates in ", LevelRules::SoldierFolder(list.mission)));
         CheckEnemyOrder(list, index, code);
     } else if (list.key == VarnLevel::PickUpsKey && list.mission >= 0 && rules.templateExists) {
         const std::string path = LevelRules::PickUpTemplate(id);
@@ -169,8 +191,8 @@ void VarnLevelsChecker::CheckCode(ListCheck& list, int index, int code) const {
 void VarnLevelsChecker::CheckEnemyOrder(ListCheck& list, int index, int code) const {
     const int row = LevelCodes::CellY(LevelCodes::ObjectCell(code));
     if (row < list.previousRow) {
-        list.Add(index, Join("row ", row, " comes after row ", list.previousRow, " (", list.key, "[", list.previousIndex,
-                             "]): soldiers are listed by rising row"));
+        list.Add(index, Join("row ", row, " comes after row ", list.previousRow, " (", list.key, "[",
+                             list.previousIndex, "]): soldiers are listed by rising row"));
     }
     list.previousRow = row;
     list.previousIndex = index;

@@ -49,21 +49,22 @@ TEST_P(TextFormTest, GettersParseTheTextForm) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, TextFormTest,
-    testing::Values(TextFormCase{"integer", 1012, "1012", 1012, 1012.0},
-                    TextFormCase{"negative", -45, "-45", -45, -45.0},
-                    TextFormCase{"wholeFraction", 7.0, "7", 7, 7.0},
-                    TextFormCase{"fraction", 7.5, "7.5", std::nullopt, 7.5},
-                    TextFormCase{"shortestFraction", 0.1, "0.1", std::nullopt, 0.1},
-                    TextFormCase{"exponent", 1e20, "1e+20", std::nullopt, 1e20},
-                    TextFormCase{"digits", "1076", "1076", 1076, 1076.0},
-                    TextFormCase{"fractionText", "2.25", "2.25", std::nullopt, 2.25},
-                    TextFormCase{"word", "ten", "ten", std::nullopt, std::nullopt},
-                    TextFormCase{"spaced", " 12", " 12", std::nullopt, std::nullopt},
-                    TextFormCase{"boolean", true, "true", std::nullopt, std::nullopt},
-                    TextFormCase{"null", nullptr, "", std::nullopt, std::nullopt}),
-    [](const testing::TestParamInfo<TextFormCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, TextFormTest,
+                         testing::Values(TextFormCase{"integer", 1012, "1012", 1012, 1012.0},
+                                         TextFormCase{"negative", -45, "-45", -45, -45.0},
+                                         TextFormCase{"wholeFraction", 7.0, "7", 7, 7.0},
+                                         TextFormCase{"fraction", 7.5, "7.5", std::nullopt, 7.5},
+                                         TextFormCase{"shortestFraction", 0.1, "0.1", std::nullopt, 0.1},
+                                         TextFormCase{"exponent", 1e20, "1e+20", std::nullopt, 1e20},
+                                         TextFormCase{"digits", "1076", "1076", 1076, 1076.0},
+                                         TextFormCase{"fractionText", "2.25", "2.25", std::nullopt, 2.25},
+                                         TextFormCase{"word", "ten", "ten", std::nullopt, std::nullopt},
+                                         TextFormCase{"spaced", " 12", " 12", std::nullopt, std::nullopt},
+                                         TextFormCase{"boolean", true, "true", std::nullopt, std::nullopt},
+                                         TextFormCase{"null", nullptr, "", std::nullopt, std::nullopt}),
+                         [](const testing::TestParamInfo<TextFormCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(BaseModelTest, AbsentKeysReadAsDefaults) {
     const BaseModel model = ModelOf(json::object());
@@ -144,7 +145,8 @@ TEST(BaseModelTest, GetBoolNeedsABoolean) {
 enum class Kind { Rifle, Knife };
 
 TEST(BaseModelTest, GetEnumReadsAKnownNameCaseSensitively) {
-    constexpr std::array<std::pair<std::string_view, Kind>, 2> kNames{{{"Rifle", Kind::Rifle}, {"Knife", Kind::Knife}}};
+    constexpr std::array<std::pair<std::string_view, Kind>, 2> kNames{
+        {{"Rifle", Kind::Rifle}, {"Knife", Kind::Knife}}};
     const BaseModel model = ModelOf({{"a", "Knife"}, {"b", "knife"}});
     EXPECT_EQ(model.GetEnum<Kind>("a", kNames), Kind::Knife);
     EXPECT_THROW(model.GetEnum<Kind>("b", kNames), std::invalid_argument);
@@ -194,7 +196,9 @@ TEST(BaseModelTest, NestedModelsShareTheirObjectWithTheDocument) {
 
 TEST(BaseModelTest, ModelListsOfOtherElementTypesSkipTheRest) {
     const BaseModel model = ModelOf({{"list", json::array({"a", 1, "b", nullptr})}});
-    const std::function<size_t(const std::string&)> length = [](const std::string& s) { return s.size() + 10; };
+    const std::function<size_t(const std::string&)> length = [](const std::string& s) {
+        return s.size() + 10;
+    };
     const auto lengths = model.GetModelListFromArray<size_t, std::string>("list", length);
     ASSERT_TRUE(lengths);
     EXPECT_EQ(*lengths, (std::vector<size_t>{11, 11}));
