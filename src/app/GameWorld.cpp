@@ -44,6 +44,8 @@ bool GameWorld::LoadScene(Scene& scene, const std::filesystem::path& file) {
     }
 }
 
-std::filesystem::path GameWorld::MainSceneFile() { return DataFolders::Main().Scenes() / "main.scene.json"; }
+std::filesystem::path GameWorld::MainSceneFile() {
+    return DataFolders::Main().Scenes() / "main.scene.json";
+}
 
 }  // namespace varn
