@@ -19,6 +19,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
+#include "platform/ui/DevOverlay.h"
 #include "platform/ui/SdlInput.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRenderer.h"
@@ -158,8 +159,9 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
         Renderer& renderer = scene.AddSystem<Renderer>(*window);
         if (options->screenshotAt) renderer.ScreenshotAt(*options->screenshotAt, options->screenshotFile);
         UIEventSystem& ui = scene.AddSystem<UIEventSystem>(scene);
-        scene.AddSystem<SdlInput>(*window, ui);
+        SdlInput& input = scene.AddSystem<SdlInput>(*window, ui);
         scene.AddSystem<UIRenderer>(renderer, *window);
+        input.SetOverlay(&scene.AddSystem<DevOverlay>(renderer));
         GameWorld::AddSystems(scene, MixerBackend::CreateOrNull());
         // Until the game's scene file is authored, the drawing demo stands in for it.
         const std::filesystem::path sceneFile = GameWorld::MainSceneFile();

@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Window.h"
+#include "platform/ui/DevOverlay.h"
 #include "platform/ui/GameInput.h"
 #include "platform/ui/UIEventSystem.h"
 
@@ -97,7 +98,7 @@ void SdlInput::Handle(const SDL_Event& e) {
                     GameInput::Press(InputButton::Card3);
                     break;
                 case SDLK_F1:
-                    overlayToggled = !overlayToggled;
+                    if (overlay) overlay->Toggle();
                     break;
                 default:
                     break;
