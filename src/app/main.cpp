@@ -4,13 +4,15 @@
 #include <vector>
 
 #include "app/LevelsPathCommand.h"
+#include "app/PlayCommand.h"
 #include "app/Version.h"
 
 namespace {
 
 void PrintUsage() {
     std::fprintf(stderr,
-                 "usage: varn [play] [options]\n"
+                 "usage: varn [play] [--window WxH] [--fullscreen] [--seed N] [--data-dir DIR]\n"
+                 "                  [--screenshot-at S FILE] [--quit-after S]\n"
                  "       varn sim [options]\n"
                  "       varn replay FILE [options]\n"
                  "       varn levels check [FILE]\n"
@@ -31,6 +33,7 @@ int DispatchLevels(const std::vector<std::string>& args) {
 
 // Each command takes the arguments after its own name and returns the process exit code.
 int Dispatch(const std::string& command, const std::vector<std::string>& args) {
+    if (command == "play") return varn::PlayCommand::Run(args);
     if (command == "--version") {
         std::puts(varn::VersionString());
         return 0;

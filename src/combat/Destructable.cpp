@@ -2,31 +2,16 @@
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
-#include "platform/core/Log.h"
 
 namespace varn {
 
 namespace {
 const bool registered = ComponentRegistry::Add<Destructable>("Destructable");
-}  // namespace
-
-void Destructable::OnCreate() {
-    if (hitPoints <= 0)
-        Log::Error(DebugName() + ": hitPoints must be above 0; it is " + std::to_string(hitPoints));
-}
-
-void Destructable::Describe(Fields& f) {
-    f.Field("hitPoints", hitPoints);
-    f.Field("ProtectionOn", ProtectionOn);
 }
 
 float Destructable::HitPointsRemaining() const {
     const float left = hitPoints - damageTaken;
     return left > 0 ? left : 0;
-}
-
-float Destructable::HealthRatio() const {
-    return hitPoints > 0 ? HitPointsRemaining() / hitPoints : 0;
 }
 
 void Destructable::Die() {
@@ -46,6 +31,12 @@ void Destructable::TakeDamage(float amount) {
 void Destructable::Reset() {
     damageTaken = 0;
     OnReset.Invoke();
+}
+
+void Destructable::Describe(Fields& f) {
+    f.Field("hitPoints", hitPoints);
+    f.Field("ProtectionOn", ProtectionOn);
+    f.Method("Reset", [this] { Reset(); });
 }
 
 }  // namespace varn

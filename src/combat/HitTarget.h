@@ -1,20 +1,18 @@
-// The point on a character at which shots are aimed and blood appears; authored with its owner.
+// The point on a character at which shots are aimed and blood appears.
 #pragma once
 
-#include "platform/core/Math.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
 namespace varn {
 
-class Fields;
-
 struct HitTarget {
-    Ref<Transform> HitLoc;  // a child of the character
+    Ref<Transform> HitLoc;
 
-    // The world position of HitLoc; the origin when it is not authored.
-    Vector3 HitPos() const { return HitLoc ? HitLoc->Position() : Vector3::Zero(); }
-    void Describe(Fields& f);
+    // The aim point's world position; the origin when the point is gone.
+    Vector3 HitPos() const { return HitLoc ? HitLoc->Position() : Vector3{}; }
+    void Describe(Fields& f) { f.Field("HitLoc", HitLoc); }
 };
 
 }  // namespace varn

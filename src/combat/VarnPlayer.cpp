@@ -26,16 +26,12 @@ void VarnPlayer::FindHealth() {
         Log::Error(DebugName() + ": no Destructable on the player; it cannot be hurt");
         return;
     }
-    deathSubscription = playerHealth->OnDeath.Subscribe([this] { OnPlayerDeath(); });
+    playerHealth->OnDeath.Add(this, [this] { OnPlayerDeath(); });
 }
 
 void VarnPlayer::OnStart() {
     FindHealth();
     LevelReset();
-}
-
-void VarnPlayer::OnDestroy() {
-    if (playerHealth) playerHealth->OnDeath.Unsubscribe(deathSubscription);
 }
 
 void VarnPlayer::LevelReset() {

@@ -16,7 +16,6 @@ public:
     varn::HitTarget HitTarget;       // authored
 
     void OnStart() override;
-    void OnDestroy() override;
     void Describe(Fields& f) override;
 
     // Puts the soldier 3 units before the stage's start point, passive and protected.
@@ -30,7 +29,6 @@ public:
 
 private:
     void FindHealth();
-    int deathSubscription = 0;
 };
 
 }  // namespace varn

@@ -1,40 +1,53 @@
-// A multicast callback without arguments (a death, a hit, a reset): subscribers run in the order in
-// which they subscribed. A copy starts with no subscribers, so a copied component never calls the
-// original's listeners.
+// A multicast event without arguments: subscribers run in the order they subscribed. A subscriber
+// names the object it belongs to; once that object is destroyed it is never called again, so a
+// lambda capturing `this` cannot outlive its component.
 #pragma once
 
+#include <cstdint>
 #include <functional>
-#include <utility>
+#include <memory>
 #include <vector>
+
+#include "platform/core/Object.h"
 
 namespace varn {
 
 class Event {
 public:
-    using Handler = std::function<void()>;
+    using Id = uint64_t;
 
-    Event() = default;
-    Event(const Event&) {}
-    Event& operator=(const Event&) { return *this; }
+    // Returns the id that unsubscribes it.
+    Id Add(const Object* owner, std::function<void()> fn) {
+        const Id id = nextId++;
+        subscribers.push_back({id, owner ? owner->Token() : nullptr, std::move(fn)});
+        return id;
+    }
+    void Remove(Id id) {
+        std::erase_if(subscribers, [id](const Subscriber& s) { return s.id == id; });
+    }
+    void Clear() { subscribers.clear(); }
+    bool Empty() const { return subscribers.empty(); }
+    size_t Count() const { return subscribers.size(); }
 
-    // A handle for Unsubscribe.
-    int Subscribe(Handler handler) {
-        handlers.emplace_back(++lastHandle, std::move(handler));
-        return lastHandle;
+    // Calls every live subscriber; one that subscribes or unsubscribes meanwhile changes the
+    // next call, not this one.
+    void Invoke() {
+        std::erase_if(subscribers, [](const Subscriber& s) { return s.owner && !s.owner->alive; });
+        const std::vector<Subscriber> now = subscribers;
+        for (const Subscriber& s : now) {
+            if (s.owner && !s.owner->alive) continue;
+            s.fn();
+        }
     }
-    void Unsubscribe(int handle) {
-        std::erase_if(handlers, [handle](const auto& h) { return h.first == handle; });
-    }
-    // Runs the subscribers of this moment; one may unsubscribe itself or others while it runs.
-    void Invoke() const {
-        const auto now = handlers;
-        for (const auto& h : now) h.second();
-    }
-    bool Empty() const { return handlers.empty(); }
 
 private:
-    std::vector<std::pair<int, Handler>> handlers;
-    int lastHandle = 0;
+    struct Subscriber {
+        Id id;
+        std::shared_ptr<LifeToken> owner;  // null: a subscriber that belongs to no object
+        std::function<void()> fn;
+    };
+    std::vector<Subscriber> subscribers;
+    Id nextId = 1;
 };
 
 }  // namespace varn

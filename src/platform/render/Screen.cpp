@@ -9,8 +9,12 @@ int screenWidth = Screen::kDefaultWidth;
 int screenHeight = Screen::kDefaultHeight;
 }  // namespace
 
-int Screen::Width() { return screenWidth; }
-int Screen::Height() { return screenHeight; }
+int Screen::Width() {
+    return screenWidth;
+}
+int Screen::Height() {
+    return screenHeight;
+}
 
 void Screen::SetSize(int width, int height) {
     screenWidth = std::max(width, 1);

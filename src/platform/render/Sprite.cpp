@@ -44,7 +44,9 @@ bool IsSvg(const std::vector<unsigned char>& b) {
 }
 
 PixelSize PngSize(const std::vector<unsigned char>& b) {
-    auto be32 = [&](size_t at) { return int(b[at]) << 24 | int(b[at + 1]) << 16 | int(b[at + 2]) << 8 | int(b[at + 3]); };
+    auto be32 = [&](size_t at) {
+        return int(b[at]) << 24 | int(b[at + 1]) << 16 | int(b[at + 2]) << 8 | int(b[at + 3]);
+    };
     return {be32(16), be32(20)};
 }
 
@@ -67,7 +69,8 @@ std::optional<PixelSize> SvgSize(const std::vector<unsigned char>& b) {
         const auto w = PixelLength(tag, "width");
         const auto h = PixelLength(tag, "height");
         if (w && h && *w > 0 && *h > 0) return PixelSize{int(std::ceil(*w)), int(std::ceil(*h))};
-        const std::regex viewBox("viewBox\\s*=\\s*[\"']\\s*[-0-9.]+[\\s,]+[-0-9.]+[\\s,]+([0-9.]+)[\\s,]+([0-9.]+)");
+        const std::regex viewBox(
+            "viewBox\\s*=\\s*[\"']\\s*[-0-9.]+[\\s,]+[-0-9.]+[\\s,]+([0-9.]+)[\\s,]+([0-9.]+)");
         std::smatch m;
         if (std::regex_search(tag, m, viewBox)) {
             const float vw = std::stof(m[1].str()), vh = std::stof(m[2].str());
@@ -116,7 +119,8 @@ std::shared_ptr<Sprite> LoadFromDisk(std::string_view resourcePath) {
         auto bytes = ReadFile(file);
         std::shared_ptr<Sprite> sprite = bytes ? Sprite::FromBytes(path, std::move(*bytes)) : nullptr;
         if (sprite) return sprite;
-        Log::Warning("Sprite \"" + path + "\": " + file.string() + " is not a readable SVG or PNG; drawing a placeholder");
+        Log::Warning("Sprite \"" + path + "\": " + file.string() +
+                     " is not a readable SVG or PNG; drawing a placeholder");
         return Sprite::Placeholder(path);
     }
     Log::Warning("Sprite \"" + path + "\": no file " + base.string() + ".svg or .png; drawing a placeholder");
@@ -161,8 +165,14 @@ std::shared_ptr<Sprite> Sprite::Placeholder(std::string path) {
     return sprite;
 }
 
-void Sprite::SetResourceRoot(std::filesystem::path root) { RootPath() = std::move(root); }
-const std::filesystem::path& Sprite::ResourceRoot() { return RootPath(); }
-void Sprite::ClearLoaded() { Loaded().clear(); }
+void Sprite::SetResourceRoot(std::filesystem::path root) {
+    RootPath() = std::move(root);
+}
+const std::filesystem::path& Sprite::ResourceRoot() {
+    return RootPath();
+}
+void Sprite::ClearLoaded() {
+    Loaded().clear();
+}
 
 }  // namespace varn
