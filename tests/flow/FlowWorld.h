@@ -37,6 +37,7 @@ struct FlowWorld {
     VarnUIManager* ui = nullptr;
     SaveMePanel* saveMe = nullptr;
     AnalyticsManager* analytics = nullptr;
+    SoundManger* music = nullptr;
     VarnEnemyManager* enemies = nullptr;
     VarnGroundManager* ground = nullptr;
     VarnLevelExitGate* gate = nullptr;
@@ -85,7 +86,9 @@ struct FlowWorld {
         ground->ExtraObjs = Ref<Transform>(&extras->transform);
         enemies = managers->AddComponent<VarnEnemyManager>();
         enemies->soldierParent = Ref<Transform>(&soldiers->transform);
-        managers->AddComponent<SoundManger>();
+        GameObject* music = scene.CreateObject("Music");
+        music->AddComponent<AudioSource>();
+        this->music = music->AddComponent<SoundManger>();
         analytics = managers->AddComponent<AnalyticsManager>();
         ui = managers->AddComponent<VarnUIManager>();
         ui->homeScreenObj = Ref<GameObject>(homeScreen);

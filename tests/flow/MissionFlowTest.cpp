@@ -280,3 +280,30 @@ TEST(MissionFlowScene, AMissingManagerEndsTheStageStartWithAnErrorAndTheGameGoes
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MissionMusic, EveryStageEndPlaysTheMenuTrackFromItsBeginning) {
+    FlowWorld w;
+    auto menu =
+        std::make_shared<AudioClip>(AudioClip::FromFloats("menu", 1, std::vector<float>(44100, 0.1f)));
+    auto battle =
+        std::make_shared<AudioClip>(AudioClip::FromFloats("battle", 1, std::vector<float>(88200, 0.1f)));
+    w.music->bgUIMusic = menu;
+    w.music->bgPlayMusic = battle;
+    w.Frames(1);
+    AudioSource* source = w.music->MusicSource();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->clip, menu);  // the menu track from scene start
+    w.music->PlayBGMusic(false);
+    EXPECT_EQ(source->clip, battle);
+    EXPECT_TRUE(source->IsPlaying());
+    w.ui->StartMission(0);
+    w.Frames(1);
+    w.levels->EndLevel(true);
+    EXPECT_EQ(source->clip, menu);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(source->Time(), 0);
+}
+
+}  // namespace
