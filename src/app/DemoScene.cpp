@@ -117,7 +117,7 @@ void DemoScene::Build(Scene& scene) {
     const float trees[][2] = {{-6.2f, 4}, {6.5f, 12}, {-6.8f, 13}, {-5.6f, 26},
                               {6.1f, 22}, {6.8f, 30}, {-6.5f, 33}};
     for (const auto& t : trees) AddStanding(scene, "Tree", "Dev/Tree", t[0], t[1]);
-    AddStanding(scene, "FlagPost", "Dev/FlagPost", 1.8f, 26);
+    AddStanding(scene, "FlagPost", "Dev/FlagPost", 1.8f, 21);
 
     if (Renderer* renderer = scene.GetSystem<Renderer>()) scene.AddSystem<DemoCaption>(*renderer);
 }

@@ -3,11 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <random>
 
 #include "app/DemoScene.h"
+#include "platform/content/DataFolders.h"
+#include "platform/content/EngineStartup.h"
+#include "platform/content/ResourceStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -114,6 +116,10 @@ std::optional<PlayCommand::Options> PlayCommand::Parse(const std::vector<std::st
             i += 2;
             continue;
         }
+        if (a == "--autoplay") {
+            error = "--autoplay: the autopilot is not part of this build yet";
+            return std::nullopt;
+        }
         error = "unknown option '" + a + "'";
         return std::nullopt;
     }
@@ -131,16 +137,9 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "varn play: %s\n", error.c_str());
         return 2;
     }
-    if (!options->dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(options->dataDir, ec);
-        if (ec) {
-            std::fprintf(stderr, "varn play: cannot make the data folder %s: %s\n", options->dataDir.c_str(),
-                         ec.message().c_str());
-            return 2;
-        }
-        Log::SetFile((std::filesystem::path(options->dataDir) / "varn.log").string());
-    }
+    // Folders, log file, preferences and settings; sprites and prefabs from the assets found.
+    if (!EngineStartup::Start(options->dataDir)) return 2;
+    ResourceStore::SetMain(std::make_unique<ResourceStore>(DataFolders::Main().Resources()));
     const uint32_t seed = options->seed ? *options->seed : std::random_device{}();
     Random::Game().Seed(seed);
     Log::Info("Play: seed " + std::to_string(seed));
@@ -166,6 +165,8 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
             scene.Frame(pacer.Wait(scene.time.targetFrameRate));
             if (options->quitAfter && scene.time.unscaledTime >= *options->quitAfter - 1e-6) break;
         }
+        Log::Info("Play: ended after " + std::to_string(scene.time.frameCount) + " frames, " +
+                  std::to_string(scene.time.unscaledTime) + " s");
         if (options->screenshotAt && !renderer.ScreenshotWritten()) {
             Log::Error("Play: no screenshot was written to " + options->screenshotFile);
             exitCode = 1;

@@ -29,15 +29,35 @@ ResourceStore& ResourceStore::Main() {
     return *store;
 }
 
-void ResourceStore::SetMain(std::unique_ptr<ResourceStore> store) { MainStore() = std::move(store); }
+void ResourceStore::SetMain(std::unique_ptr<ResourceStore> store) {
+    MainStore() = std::move(store);
+}
 
 void ResourceStore::AddLoader(std::type_index type, std::vector<std::string> extensions, AssetLoader load) {
-    loaders[type] = {std::move(extensions), std::move(load)};
+    loaders[type] = {std::move(extensions), std::move(load), {}};
+}
+
+std::map<std::type_index, ResourceStore::Loader>& ResourceStore::StandardLoaders() {
+    static std::map<std::type_index, Loader> standard;
+    return standard;
+}
+
+bool ResourceStore::AddStandardLoader(std::type_index type, std::vector<std::string> extensions,
+                                      AssetLoader load, MissingAsset missing) {
+    StandardLoaders()[type] = {std::move(extensions), std::move(load), std::move(missing)};
+    return true;
+}
+
+const ResourceStore::Loader* ResourceStore::FindLoader(std::type_index type) const {
+    if (auto it = loaders.find(type); it != loaders.end()) return &it->second;
+    const auto& standard = StandardLoaders();
+    auto it = standard.find(type);
+    return it == standard.end() ? nullptr : &it->second;
 }
 
 std::vector<std::string> ResourceStore::ExtensionsOf(std::type_index type) const {
-    auto it = loaders.find(type);
-    return it == loaders.end() ? std::vector<std::string>{} : it->second.extensions;
+    const Loader* loader = FindLoader(type);
+    return loader ? loader->extensions : std::vector<std::string>{};
 }
 
 // Resource paths come from files: keep them inside the resources folder.
@@ -90,25 +110,28 @@ GameObject* ResourceStore::ReadPrefab(const std::string& path, const fs::path& f
 std::shared_ptr<const void> ResourceStore::LoadAsset(std::type_index type, const std::string& path) {
     const auto key = std::make_pair(type, path);
     if (auto it = assets.find(key); it != assets.end()) return it->second;
-    auto loader = loaders.find(type);
-    if (loader == loaders.end()) {
+    const Loader* loader = FindLoader(type);
+    if (!loader) {
         Log::Error("resource " + path + ": no loader for this kind of asset");
         return nullptr;
     }
     std::shared_ptr<const void> asset;
     bool found = false;
-    for (const std::string& ext : loader->second.extensions) {
+    for (const std::string& ext : loader->extensions) {
         const fs::path file = root / (path + ext);
         if (!SafePath(path) || !fs::is_regular_file(file)) continue;
         found = true;
         try {
-            asset = loader->second.load(file);
+            asset = loader->load(file);
         } catch (const std::exception& e) {
             Log::Error(file.string() + ": " + e.what());
         }
         break;
     }
-    if (!found) Log::Warning("resource not found: " + path);
+    if (!found) {
+        Log::Warning("resource not found: " + path + (loader->missing ? "; using a stand-in" : ""));
+        if (loader->missing) asset = loader->missing(path);
+    }
     assets[key] = asset;  // a miss is kept too, so it is reported once
     return asset;
 }

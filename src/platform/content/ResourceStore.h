@@ -69,10 +69,19 @@ public:
     }
     void AddLoader(std::type_index type, std::vector<std::string> extensions, AssetLoader load);
 
+    // What a resource path that has no file gives instead of none (a visible stand-in picture).
+    using MissingAsset = std::function<std::shared_ptr<const void>(const std::string& path)>;
+    // A loader that every store has unless it adds its own for the type; an asset type registers
+    // it once, in its own source file:
+    //   namespace { const bool registered = ResourceStore::AddStandardLoader(typeid(Sprite), ...); }
+    static bool AddStandardLoader(std::type_index type, std::vector<std::string> extensions, AssetLoader load,
+                                  MissingAsset missing = {});
+
     GameObject* LoadPrefab(const std::string& path);
     std::shared_ptr<const void> LoadAsset(std::type_index type, const std::string& path);
     // Resource paths (no extension) of the files in folder and below, sorted by path.
-    std::vector<std::string> ListFolder(const std::string& folder, const std::vector<std::string>& extensions) const;
+    std::vector<std::string> ListFolder(const std::string& folder,
+                                        const std::vector<std::string>& extensions) const;
 
     // Loads a scene file into a live scene: its objects are built, their references resolved,
     // then copied into the scene with every OnCreate before the first OnEnable. Throws
@@ -86,7 +95,10 @@ private:
     struct Loader {
         std::vector<std::string> extensions;
         AssetLoader load;
+        MissingAsset missing;
     };
+    static std::map<std::type_index, Loader>& StandardLoaders();
+    const Loader* FindLoader(std::type_index type) const;
     std::vector<std::string> ExtensionsOf(std::type_index type) const;
     bool SafePath(const std::string& path) const;
     GameObject* ReadPrefab(const std::string& path, const std::filesystem::path& file);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Screen.h"
@@ -11,6 +12,8 @@
 namespace varn {
 
 namespace {
+
+const bool registered = ComponentRegistry::Add<Camera>("Camera");
 
 // Enabled cameras in the order they were enabled.
 std::vector<Ref<Camera>>& EnabledCameras() {

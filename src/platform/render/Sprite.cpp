@@ -4,13 +4,14 @@
 #include <SDL2/SDL_image.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <optional>
-#include <regex>
 
+#include "platform/content/ResourceStore.h"
 #include "platform/core/Log.h"
 
 namespace varn {
@@ -18,16 +19,6 @@ namespace varn {
 namespace {
 
 std::atomic<uint64_t> nextSpriteId{1};
-
-std::filesystem::path& RootPath() {
-    static std::filesystem::path root = std::filesystem::path(VARN_SOURCE_DIR) / "assets" / "resources";
-    return root;
-}
-
-std::map<std::string, std::shared_ptr<const Sprite>, std::less<>>& Loaded() {
-    static std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> loaded;
-    return loaded;
-}
 
 struct PixelSize {
     int width, height;
@@ -50,31 +41,59 @@ PixelSize PngSize(const std::vector<unsigned char>& b) {
     return {be32(16), be32(20)};
 }
 
-// A length attribute in pixels ("128" or "128px"); nothing for other units.
-std::optional<float> PixelLength(const std::string& tag, const char* name) {
-    const std::regex re(std::string("\\s") + name + "\\s*=\\s*[\"']\\s*([0-9.]+)\\s*(px)?\\s*[\"']");
-    std::smatch m;
-    if (!std::regex_search(tag, m, re)) return std::nullopt;
-    return std::stof(m[1].str());
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// The natural size from the root element's width and height, else its viewBox, else by
-// rasterising it once at that size.
+// The value of an attribute of an element's start tag; empty when it has none.
+std::string Attribute(const std::string& tag, std::string_view name) {
+    for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || !IsSpace(tag[at - 1])) continue;
+        size_t i = at + name.size();
+        while (i < tag.size() && IsSpace(tag[i])) ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && IsSpace(tag[i])) ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+        const size_t end = tag.find(tag[i], i + 1);
+        if (end != std::string::npos) return tag.substr(i + 1, end - i - 1);
+    }
+    return {};
+}
+
+// Numbers separated by spaces or commas, each followed by nothing but the given unit.
+std::vector<float> Numbers(const std::string& text, std::string_view unit = {}) {
+    std::vector<float> out;
+    const char* p = text.c_str();
+    for (;;) {
+        while (*p && (IsSpace(*p) || *p == ',')) ++p;
+        if (!*p) return out;
+        char* end = nullptr;
+        const float v = std::strtof(p, &end);
+        if (end == p) return {};
+        p = end;
+        if (!unit.empty() && std::string_view(p).starts_with(unit)) p += unit.size();
+        if (*p && !IsSpace(*p) && *p != ',') return {};  // another unit: not pixels
+        out.push_back(v);
+    }
+}
+
+// The natural size from the root element's width and height in pixels, else its viewBox, else
+// by rasterising it once at that size.
 std::optional<PixelSize> SvgSize(const std::vector<unsigned char>& b) {
     const std::string text(b.begin(), b.end());
     const size_t start = text.find("<svg");
     const size_t end = text.find('>', start);
     if (start != std::string::npos && end != std::string::npos) {
         const std::string tag = text.substr(start, end - start);
-        const auto w = PixelLength(tag, "width");
-        const auto h = PixelLength(tag, "height");
-        if (w && h && *w > 0 && *h > 0) return PixelSize{int(std::ceil(*w)), int(std::ceil(*h))};
-        const std::regex viewBox(
-            "viewBox\\s*=\\s*[\"']\\s*[-0-9.]+[\\s,]+[-0-9.]+[\\s,]+([0-9.]+)[\\s,]+([0-9.]+)");
-        std::smatch m;
-        if (std::regex_search(tag, m, viewBox)) {
-            const float vw = std::stof(m[1].str()), vh = std::stof(m[2].str());
-            if (vw > 0 && vh > 0) return PixelSize{int(std::ceil(vw)), int(std::ceil(vh))};
+        const auto w = Numbers(Attribute(tag, "width"), "px");
+        const auto h = Numbers(Attribute(tag, "height"), "px");
+        if (w.size() == 1 && h.size() == 1 && w[0] > 0 && h[0] > 0) {
+            return PixelSize{int(std::ceil(w[0])), int(std::ceil(h[0]))};
+        }
+        const auto box = Numbers(Attribute(tag, "viewBox"));
+        if (box.size() == 4 && box[2] > 0 && box[3] > 0) {
+            return PixelSize{int(std::ceil(box[2])), int(std::ceil(box[3]))};
         }
     }
     SDL_RWops* rw = SDL_RWFromConstMem(b.data(), int(b.size()));
@@ -86,55 +105,30 @@ std::optional<PixelSize> SvgSize(const std::vector<unsigned char>& b) {
     return size;
 }
 
-std::optional<std::vector<unsigned char>> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Resource paths stay inside the resources folder: no absolute paths, no "..".
-bool IsSafeResourcePath(std::string_view path) {
-    const std::filesystem::path p(path);
-    if (path.empty() || p.is_absolute() || p.has_root_name()) return false;
-    for (const auto& part : p) {
-        if (part == "..") return false;
-    }
-    return true;
-}
-
-std::shared_ptr<Sprite> LoadFromDisk(std::string_view resourcePath) {
-    const std::string path(resourcePath);
-    if (!IsSafeResourcePath(path)) {
-        Log::Warning("Sprite \"" + path + "\": not a resource path; drawing a placeholder");
-        return Sprite::Placeholder(path);
-    }
-    const std::filesystem::path base = RootPath() / path;
-    std::vector<std::filesystem::path> candidates;
-    if (base.has_extension()) candidates.push_back(base);
-    candidates.push_back(std::filesystem::path(base.string() + ".svg"));
-    candidates.push_back(std::filesystem::path(base.string() + ".png"));
-    for (const auto& file : candidates) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) continue;
-        auto bytes = ReadFile(file);
-        std::shared_ptr<Sprite> sprite = bytes ? Sprite::FromBytes(path, std::move(*bytes)) : nullptr;
-        if (sprite) return sprite;
-        Log::Warning("Sprite \"" + path + "\": " + file.string() +
-                     " is not a readable SVG or PNG; drawing a placeholder");
-        return Sprite::Placeholder(path);
-    }
-    Log::Warning("Sprite \"" + path + "\": no file " + base.string() + ".svg or .png; drawing a placeholder");
-    return Sprite::Placeholder(path);
-}
+// Resource paths are relative to the resources folder, without extension: "Dev/Tree" is
+// Dev/Tree.svg or Dev/Tree.png. A missing one is drawn as the placeholder.
+const bool registered = ResourceStore::AddStandardLoader(
+    typeid(Sprite), {".svg", ".png"},
+    [](const std::filesystem::path& file) -> std::shared_ptr<const void> {
+        return Sprite::FromFile(file, file.string());
+    },
+    [](const std::string& path) -> std::shared_ptr<const void> { return Sprite::Placeholder(path); });
 
 }  // namespace
 
 std::shared_ptr<const Sprite> Sprite::Load(std::string_view resourcePath) {
-    auto& loaded = Loaded();
-    if (auto it = loaded.find(resourcePath); it != loaded.end()) return it->second;
-    std::shared_ptr<const Sprite> sprite = LoadFromDisk(resourcePath);
-    loaded.emplace(std::string(resourcePath), sprite);
-    return sprite;
+    const std::string path(resourcePath);
+    std::shared_ptr<const Sprite> sprite = ResourceStore::Main().Load<Sprite>(path);
+    return sprite ? sprite : Placeholder(path);
+}
+
+std::shared_ptr<const Sprite> Sprite::FromFile(const std::filesystem::path& file, std::string path) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (std::shared_ptr<Sprite> sprite = in ? FromBytes(path, std::move(bytes)) : nullptr) return sprite;
+    Log::Warning("Sprite: " + file.string() + " is not a readable SVG or PNG; drawing a placeholder");
+    return Placeholder(std::move(path));
 }
 
 std::shared_ptr<Sprite> Sprite::FromBytes(std::string path, std::vector<unsigned char> bytes) {
@@ -163,16 +157,6 @@ std::shared_ptr<Sprite> Sprite::Placeholder(std::string path) {
     sprite->id = nextSpriteId++;
     sprite->path = std::move(path);
     return sprite;
-}
-
-void Sprite::SetResourceRoot(std::filesystem::path root) {
-    RootPath() = std::move(root);
-}
-const std::filesystem::path& Sprite::ResourceRoot() {
-    return RootPath();
-}
-void Sprite::ClearLoaded() {
-    Loaded().clear();
 }
 
 }  // namespace varn

@@ -22,7 +22,7 @@ public:
     static constexpr int kPlaceholderPixels = 64;
 
     uint64_t id = 0;   // unique among all sprites made by this process
-    std::string path;  // the resource path it was asked for, "Dev/Tree"
+    std::string path;  // where it came from: its file, or the resource path that had none
     Format format = Format::Placeholder;
     int pixelWidth = kPlaceholderPixels;  // natural size
     int pixelHeight = kPlaceholderPixels;
@@ -32,19 +32,17 @@ public:
     Vector2 Size() const { return {pixelWidth / kPixelsPerUnit, pixelHeight / kPixelsPerUnit}; }
     bool IsPlaceholder() const { return format == Format::Placeholder; }
 
-    // The sprite at a resource path (without extension: .svg is tried, then .png), loaded once and
-    // shared. A missing or unreadable file logs a warning naming it and gives the placeholder.
+    // The sprite at a resource path (no extension: .svg is tried, then .png), through the main
+    // resource store, so it is read once and shared. A missing or unreadable file logs a warning
+    // naming it and gives the placeholder.
     static std::shared_ptr<const Sprite> Load(std::string_view resourcePath);
+    // A sprite read from a file; the placeholder, with a warning naming the file, when it is
+    // neither SVG nor PNG.
+    static std::shared_ptr<const Sprite> FromFile(const std::filesystem::path& file, std::string path);
     // A sprite from file bytes; null when they are neither SVG nor PNG.
     static std::shared_ptr<Sprite> FromBytes(std::string path, std::vector<unsigned char> bytes);
     // The visible stand-in for a sprite that could not be loaded.
     static std::shared_ptr<Sprite> Placeholder(std::string path);
-
-    // Where resource paths are looked up; the source tree's assets/resources until set.
-    static void SetResourceRoot(std::filesystem::path root);
-    static const std::filesystem::path& ResourceRoot();
-    // Forgets the loaded sprites (a test, or a reload after the root changed).
-    static void ClearLoaded();
 };
 
 }  // namespace varn

@@ -12,10 +12,10 @@ namespace varn {
 
 namespace {
 
-// Edge lengths from 4 px to 16384 px, each about 9% above the last.
+// Edge lengths from 1 px to 16384 px, each about 9% above the last (or one more).
 const std::vector<int>& SizeSteps() {
     static const std::vector<int> steps = [] {
-        std::vector<int> s{4};
+        std::vector<int> s{1};
         while (s.back() < 16384) s.push_back(std::max(s.back() + 1, int(std::ceil(s.back() * 1.09))));
         return s;
     }();

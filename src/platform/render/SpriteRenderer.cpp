@@ -2,10 +2,15 @@
 
 #include <cmath>
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Transform.h"
 
 namespace varn {
+
+namespace {
+const bool registered = ComponentRegistry::Add<SpriteRenderer>("SpriteRenderer");
+}  // namespace
 
 void SpriteRenderer::SetSprite(std::string_view resourcePath) {
     sprite = Sprite::Load(resourcePath);

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/Log.h"
 
@@ -29,13 +30,18 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
         Log::Error(std::string("Window: cannot make a renderer: ") + SDL_GetError());
         return nullptr;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "offscreen") {
+        Log::Warning("Window: no display found; drawing offscreen, where nobody sees it");
+    }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(w->renderer, &info) == 0) {
         w->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(w->renderer, &pw, &ph);
-        Log::Info("Window: " + std::to_string(pw) + "x" + std::to_string(ph) + " pixels, renderer " +
-                  info.name + (w->vsync ? ", vsync" : ", no vsync"));
+        Log::Info("Window: " + std::to_string(pw) + "x" + std::to_string(ph) + " pixels on " +
+                  (driver ? driver : "?") + ", renderer " + info.name +
+                  (w->vsync ? ", vsync" : ", no vsync"));
     }
     return w;
 }
