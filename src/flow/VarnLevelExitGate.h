@@ -5,6 +5,7 @@
 #include "data/Singleton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/physics/Collider.h"
 
 namespace varn {
 
@@ -12,10 +13,10 @@ class SoundElement;
 
 class VarnLevelExitGate : public Singleton<VarnLevelExitGate> {
 public:
-    // Authored. The two colliders are switched on and off; any component that can be enabled serves.
-    Ref<Component> gateTriggerCollider;  // the opening's trigger, on only while open
-    Ref<Component> gateStopCollider;     // the opening's barrier, on only while closed
-    Ref<GameObject> openGateSprite;      // the open gate's picture
+    // Authored.
+    Ref<Collider> gateTriggerCollider;  // the opening's trigger, on only while open
+    Ref<Collider> gateStopCollider;     // the opening's barrier, on only while closed
+    Ref<GameObject> openGateSprite;     // the open gate's picture
 
     void OnEnable() override;
     void OnTriggerEnter(Collider& other) override;

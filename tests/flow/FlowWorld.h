@@ -17,15 +17,16 @@
 #include "flow/VarnLevelManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PrefsStore.h"
 #include "services/AnalyticsManager.h"
 #include "ui/SaveMePanel.h"
 #include "ui/VarnUIManager.h"
 
 namespace varn::testing {
-
-// Stands for a collider: something the gate switches on and off.
-class Switch : public Component {};
 
 struct FlowWorld {
     Scene templates{Scene::Kind::TemplateStore};
@@ -41,8 +42,8 @@ struct FlowWorld {
     VarnEnemyManager* enemies = nullptr;
     VarnGroundManager* ground = nullptr;
     VarnLevelExitGate* gate = nullptr;
-    Switch* gateTrigger = nullptr;
-    Switch* gateStop = nullptr;
+    BoxCollider* gateTrigger = nullptr;
+    BoxCollider* gateStop = nullptr;
     GameObject* openGatePicture = nullptr;
     GameObject* homeScreen = nullptr;
     GameObject* missionMap = nullptr;
@@ -52,12 +53,22 @@ struct FlowWorld {
     GameObject* levelStart = nullptr;
     GameObject* soldiers = nullptr;
 
-    FlowWorld() {
+    // withPhysics: the scene steps a physics world with the game's layers, so the player's body
+    // meets the gate.
+    explicit FlowWorld(bool withPhysics = false) {
+        if (withPhysics) {
+            std::string error;
+            const auto layers =
+                Layers::Load(std::string(VARN_SOURCE_DIR) + "/assets/settings/layers.json", error);
+            scene.AddSystem<PhysicsWorld>(layers ? *layers : Layers());
+        }
         PrefsStore::SetMain(PrefsStore::OpenInMemory());
         Log::SetListener([this](LogLevel level, std::string_view line) {
             if (level == LogLevel::Error) errors.emplace_back(line);
         });
         GameObject* playerTemplate = templates.CreateObject("Player");
+        playerTemplate->layer = 8;
+        playerTemplate->AddComponent<CharacterController>()->radius = 0.45f;
         playerTemplate->AddComponent<Destructable>();
         playerTemplate->AddComponent<VarnPlayer>();
 
@@ -98,14 +109,21 @@ struct FlowWorld {
         saveMe = managers->AddComponent<SaveMePanel>();
         saveMe->saveMeObjects = Ref<GameObject>(saveMeRoot);
 
+        // The gate's trigger meets the player (PlayerZone); its barrier stops him (Cover).
         GameObject* gateObject = scene.CreateObject("ExitGate", &field->transform);
+        gateObject->layer = 11;
         gateObject->transform.SetPosition(ground->GetGroundPos(10, 76, true));
-        gateTrigger = gateObject->AddComponent<Switch>();
-        gateStop = gateObject->AddComponent<Switch>();
+        gateTrigger = gateObject->AddComponent<BoxCollider>();
+        gateTrigger->isTrigger = true;
+        gateTrigger->size = {4, 1, 1};
+        GameObject* barrier = scene.CreateObject("Barrier", &gateObject->transform);
+        barrier->layer = 10;
+        gateStop = barrier->AddComponent<BoxCollider>();
+        gateStop->size = {4, 1, 0.5f};
         openGatePicture = scene.CreateObject("OpenGate", &gateObject->transform);
         gate = gateObject->AddComponent<VarnLevelExitGate>();
-        gate->gateTriggerCollider = Ref<Component>(gateTrigger);
-        gate->gateStopCollider = Ref<Component>(gateStop);
+        gate->gateTriggerCollider = Ref<Collider>(gateTrigger);
+        gate->gateStopCollider = Ref<Collider>(gateStop);
         gate->openGateSprite = Ref<GameObject>(openGatePicture);
     }
     ~FlowWorld() { Log::SetListener({}); }

@@ -307,3 +307,47 @@ TEST(MissionMusic, EveryStageEndPlaysTheMenuTrackFromItsBeginning) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player walks up to the gate at 4 units a second, a fixed step at a time.
+void WalkNorth(FlowWorld& w, float units) {
+    auto* controller = w.Player()->GetComponent<CharacterController>();
+    for (float done = 0; done < units; done += 0.08f) {
+        controller->Move({0, 0, 0.08f});
+        w.scene.RunFrames(1, 0.02);
+    }
+}
+
+TEST(MissionGate, ThePlayerWalkingThroughTheOpenGateEndsTheStage) {
+    FlowWorld w(true);
+    w.AddGeneral();
+    w.ui->StartMission(0);
+    w.Frames(1);
+    w.HandOverControl();
+    w.levels->OnLevelEnemiesDead();
+    w.Seconds(2);
+    ASSERT_TRUE(w.GateOpen());
+    w.Player()->transform->SetPosition(w.ground->GetGroundPos(10, 73, true));
+    w.scene.RunFrames(2, 0.02);
+    WalkNorth(w, 3);
+    EXPECT_TRUE(w.gate->GateEntered());
+    EXPECT_EQ(w.levels->LevelSubIndex, 1);
+    EXPECT_EQ(w.analytics->SentEvents(), (std::vector<std::string>{"Lvl0_0"}));
+}
+
+TEST(MissionGate, TheClosedGateStopsThePlayer) {
+    FlowWorld w(true);
+    w.ui->StartMission(0);
+    w.Frames(1);
+    w.HandOverControl();
+    ASSERT_TRUE(w.GateClosed());
+    w.Player()->transform->SetPosition(w.ground->GetGroundPos(10, 73, true));
+    w.scene.RunFrames(2, 0.02);
+    WalkNorth(w, 5);
+    EXPECT_LT(w.Player()->transform->Position().z, w.gate->transform->Position().z);
+    EXPECT_FALSE(w.gate->GateEntered());
+    EXPECT_EQ(w.levels->LevelSubIndex, 0);
+}
+
+}  // namespace
