@@ -3,14 +3,18 @@
 #include <openssl/evp.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <typeinfo>
 
 #include "platform/content/DataFolders.h"
 #include "platform/content/Settings.h"
 #include "platform/core/Device.h"
+#include "platform/core/Log.h"
 #include "platform/net/Ping.h"
+#include "platform/net/UrlFetch.h"
 #include "platform/net/WebClient.h"
 
 namespace varn {
@@ -243,16 +247,62 @@ bool Util::SerializeJsonDocToFile(const std::string& filePath, const JsonDoc& js
     return SerializeJsonDocToFile(filePath, jsonDoc, JSON_ENCODER_DECODER);
 }
 
-// ---- Document functions of the configuration loader: stand-ins until its own land --------------
+// ---- JSON documents (configuration loading) -----------------------------------------------------
+
+namespace {
+
+std::string TrimmedText(const std::string& text) {
+    constexpr const char* kWhite = " \t\r\n\f\v";
+    const size_t first = text.find_first_not_of(kWhite);
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(kWhite) - first + 1);
+}
+
+// A parsed root becomes a document; null stays none; any other root is an error naming where.
+JsonDoc AsDocument(nlohmann::json value, const std::string& where) {
+    if (value.is_null()) return nullptr;
+    if (!value.is_object()) {
+        throw std::invalid_argument(where + ": the root is a JSON " + value.type_name() + ", not an object");
+    }
+    return std::make_shared<nlohmann::json>(std::move(value));
+}
+
+// A resource name that stays inside the folder it is joined to.
+void RequirePlainName(const std::string& name) {
+    const std::filesystem::path relative(name);
+    const bool climbs = std::ranges::any_of(relative, [](const auto& part) { return part == ".."; });
+    if (name.empty() || relative.has_root_path() || climbs) {
+        throw std::invalid_argument("\"" + name + "\" is not a plain resource name");
+    }
+}
+
+}  // namespace
 
 std::string Util::ReadTextFromResource(const std::string& filePath) {
-    // Not fetched here: the loader's own reader fetches addresses.
-    if (filePath.find("://") != std::string::npos) return {};
+    if (filePath.find("://") != std::string::npos) {
+        return TrimmedText(UrlFetch::Text(filePath).value_or(std::string()));
+    }
     std::ifstream file(filePath, std::ios::binary);
-    if (!file) throw std::runtime_error("file not found: " + filePath);
+    if (!file) throw std::runtime_error("cannot read " + filePath + ": " + std::strerror(errno));
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+JsonDoc Util::DeSerializeJsonDocFromResource(const std::string& resourceName) {
+    const std::string text = ReadTextFromResource(resourceName);
+    if (text.empty()) {
+        varn::Log::Error(resourceName + ": no document (the text is empty or could not be fetched)");
+        return nullptr;
+    }
+    nlohmann::json value;
+    try {
+        value = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        varn::Log::Error(resourceName + ": not valid JSON: " + e.what());
+        return nullptr;
+    }
+    return AsDocument(std::move(value), resourceName);
 }
 
 JsonDoc Util::DeSerializeJsonDocFromFile(const std::string& filePath, const TextTransform& decodeMethod) {
@@ -260,11 +310,25 @@ JsonDoc Util::DeSerializeJsonDocFromFile(const std::string& filePath, const Text
     std::string text = ReadTextFromResource(filePath);
     if (decodeMethod && !text.empty()) text = decodeMethod(text);
     if (text.empty()) return nullptr;
-    nlohmann::json document = nlohmann::json::parse(text);
-    if (document.is_null()) return nullptr;
-    if (!document.is_object())
-        throw std::runtime_error(filePath + ": the document's root is not a JSON object");
-    return std::make_shared<nlohmann::json>(std::move(document));
+    try {
+        return AsDocument(nlohmann::json::parse(text), filePath);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw std::runtime_error(filePath + ": not valid JSON: " + e.what());
+    }
+}
+
+JsonDoc Util::DeSerializeJsonDocFromCacheOrResource(const std::string& resourceName) {
+    RequirePlainName(resourceName);
+    const DataFolders& folders = DataFolders::Main();
+    if (!folders.data.empty()) {
+        const std::filesystem::path path = InWritableDataFolder(resourceName + ".json");
+        if (std::filesystem::exists(path)) {
+            Log("[DE-SERIALIZE] OPENING FILE :" + path.string());
+            if (JsonDoc doc = DeSerializeJsonDocFromFile(path.string(), nullptr)) return doc;
+        }
+    }
+    Log("[DE-SERIALIZE] OPENING RESOURCE :" + resourceName);
+    return DeSerializeJsonDocFromResource(folders.Packaged().string() + "/" + resourceName + ".json");
 }
 
 bool Util::SerializeJsonDocToFile(const std::string& filePath, const JsonDoc& jsonDoc,
@@ -285,6 +349,14 @@ bool Util::SerializeJsonDocToFile(const std::string& filePath, const JsonDoc& js
         Log(std::string("[Util] Error in persisting file: ") + e.what());
         return false;
     }
+}
+
+JsonDoc Util::DeSerializeJSON(const std::string& jsonStr) {
+    return AsDocument(nlohmann::json::parse(jsonStr), "the JSON text");
+}
+
+JsonDoc Util::NickNamesJson() {
+    return DeSerializeJsonDocFromResource(DataFolders::Main().Packaged().string() + "/NickNames.json");
 }
 
 // ---- Network ------------------------------------------------------------------------------------

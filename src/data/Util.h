@@ -314,16 +314,30 @@ public:
     // The document encoded with JSON_ENCODER_DECODER; false on any failure, which is logged.
     static bool SerializeJsonDocToFile(const std::string& filePath, const JsonDoc& jsonDoc);
 
-    // ---- Document functions of the configuration loader: stand-ins until its own land ----------
+    // ---- JSON documents (configuration loading) -------------------------------------------------
 
-    // A plain path is read from disk (a missing file is an error). The loader's own version fetches
-    // an address with "://"; this one gives the empty text, as a failed fetch does.
+    // A plain path is read from disk whole (a missing file is an error naming it); an address
+    // containing "://" is fetched, trimmed of white space, and gives the empty text when the fetch
+    // fails.
     static std::string ReadTextFromResource(const std::string& filePath);
-    // Null when the file is missing, empty or null; a root other than an object is an error.
+    // The object parsed from ReadTextFromResource; null when the text is empty or does not parse
+    // (reported on the engine log) or is null. Another root (an array, a number) is an error.
+    static JsonDoc DeSerializeJsonDocFromResource(const std::string& resourceName);
+    // Null when the file is missing, empty or null; decodeMethod (when given) is applied to a
+    // non-empty text first. Malformed JSON and a root other than an object are errors naming the
+    // file.
     static JsonDoc DeSerializeJsonDocFromFile(const std::string& filePath, const TextTransform& decodeMethod);
-    // False on any failure, which is logged.
+    // resourceName + ".json" from the writable data folder when a readable copy is there, else
+    // from the packaged assets folder. The name must be plain: it may not climb out of the folder.
+    static JsonDoc DeSerializeJsonDocFromCacheOrResource(const std::string& resourceName);
+    // Replaces the file with the document's text (encodeMethod applied when given). False on any
+    // failure, which goes to the logging sink.
     static bool SerializeJsonDocToFile(const std::string& filePath, const JsonDoc& jsonDoc,
                                        const TextTransform& encodeMethod);
+    // Null for the text "null"; malformed JSON and a root other than an object are errors.
+    static JsonDoc DeSerializeJSON(const std::string& jsonStr);
+    // The packaged "NickNames.json".
+    static JsonDoc NickNamesJson();
 
     // ---- Network --------------------------------------------------------------------------------
     // Timed routines: run them on a component of your own. Requests go through the current
