@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelsCheckCommand.h"
 #include "app/LevelsPathCommand.h"
 #include "app/PlayCommand.h"
 #include "app/Version.h"
@@ -25,6 +26,7 @@ void PrintUsage() {
 int DispatchLevels(const std::vector<std::string>& args) {
     const std::string subcommand = args.empty() ? "" : args[0];
     const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+    if (subcommand == "check") return varn::LevelsCheckCommand::Run(rest);
     if (subcommand == "path") return varn::LevelsPathCommand::Run(rest);
     std::fprintf(stderr, "varn levels: unknown subcommand '%s'\n", subcommand.c_str());
     PrintUsage();

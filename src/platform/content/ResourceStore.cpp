@@ -37,6 +37,7 @@ void ResourceStore::AddLoader(std::type_index type, std::vector<std::string> ext
     loaders[type] = {std::move(extensions), std::move(load), {}};
 }
 
+// Built on first use, so registrations from static initialisers in any order find it.
 std::map<std::type_index, ResourceStore::Loader>& ResourceStore::StandardLoaders() {
     static std::map<std::type_index, Loader> standard;
     return standard;

@@ -73,9 +73,19 @@ public:
     using MissingAsset = std::function<std::shared_ptr<const void>(const std::string& path)>;
     // A loader that every store has unless it adds its own for the type; an asset type registers
     // it once, in its own source file:
-    //   namespace { const bool registered = ResourceStore::AddStandardLoader(typeid(Sprite), ...); }
+    //   namespace { const bool registered = ResourceStore::AddStandardLoader<AnimatorController>(...); }
     static bool AddStandardLoader(std::type_index type, std::vector<std::string> extensions, AssetLoader load,
                                   MissingAsset missing = {});
+    template <class T>
+    static bool AddStandardLoader(std::vector<std::string> extensions,
+                                  std::function<std::shared_ptr<const T>(const std::filesystem::path&)> load) {
+        return AddStandardLoader(
+            typeid(T), std::move(extensions),
+            [load = std::move(load)](const std::filesystem::path& f) -> std::shared_ptr<const void> {
+                return load(f);
+            });
+    }
+    bool HasLoader(std::type_index type) const { return FindLoader(type) != nullptr; }
 
     GameObject* LoadPrefab(const std::string& path);
     std::shared_ptr<const void> LoadAsset(std::type_index type, const std::string& path);

@@ -79,6 +79,8 @@ public:
     Time time;
     RoutineScheduler routines{time};
 
+    // A system may be added from inside a frame (the first animator of a scene, made by a trigger);
+    // it joins the frame's later steps.
     template <class S, class... Args>
     S& AddSystem(Args&&... args) {
         auto s = std::make_unique<S>(std::forward<Args>(args)...);
@@ -126,7 +128,8 @@ private:
         Quaternion rotation;
     };
     using CloneMap = std::unordered_map<const Object*, Object*>;
-    GameObject* CloneTree(const GameObject& src, Transform* parent, CloneMap& map, std::vector<Component*>& cloned);
+    GameObject* CloneTree(const GameObject& src, Transform* parent, CloneMap& map,
+                          std::vector<Component*>& cloned);
     GameObject* Build(const GameObject& original, Transform* parent, const Placement* placement);
     void SettleActive(GameObject& obj, bool parentActive);
     void StartPending();

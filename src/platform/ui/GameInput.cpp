@@ -46,7 +46,7 @@ void GameInput::Press(InputButton button) {
 bool GameInput::WasPressed(InputButton button) {
     return Current().pressed[static_cast<size_t>(button)];
 }
-void GameInput::BeginFrame() {
+void GameInput::EndFrame() {
     Current().pressed.fill(false);
 }
 void GameInput::Reset() {

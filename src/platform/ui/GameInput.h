@@ -21,8 +21,8 @@ public:
 
     static void Press(InputButton button);
     static bool WasPressed(InputButton button);
-    // Called at the start of each frame's input step.
-    static void BeginFrame();
+    // Called at the end of each frame: its presses are spent.
+    static void EndFrame();
     // Everything back to rest (a test, or the window losing focus).
     static void Reset();
 };
