@@ -157,7 +157,8 @@ void ParticleSystem::EmitSpan(float from, float to, bool includeEnd) {
         if (b.time >= from && (b.time < to || (includeEnd && b.time <= to))) Emit(b.count);
     }
     run.emitDebt += std::max(0.0f, emissionRate) * (to - from);
-    const int owed = static_cast<int>(run.emitDebt);
+    // A hair of slack, so that 20 a second for 1 s is 20 despite float sums.
+    const int owed = static_cast<int>(run.emitDebt + 1e-4f);
     run.emitDebt -= static_cast<float>(owed);
     Emit(owed);
 }
