@@ -23,12 +23,17 @@ const EnumName kSpaceNames[] = {{"Local", 0}, {"World", 1}};
 const EnumName kShapeNames[] = {{"Sphere", 0}, {"Hemisphere", 1}, {"Cone", 2}, {"Circle", 3}};
 const EnumName kStopActionNames[] = {{"None", 0}, {"Disable", 1}, {"Destroy", 2}};
 
-Color Multiply(Color a, Color b) {
+Color Multiply(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
 float Blend(float a, float b, float t) {
     return a + (b - a) * t;
+}
+
+// Inline and unclamped: t is already 0..1 on this hot path.
+Color Blend(const Color& a, const Color& b, float t) {
+    return {Blend(a.r, b.r, t), Blend(a.g, b.g, t), Blend(a.b, b.b, t), Blend(a.a, b.a, t)};
 }
 }  // namespace
 
@@ -126,7 +131,7 @@ void ParticleSystem::AgeParticles(float dt) {
         p.position += p.velocity * dt;
         const float t = std::min(1.0f, p.age / p.lifetime);
         p.size = p.startSize * Blend(sizeOverLifeStart, sizeOverLifeEnd, t);
-        p.color = Multiply(p.startColor, Color::Lerp(colorOverLifeStart, colorOverLifeEnd, t));
+        p.color = Multiply(p.startColor, Blend(colorOverLifeStart, colorOverLifeEnd, t));
     }
     std::erase_if(run.particles, [](const Particle& p) { return p.age >= p.lifetime; });
 }
