@@ -3,14 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelsCheckCommand.h"
 #include "app/LevelsPathCommand.h"
+#include "app/PlayCommand.h"
 #include "app/Version.h"
 
 namespace {
 
 void PrintUsage() {
     std::fprintf(stderr,
-                 "usage: varn [play] [options]\n"
+                 "usage: varn [play] [--window WxH] [--fullscreen] [--seed N] [--data-dir DIR]\n"
+                 "                  [--screenshot-at S FILE] [--quit-after S]\n"
                  "       varn sim [options]\n"
                  "       varn replay FILE [options]\n"
                  "       varn levels check [FILE]\n"
@@ -23,6 +26,7 @@ void PrintUsage() {
 int DispatchLevels(const std::vector<std::string>& args) {
     const std::string subcommand = args.empty() ? "" : args[0];
     const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+    if (subcommand == "check") return varn::LevelsCheckCommand::Run(rest);
     if (subcommand == "path") return varn::LevelsPathCommand::Run(rest);
     std::fprintf(stderr, "varn levels: unknown subcommand '%s'\n", subcommand.c_str());
     PrintUsage();
@@ -31,6 +35,7 @@ int DispatchLevels(const std::vector<std::string>& args) {
 
 // Each command takes the arguments after its own name and returns the process exit code.
 int Dispatch(const std::string& command, const std::vector<std::string>& args) {
+    if (command == "play") return varn::PlayCommand::Run(args);
     if (command == "--version") {
         std::puts(varn::VersionString());
         return 0;

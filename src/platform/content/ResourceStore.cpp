@@ -34,7 +34,7 @@ void ResourceStore::SetMain(std::unique_ptr<ResourceStore> store) {
 }
 
 void ResourceStore::AddLoader(std::type_index type, std::vector<std::string> extensions, AssetLoader load) {
-    loaders[type] = {std::move(extensions), std::move(load)};
+    loaders[type] = {std::move(extensions), std::move(load), {}};
 }
 
 // Built on first use, so registrations from static initialisers in any order find it.
@@ -44,8 +44,8 @@ std::map<std::type_index, ResourceStore::Loader>& ResourceStore::StandardLoaders
 }
 
 bool ResourceStore::AddStandardLoader(std::type_index type, std::vector<std::string> extensions,
-                                      AssetLoader load) {
-    StandardLoaders()[type] = {std::move(extensions), std::move(load)};
+                                      AssetLoader load, MissingAsset missing) {
+    StandardLoaders()[type] = {std::move(extensions), std::move(load), std::move(missing)};
     return true;
 }
 
@@ -129,7 +129,10 @@ std::shared_ptr<const void> ResourceStore::LoadAsset(std::type_index type, const
         }
         break;
     }
-    if (!found) Log::Warning("resource not found: " + path);
+    if (!found) {
+        Log::Warning("resource not found: " + path + (loader->missing ? "; using a stand-in" : ""));
+        if (loader->missing) asset = loader->missing(path);
+    }
     assets[key] = asset;  // a miss is kept too, so it is reported once
     return asset;
 }

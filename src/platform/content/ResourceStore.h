@@ -69,21 +69,22 @@ public:
     }
     void AddLoader(std::type_index type, std::vector<std::string> extensions, AssetLoader load);
 
-    // A loader that every store has, registered once in the asset type's own source file:
+    // What a resource path that has no file gives instead of none (a visible stand-in picture).
+    using MissingAsset = std::function<std::shared_ptr<const void>(const std::string& path)>;
+    // A loader that every store has unless it adds its own for the type; an asset type registers
+    // it once, in its own source file:
     //   namespace { const bool registered = ResourceStore::AddStandardLoader<AnimatorController>(...); }
-    // A store's own AddLoader for the same type wins.
+    static bool AddStandardLoader(std::type_index type, std::vector<std::string> extensions, AssetLoader load,
+                                  MissingAsset missing = {});
     template <class T>
-    static bool AddStandardLoader(
-        std::vector<std::string> extensions,
-        std::function<std::shared_ptr<const T>(const std::filesystem::path&)> load) {
+    static bool AddStandardLoader(std::vector<std::string> extensions,
+                                  std::function<std::shared_ptr<const T>(const std::filesystem::path&)> load) {
         return AddStandardLoader(
             typeid(T), std::move(extensions),
             [load = std::move(load)](const std::filesystem::path& f) -> std::shared_ptr<const void> {
                 return load(f);
             });
     }
-    static bool AddStandardLoader(std::type_index type, std::vector<std::string> extensions,
-                                  AssetLoader load);
     bool HasLoader(std::type_index type) const { return FindLoader(type) != nullptr; }
 
     GameObject* LoadPrefab(const std::string& path);
@@ -104,10 +105,11 @@ private:
     struct Loader {
         std::vector<std::string> extensions;
         AssetLoader load;
+        MissingAsset missing;
     };
-    std::vector<std::string> ExtensionsOf(std::type_index type) const;
-    const Loader* FindLoader(std::type_index type) const;
     static std::map<std::type_index, Loader>& StandardLoaders();
+    const Loader* FindLoader(std::type_index type) const;
+    std::vector<std::string> ExtensionsOf(std::type_index type) const;
     bool SafePath(const std::string& path) const;
     GameObject* ReadPrefab(const std::string& path, const std::filesystem::path& file);
 
