@@ -164,7 +164,7 @@ TEST(AnimatorControllerFileTest, TheFormatPagesExampleLoadsAndPlays) {
     ASSERT_EQ(controller->layers.size(), 1u);
     Rig rig("{\"layers\": [{\"name\": \"Base\", \"states\": [{\"name\": \"Idle\"}]}]}");
     rig.animator->SetController(controller);
-    EXPECT_EQ(rig.animator->CurrentSprite(), "Enemies/Lvl0/Soldier/Idle0");
+    EXPECT_EQ(rig.animator->CurrentSprite(), "Enemies/Lvl0/Soldier/Rifleman/Idle");
     rig.animator->SetTrigger("fire");
     rig.Frames(1);
     EXPECT_TRUE(rig.animator->IsInState("Fire"));

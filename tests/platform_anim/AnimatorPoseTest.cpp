@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "AnimTestSupport.h"
+#include "platform/content/ResourceStore.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace varn::test {
 namespace {
@@ -64,6 +67,27 @@ TEST(AnimatorPoseTest, SpriteFramesFollowClipTimeAndTheHighestLayerShows) {
     EXPECT_EQ(rig.animator->CurrentSprite(), "Fx/Flash0");
     rig.scene.RunFrames(1, 0.15);
     EXPECT_EQ(rig.animator->CurrentSprite(), "Fx/Flash1");
+}
+
+}  // namespace
+}  // namespace varn::test
+
+namespace varn::test {
+namespace {
+
+TEST(AnimatorPoseTest, FramesAndAlphaReachTheSpriteRendererOfTheObject) {
+    Rig rig(R"({"layers": [{"name": "Base", "states": [{"name": "Run", "length": 0.4, "loop": true,
+        "frameRate": 10, "frames": ["Player/Run1", "Player/Run2", "Player/Run3", "Player/Run4"],
+        "curves": [{"property": "alpha", "keys": [[0, 1], [0.4, 0.2]]}]}]}]})");
+    SpriteRenderer* sprite = rig.object->AddComponent<SpriteRenderer>();
+    rig.animator->SetEnabled(false);  // bound again when enabled: the renderer came after it
+    rig.animator->SetEnabled(true);
+    ASSERT_TRUE(sprite->sprite);
+    EXPECT_EQ(sprite->sprite, ResourceStore::Main().Load<Sprite>("Player/Run1"));
+    EXPECT_FALSE(sprite->sprite->IsPlaceholder());
+    rig.scene.RunFrames(1, 0.25);
+    EXPECT_EQ(sprite->sprite, ResourceStore::Main().Load<Sprite>("Player/Run3"));  // loaded once, shared
+    EXPECT_NEAR(sprite->color.a, 0.5f, 1e-5f);
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/anim/AnimationSystem.h"
+#include "platform/content/PrefabLoader.h"
+#include "platform/content/ResourceStore.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace varn {
 namespace {
@@ -204,6 +209,44 @@ TEST(ParticleSystemTest, ColourAndSizeChangeOverLife) {
     EXPECT_NEAR(p.color.a, 0.75f, 1e-5f);
     EXPECT_NEAR(p.color.g, 0.5f, 1e-5f);
     EXPECT_NEAR(p.size, 1.5f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace varn
+
+namespace varn {
+namespace {
+
+TEST(ParticleSystemTest, AnEffectPrefabSetsEveryField) {
+    const auto doc = nlohmann::json::parse(R"({"root": {"name": "dustPuff", "components": [
+      {"component": "ParticleSystem", "duration": 0.5, "loop": false, "startLifetime": [0.2, 0.4],
+       "startColorA": "#c2b280", "bursts": [{"time": 0, "count": 12}], "shape": "Circle",
+       "simulationSpace": "World", "stopAction": "Disable", "sprite": "Effects/Dust/Puff1", "randomSeed": 3},
+      {"component": "TrailRenderer", "time": 0.2, "startWidth": 0.15, "sprite": "Effects/Trails/PlayerTrail"}]}})");
+    Scene store(Scene::Kind::TemplateStore);
+    JsonFieldReader::Resolvers resolvers;
+    resolvers.asset = [](std::type_index t, const std::string& p) {
+        return ResourceStore::Main().LoadAsset(t, p);
+    };
+    PrefabLoader loader(store, resolvers);
+    GameObject* prefab = loader.LoadPrefab(doc, "dustPuff.prefab.json");
+    Scene scene;
+    GameObject* puff = scene.Instantiate(*prefab);
+    auto* ps = puff->GetComponent<ParticleSystem>();
+    ASSERT_TRUE(ps);
+    EXPECT_FALSE(ps->loop);
+    EXPECT_EQ(ps->shape, ParticleSystem::Shape::Circle);
+    EXPECT_EQ(ps->simulationSpace, ParticleSystem::Space::World);
+    EXPECT_EQ(ps->stopAction, ParticleSystem::StopAction::Disable);
+    ASSERT_EQ(ps->bursts.size(), 1u);
+    EXPECT_EQ(ps->bursts[0].count, 12);
+    ASSERT_TRUE(ps->sprite);
+    EXPECT_FALSE(ps->sprite->IsPlaceholder());
+    EXPECT_TRUE(puff->GetComponent<TrailRenderer>()->sprite);
+    scene.RunFrames(1, 0.05);
+    EXPECT_EQ(ps->ParticleCount(), 12u);
+    scene.RunFrames(20, 0.05);
+    EXPECT_FALSE(puff->ActiveSelf());  // the pooled puff freed itself
 }
 
 }  // namespace

@@ -289,8 +289,10 @@ void AnimatorControllerReader::ReadFrames(const json& j, AnimatorState& state,
         if (j.contains("frameRate")) Fail(where, "frameRate", "given without frames");
         return;
     }
-    const bool byRate = j.contains("frameRate");
-    const float rate = Number(j, "frameRate", 0, where);
+    // A lone sprite path shows for the whole clip and needs no rate.
+    const bool lone = frames->size() == 1 && (*frames)[0].is_string();
+    const bool byRate = j.contains("frameRate") || lone;
+    const float rate = Number(j, "frameRate", lone ? 1 : 0, where);
     if (byRate && rate <= 0) Fail(where, "frameRate", "expected more than 0 frames per second");
     for (size_t i = 0; i < frames->size(); ++i) {
         const std::string at = where + ": " + Indexed("frames", i);
