@@ -3,13 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelsCheckCommand.h"
+#include "app/LevelsPathCommand.h"
+#include "app/PlayCommand.h"
 #include "app/Version.h"
 
 namespace {
 
 void PrintUsage() {
     std::fprintf(stderr,
-                 "usage: varn [play] [options]\n"
+                 "usage: varn [play] [--window WxH] [--fullscreen] [--seed N] [--data-dir DIR]\n"
+                 "                  [--screenshot-at S FILE] [--quit-after S]\n"
                  "       varn sim [options]\n"
                  "       varn replay FILE [options]\n"
                  "       varn levels check [FILE]\n"
@@ -18,8 +22,20 @@ void PrintUsage() {
                  "       varn --version\n");
 }
 
+// The level tools: the first argument names the subcommand, which gets the arguments after it.
+int DispatchLevels(const std::vector<std::string>& args) {
+    const std::string subcommand = args.empty() ? "" : args[0];
+    const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+    if (subcommand == "check") return varn::LevelsCheckCommand::Run(rest);
+    if (subcommand == "path") return varn::LevelsPathCommand::Run(rest);
+    std::fprintf(stderr, "varn levels: unknown subcommand '%s'\n", subcommand.c_str());
+    PrintUsage();
+    return 2;
+}
+
 // Each command takes the arguments after its own name and returns the process exit code.
-int Dispatch(const std::string& command, [[maybe_unused]] const std::vector<std::string>& args) {
+int Dispatch(const std::string& command, const std::vector<std::string>& args) {
+    if (command == "play") return varn::PlayCommand::Run(args);
     if (command == "--version") {
         std::puts(varn::VersionString());
         return 0;
@@ -28,6 +44,7 @@ int Dispatch(const std::string& command, [[maybe_unused]] const std::vector<std:
         PrintUsage();
         return 0;
     }
+    if (command == "levels") return DispatchLevels(args);
     std::fprintf(stderr, "varn: unknown command '%s'\n", command.c_str());
     PrintUsage();
     return 2;
@@ -38,8 +55,8 @@ int Dispatch(const std::string& command, [[maybe_unused]] const std::vector<std:
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string command = "play";
-    if (!args.empty() && (args[0].empty() || args[0][0] != '-' || args[0] == "--version" || args[0] == "--help" ||
-                          args[0] == "-h")) {
+    if (!args.empty() && (args[0].empty() || args[0][0] != '-' || args[0] == "--version" ||
+                          args[0] == "--help" || args[0] == "-h")) {
         command = args[0];
         args.erase(args.begin());
     }

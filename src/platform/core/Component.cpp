@@ -19,8 +19,9 @@ void Component::SetEnabled(bool value) {
 
 bool Component::IsActiveAndEnabled() const { return enabled && gameObject && gameObject->ActiveInHierarchy(); }
 
-RoutineHandle Component::StartRoutine(Routine routine, std::source_location where) {
-    return StartRoutine(std::move(routine), std::string(where.function_name()));
+RoutineHandle Component::StartRoutine(Routine routine) {
+    std::string name = routine.Name();
+    return StartRoutine(std::move(routine), std::move(name));
 }
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {

@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -52,8 +51,8 @@ public:
     bool Started() const { return started; }
 
     // Timed routines end when this component's object is deactivated or destroyed.
-    RoutineHandle StartRoutine(Routine routine,
-                               std::source_location where = std::source_location::current());
+    // Error lines name the routine by its function, or by name when given.
+    RoutineHandle StartRoutine(Routine routine);
     RoutineHandle StartRoutine(Routine routine, std::string name);
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();

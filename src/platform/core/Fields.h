@@ -54,6 +54,20 @@ public:
 using MethodFn = std::variant<std::function<void()>, std::function<void(int)>, std::function<void(float)>,
                               std::function<void(bool)>, std::function<void(const std::string&)>>;
 
+namespace detail {
+// The argument type of a callable with at most one parameter (void for none).
+template <class F>
+struct CallArgument : CallArgument<decltype(&F::operator())> {};
+template <class C, class R>
+struct CallArgument<R (C::*)() const> {
+    using type = void;
+};
+template <class C, class R, class A>
+struct CallArgument<R (C::*)(A) const> {
+    using type = std::decay_t<A>;
+};
+}  // namespace detail
+
 template <class R>
 concept DescribedRecord = requires(R r, class Fields& f) { r.Describe(f); };
 
@@ -84,6 +98,19 @@ public:
     virtual void EndList() = 0;
 
     virtual void Method(std::string_view, MethodFn) {}
+    // A lambda taking nothing, or one int, float, bool or const std::string&.
+    template <class F>
+        requires(!std::is_same_v<std::decay_t<F>, MethodFn>)
+    void Method(std::string_view name, F fn) {
+        using A = typename detail::CallArgument<F>::type;
+        if constexpr (std::is_void_v<A>) {
+            Method(name, MethodFn(std::function<void()>(std::move(fn))));
+        } else if constexpr (std::is_same_v<A, std::string>) {
+            Method(name, MethodFn(std::function<void(const std::string&)>(std::move(fn))));
+        } else {
+            Method(name, MethodFn(std::function<void(A)>(std::move(fn))));
+        }
+    }
 
     template <class T>
     void Field(std::string_view name, Ref<T>& ref);

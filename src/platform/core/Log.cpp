@@ -42,10 +42,12 @@ void Log::Write(LogLevel level, std::string_view message) {
     if (s.listener) s.listener(level, message);
 }
 
-void Log::SetFile(const std::string& path) {
+bool Log::SetFile(const std::string& path) {
     LogState& s = State();
     if (s.file.is_open()) s.file.close();
-    if (!path.empty()) s.file.open(path, std::ios::app);
+    if (path.empty()) return true;
+    s.file.open(path, std::ios::app);
+    return s.file.is_open();
 }
 
 void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }

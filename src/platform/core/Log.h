@@ -17,7 +17,8 @@ public:
     static void Write(LogLevel level, std::string_view message);
 
     // Also append every line to this file (opened for appending); an empty path stops that.
-    static void SetFile(const std::string& path);
+    // False when the file cannot be opened.
+    static bool SetFile(const std::string& path);
     // Lines below this level are not written to stderr (the file always gets them).
     static void SetConsoleLevel(LogLevel level);
     // A test hook that sees every line; pass an empty function to remove it.

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <source_location>
 #include <utility>
 
 namespace varn {
@@ -46,6 +47,8 @@ public:
 
     bool Valid() const { return static_cast<bool>(handle); }
     bool Done() const { return !handle || handle.done(); }
+    // The coroutine function's signature, for error lines.
+    const char* Name() const;
 
 private:
     explicit Routine(Handle h) : handle(h) {}
@@ -54,6 +57,10 @@ private:
 };
 
 struct Routine::promise_type {
+    // The default argument is read where the coroutine is entered: it names the routine itself.
+    explicit promise_type(std::source_location where = std::source_location::current())
+        : function(where.function_name()) {}
+
     enum class Wait { NotStarted, Running, Frame, Seconds, Until, Child };
 
     Wait wait = Wait::NotStarted;
@@ -64,6 +71,7 @@ struct Routine::promise_type {
     std::function<bool()> until;
     Routine child;
     std::exception_ptr error;
+    const char* function;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

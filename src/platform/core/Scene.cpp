@@ -15,7 +15,8 @@ constexpr int kMaxFixedSteps = 8;
 constexpr double kWaitSlack = 1e-6;
 
 void LogEntryError(const Component* c, const char* what, const char* message) {
-    Log::Error(std::string(what) + " of " + (c ? c->DebugName() : std::string("scene")) + " failed: " + message);
+    Log::Error(std::string(what) + " of " + (c ? c->DebugName() : std::string("scene")) +
+               " failed: " + message);
 }
 
 // Points references inside a copied tree at the copy's own objects.
@@ -37,7 +38,9 @@ private:
 
 Scene::Scene(Kind k) : kind(k) {}
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+    Clear();
+}
 
 bool Scene::Guarded(const Component* c, const char* what, const std::function<void()>& fn) {
     try {
@@ -98,7 +101,8 @@ GameObject* Scene::CloneTree(const GameObject& src, Transform* parent, CloneMap&
         cloned.push_back(copy.get());
         obj->components.push_back(std::move(copy));
     }
-    for (const Transform* child : src.transform.Children()) CloneTree(*child->gameObject, &obj->transform, map, cloned);
+    for (const Transform* child : src.transform.Children())
+        CloneTree(*child->gameObject, &obj->transform, map, cloned);
     return obj;
 }
 
@@ -134,9 +138,27 @@ GameObject* Scene::Build(const GameObject& original, Transform* parent, const Pl
             live.push_back(c);
             pendingStart.push_back(c);
         }
-        CreateAndEnable(*root);
+        GameObject* const roots[] = {root};
+        CreateAndEnable(roots);
     }
     return root;
+}
+
+std::vector<GameObject*> Scene::InstantiateAll(std::span<const GameObject* const> originals) {
+    CloneMap map;
+    std::vector<Component*> cloned;
+    std::vector<GameObject*> roots;
+    for (const GameObject* original : originals) roots.push_back(CloneTree(*original, nullptr, map, cloned));
+    RefRemapper remap(map);
+    for (Component* c : cloned) c->Describe(remap);
+    if (IsLive()) {
+        for (Component* c : cloned) {
+            live.push_back(c);
+            pendingStart.push_back(c);
+        }
+        CreateAndEnable(roots);
+    }
+    return roots;
 }
 
 void Scene::SettleActive(GameObject& obj, bool parentActive) {
@@ -144,15 +166,15 @@ void Scene::SettleActive(GameObject& obj, bool parentActive) {
     for (Transform* ch : obj.transform.Children()) SettleActive(*ch->gameObject, obj.activeInHierarchy);
 }
 
-// OnCreate of every component of the active part of the tree, then OnEnable of the enabled ones.
-void Scene::CreateAndEnable(GameObject& root) {
+// OnCreate of every component of the active part of the trees, then OnEnable of the enabled ones.
+void Scene::CreateAndEnable(std::span<GameObject* const> roots) {
     std::vector<Component*> woken;
     std::function<void(GameObject&)> collect = [&](GameObject& o) {
         if (!o.ActiveInHierarchy()) return;
         for (const auto& c : o.components) woken.push_back(c.get());
         for (Transform* ch : o.transform.Children()) collect(*ch->gameObject);
     };
-    collect(root);
+    for (GameObject* root : roots) collect(*root);
     for (Component* c : woken) {
         if (c->created || !c->gameObject->ActiveInHierarchy()) continue;
         c->created = true;
@@ -275,6 +297,13 @@ void Scene::DestroyMarked() {
     componentsRemoved = false;
 }
 
+void Scene::DestroyImmediate(GameObject* object) {
+    if (!object || !object->Alive()) return;
+    MarkForDestroy(*object);
+    toDestroy.push_back(object);
+    DestroyMarked();
+}
+
 void Scene::Clear() {
     for (const auto& o : objects) {
         if (!o->transform.Parent() && o->Alive()) {
@@ -303,7 +332,8 @@ std::vector<GameObject*> Scene::RootObjects() const {
 }
 
 void Scene::CallLater(Component* owner, double seconds, std::string name, std::function<void()> fn) {
-    calls.push_back({owner, owner ? owner->Token() : nullptr, time.time + seconds, std::move(name), std::move(fn)});
+    calls.push_back(
+        {owner, owner ? owner->Token() : nullptr, time.time + seconds, std::move(name), std::move(fn)});
 }
 
 void Scene::CancelCalls(const Component* owner, std::string_view name) {
@@ -365,9 +395,10 @@ void Scene::FixedSteps() {
         time.fixedTime += time.fixedDeltaTime;
         for (size_t i = 0, n = live.size(); i < n; ++i) {
             Component* c = live[i];
-            if (c->started && c->IsActiveAndEnabled()) GuardedCall(c, "OnFixedUpdate", [&] { c->OnFixedUpdate(); });
+            if (c->started && c->IsActiveAndEnabled())
+                GuardedCall(c, "OnFixedUpdate", [&] { c->OnFixedUpdate(); });
         }
-        for (auto& [type, s] : systems) s->FixedStep(*this, time.fixedDeltaTime);
+        for (size_t i = 0; i < systems.size(); ++i) systems[i].second->FixedStep(*this, time.fixedDeltaTime);
         time.deltaTime = frameDelta;
     }
     // A long stall drops the steps it could not run rather than spiralling.
@@ -382,7 +413,7 @@ void Scene::Frame(double realDt) {
     time.time += time.deltaTime;
     ++time.frameCount;
 
-    for (auto& [type, s] : systems) s->PollInput(*this);
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].second->PollInput(*this);
     StartPending();
     FixedSteps();
     for (size_t i = 0, n = live.size(); i < n; ++i) {
@@ -398,14 +429,14 @@ void Scene::Frame(double realDt) {
         }
     }
     std::erase_if(delayedDestroys, [](const DelayedDestroy& d) { return !d.object; });
-    for (auto& [type, s] : systems) s->Animate(*this, time.deltaTime);
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].second->Animate(*this, time.deltaTime);
     for (size_t i = 0, n = live.size(); i < n; ++i) {
         Component* c = live[i];
         if (c->started && c->IsActiveAndEnabled()) GuardedCall(c, "OnLateUpdate", [&] { c->OnLateUpdate(); });
     }
-    for (auto& [type, s] : systems) s->Draw(*this);
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].second->Draw(*this);
     DestroyMarked();
-    for (auto& [type, s] : systems) s->EndFrame(*this);
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].second->EndFrame(*this);
 }
 
 void Scene::RunFrames(int count, double dt) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -38,8 +39,13 @@ public:
     GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
                             Transform* parent = nullptr);
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+    // Copies of several root objects at once (a loaded scene): references between any of them
+    // point into the copies, and every OnCreate runs before the first OnEnable.
+    std::vector<GameObject*> InstantiateAll(std::span<const GameObject* const> originals);
     // Takes effect at the end of the frame (or of the frame in which the delay has passed).
     void Destroy(GameObject* object, double delay = 0);
+    // Destroys one object tree now: for template stores and loaders, never inside a frame.
+    void DestroyImmediate(GameObject* object);
     // Destroys everything now, running OnDisable/OnDestroy (used when a scene closes).
     void Clear();
 
@@ -73,6 +79,8 @@ public:
     Time time;
     RoutineScheduler routines{time};
 
+    // A system may be added from inside a frame (the first animator of a scene, made by a trigger);
+    // it joins the frame's later steps.
     template <class S, class... Args>
     S& AddSystem(Args&&... args) {
         auto s = std::make_unique<S>(std::forward<Args>(args)...);
@@ -120,7 +128,8 @@ private:
         Quaternion rotation;
     };
     using CloneMap = std::unordered_map<const Object*, Object*>;
-    GameObject* CloneTree(const GameObject& src, Transform* parent, CloneMap& map, std::vector<Component*>& cloned);
+    GameObject* CloneTree(const GameObject& src, Transform* parent, CloneMap& map,
+                          std::vector<Component*>& cloned);
     GameObject* Build(const GameObject& original, Transform* parent, const Placement* placement);
     void SettleActive(GameObject& obj, bool parentActive);
     void StartPending();
@@ -128,7 +137,7 @@ private:
     void RunCalls();
     void DestroyMarked();
     void MarkForDestroy(GameObject& obj);
-    void CreateAndEnable(GameObject& obj);
+    void CreateAndEnable(std::span<GameObject* const> roots);
     void EnableTree(GameObject& obj);
     void DisableTree(GameObject& obj);
     void DestroyNow(GameObject& obj);

@@ -1,0 +1,84 @@
+#include "app/LevelsCheckCommand.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "data/LevelRules.h"
+#include "data/VarnLevels.h"
+#include "data/VarnLevelsChecker.h"
+#include "platform/content/DataFolders.h"
+
+namespace varn {
+
+namespace {
+
+constexpr const char* kPrefix = "varn levels check: ";
+constexpr const char* kUsage = "usage: varn levels check [FILE]\n";
+
+std::optional<std::string> ReadFile(const std::string& file, std::ostream& err) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        err << kPrefix << "cannot read " << file << ": " << std::strerror(errno) << "\n";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::optional<nlohmann::json> ParseFile(const std::string& file, std::ostream& err) {
+    const std::optional<std::string> text = ReadFile(file, err);
+    if (!text) return std::nullopt;
+    try {
+        return nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& e) {
+        err << kPrefix << file << ": not valid JSON: " << e.what() << "\n";
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+int LevelsCheckCommand::Run(const std::vector<std::string>& args) {
+    return Run(args, std::cout, std::cerr);
+}
+
+int LevelsCheckCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() > 1 || (!args.empty() && args[0].starts_with("-"))) {
+        err << kPrefix << (args.size() > 1 ? "one level file at most" : "unknown option '" + args[0] + "'")
+            << "\n"
+            << kUsage;
+        return 2;
+    }
+    const DataFolders& folders = DataFolders::Main();
+    const std::string file =
+        args.empty() ? (folders.Packaged() / (std::string(VarnLevels::FileName) + ".json")).string()
+                     : args[0];
+    const std::optional<nlohmann::json> root = ParseFile(file, err);
+    if (!root) return 2;
+    VarnLevelsChecker::Report report;
+    try {
+        report = VarnLevelsChecker(LevelRules::FromResources(folders.Resources())).Check(*root);
+    } catch (const std::invalid_argument& e) {
+        err << kPrefix << file << ": not a level file: " << e.what() << "\n";
+        return 2;
+    }
+    for (const VarnLevelsChecker::Problem& problem : report.problems) out << problem.ToString() << "\n";
+    const size_t count = report.problems.size();
+    err << kPrefix << file << ": " << report.records << " records, ";
+    if (count == 0) {
+        err << "no problems\n";
+    } else {
+        err << count << (count == 1 ? " problem\n" : " problems\n");
+    }
+    return report.problems.empty() ? 0 : 1;
+}
+
+}  // namespace varn

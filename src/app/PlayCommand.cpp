@@ -1,0 +1,179 @@
+#include "app/PlayCommand.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include "app/DemoScene.h"
+#include "platform/content/DataFolders.h"
+#include "platform/content/EngineStartup.h"
+#include "platform/content/ResourceStore.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/render/FramePacer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Window.h"
+#include "platform/ui/SdlInput.h"
+#include "platform/ui/UIEventSystem.h"
+#include "platform/ui/UIRenderer.h"
+
+namespace varn {
+
+namespace {
+
+constexpr int kMaxWindowEdge = 16384;
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    return ParseNumber(text, out) && std::isfinite(out) && out >= 0;
+}
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) && width > 0 &&
+           height > 0 && width <= kMaxWindowEdge && height <= kMaxWindowEdge;
+}
+
+}  // namespace
+
+std::optional<PlayCommand::Options> PlayCommand::Parse(const std::vector<std::string>& args,
+                                                       std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](size_t offset = 1) -> const std::string* {
+            return i + offset < args.size() ? &args[i + offset] : nullptr;
+        };
+        if (a == "--fullscreen") {
+            o.fullscreen = true;
+            continue;
+        }
+        if (a == "--window" || a == "--seed" || a == "--data-dir" || a == "--quit-after") {
+            const std::string* v = value();
+            if (!v) {
+                error = a + " needs a value";
+                return std::nullopt;
+            }
+            ++i;
+            if (a == "--window" && !ParseWindowSize(*v, o.windowWidth, o.windowHeight)) {
+                error = "--window wants WIDTHxHEIGHT in points, such as 540x960, not '" + *v + "'";
+                return std::nullopt;
+            }
+            if (a == "--seed") {
+                uint32_t seed = 0;
+                if (!ParseNumber(*v, seed)) {
+                    error = "--seed wants a whole number from 0 to 4294967295, not '" + *v + "'";
+                    return std::nullopt;
+                }
+                o.seed = seed;
+            }
+            if (a == "--data-dir") {
+                if (v->empty()) {
+                    error = "--data-dir wants a folder";
+                    return std::nullopt;
+                }
+                o.dataDir = *v;
+            }
+            if (a == "--quit-after") {
+                double s = 0;
+                if (!ParseSeconds(*v, s)) {
+                    error = "--quit-after wants seconds, not '" + *v + "'";
+                    return std::nullopt;
+                }
+                o.quitAfter = s;
+            }
+            continue;
+        }
+        if (a == "--screenshot-at") {
+            const std::string* seconds = value(1);
+            const std::string* file = value(2);
+            if (!seconds || !file) {
+                error = "--screenshot-at needs seconds and a file";
+                return std::nullopt;
+            }
+            double s = 0;
+            if (!ParseSeconds(*seconds, s)) {
+                error = "--screenshot-at wants seconds, not '" + *seconds + "'";
+                return std::nullopt;
+            }
+            if (file->empty()) {
+                error = "--screenshot-at wants a file name";
+                return std::nullopt;
+            }
+            o.screenshotAt = s;
+            o.screenshotFile = *file;
+            i += 2;
+            continue;
+        }
+        if (a == "--autoplay") {
+            error = "--autoplay: the autopilot is not part of this build yet";
+            return std::nullopt;
+        }
+        error = "unknown option '" + a + "'";
+        return std::nullopt;
+    }
+    if (o.screenshotAt && o.quitAfter && *o.screenshotAt > *o.quitAfter) {
+        error = "--screenshot-at comes after --quit-after: the run would end first";
+        return std::nullopt;
+    }
+    return o;
+}
+
+int PlayCommand::Run(const std::vector<std::string>& args) {
+    std::string error;
+    const std::optional<Options> options = Parse(args, error);
+    if (!options) {
+        std::fprintf(stderr, "varn play: %s\n", error.c_str());
+        return 2;
+    }
+    // Folders, log file, preferences and settings; sprites and prefabs from the assets found.
+    if (!EngineStartup::Start(options->dataDir)) return 2;
+    ResourceStore::SetMain(std::make_unique<ResourceStore>(DataFolders::Main().Resources()));
+    const uint32_t seed = options->seed ? *options->seed : std::random_device{}();
+    Random::Game().Seed(seed);
+    Log::Info("Play: seed " + std::to_string(seed));
+
+    const std::unique_ptr<Window> window =
+        Window::Open({options->windowWidth, options->windowHeight, options->fullscreen, "Varn"});
+    if (!window) return 1;
+    const GameView view = window->View();
+    Screen::SetSize(view.width, view.height);
+
+    int exitCode = 0;
+    {
+        Scene scene;
+        Renderer& renderer = scene.AddSystem<Renderer>(*window);
+        if (options->screenshotAt) renderer.ScreenshotAt(*options->screenshotAt, options->screenshotFile);
+        UIEventSystem& ui = scene.AddSystem<UIEventSystem>(scene);
+        scene.AddSystem<SdlInput>(*window, ui);
+        scene.AddSystem<UIRenderer>(renderer, *window);
+        DemoScene::Build(scene);
+
+        FramePacer pacer;
+        while (!window->QuitRequested()) {
+            scene.Frame(pacer.Wait(scene.time.targetFrameRate));
+            if (options->quitAfter && scene.time.unscaledTime >= *options->quitAfter - 1e-6) break;
+        }
+        Log::Info("Play: ended after " + std::to_string(scene.time.frameCount) + " frames, " +
+                  std::to_string(scene.time.unscaledTime) + " s");
+        if (options->screenshotAt && !renderer.ScreenshotWritten()) {
+            Log::Error("Play: no screenshot was written to " + options->screenshotFile);
+            exitCode = 1;
+        }
+        scene.Clear();
+    }
+    return exitCode;
+}
+
+}  // namespace varn

@@ -1,0 +1,31 @@
+// `varn play`: opens the game window and runs the game in it until the window closes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace varn {
+
+class PlayCommand {
+public:
+    struct Options {
+        int windowWidth = 540;  // points
+        int windowHeight = 960;
+        bool fullscreen = false;
+        std::optional<uint32_t> seed;
+        std::string dataDir;
+        std::optional<double> screenshotAt;  // seconds of the game's clock
+        std::string screenshotFile;
+        std::optional<double> quitAfter;
+    };
+
+    // The arguments after "play"; nothing, with the reason in error, when they are bad.
+    static std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error);
+    // Exit code: 0 after a normal end, 2 on bad arguments, 1 when the window cannot open or a
+    // screenshot asked for was not written.
+    static int Run(const std::vector<std::string>& args);
+};
+
+}  // namespace varn

@@ -1,0 +1,56 @@
+#include "data/LevelRules.h"
+
+#include <memory>
+#include <system_error>
+
+#include "data/LevelCodes.h"
+#include "platform/content/ResourceStore.h"
+
+namespace varn {
+
+namespace {
+
+bool IsFolder(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+// The number of templates in folder, when its top folder exists.
+std::optional<int> CountTemplates(const ResourceStore& store, const std::string& top,
+                                  const std::string& folder) {
+    if (!IsFolder(store.Root() / top)) return std::nullopt;
+    return static_cast<int>(store.ListFolder(folder, {ResourceStore::PrefabExtension}).size());
+}
+
+}  // namespace
+
+std::string LevelRules::SideObjectFolder(int mission) {
+    return "Ground/SideObjs/Lvl" + std::to_string(mission);
+}
+
+std::string LevelRules::SoldierFolder(int mission) {
+    return "Enemies/Lvl" + std::to_string(mission) + "/Soldier";
+}
+
+std::string LevelRules::PickUpTemplate(int id) {
+    return (LevelCodes::IsPickUpTemplateId(id) ? "PickUps/PickUp" : "Guns/Gun") + std::to_string(id);
+}
+
+LevelRules LevelRules::FromResources(const std::filesystem::path& resourcesRoot) {
+    LevelRules rules;
+    if (!IsFolder(resourcesRoot)) return rules;
+    const auto store = std::make_shared<ResourceStore>(resourcesRoot);
+    for (int mission = 0; mission < rules.missions; ++mission) {
+        rules.sideObjectTemplates.push_back(
+            CountTemplates(*store, "Ground/SideObjs", SideObjectFolder(mission)));
+        rules.soldierTemplates.push_back(CountTemplates(*store, "Enemies", SoldierFolder(mission)));
+    }
+    rules.templateExists = [store](const std::string& path) {
+        const std::string top = path.substr(0, path.find('/'));
+        if (!IsFolder(store->Root() / top)) return true;
+        return std::filesystem::is_regular_file(store->Root() / (path + ResourceStore::PrefabExtension));
+    };
+    return rules;
+}
+
+}  // namespace varn

@@ -1,0 +1,32 @@
+#include "platform/anim/AnimatedComponent.h"
+
+#include "platform/anim/AnimationSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace varn {
+
+namespace {
+uint64_t NextSerial() {
+    static uint64_t counter = 0;
+    return ++counter;
+}
+}  // namespace
+
+AnimatedComponent::AnimatedComponent() : serial(NextSerial()) {}
+
+AnimatedComponent::AnimatedComponent(const AnimatedComponent& o) : Component(o), serial(NextSerial()) {}
+
+void AnimatedComponent::OnCreate() {
+    if (registered || !gameObject->scene.IsLive()) return;
+    AnimationSystem::Of(gameObject->scene).Register(this);
+    registered = true;
+}
+
+void AnimatedComponent::OnDestroy() {
+    if (!registered) return;
+    if (auto* system = gameObject->scene.GetSystem<AnimationSystem>()) system->Unregister(this);
+    registered = false;
+}
+
+}  // namespace varn

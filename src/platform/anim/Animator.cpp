@@ -1,0 +1,545 @@
+#include "platform/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/MethodCall.h"
+#include "platform/core/Transform.h"
+
+namespace varn {
+
+namespace {
+const bool registered = ComponentRegistry::Add<Animator>("Animator");
+
+constexpr double kEpsilon = 1e-9;
+// Transitions taken in one step of one layer, so two states that lead to each other cannot hang.
+constexpr int kMaxHops = 8;
+// Cycles of a looping state whose events one step raises; a faster state skips the older ones.
+constexpr long kMaxCycles = 64;
+
+// "name" in quotes. Built by appending: g++ 12 warns falsely on literal + std::string.
+std::string Quote(std::string_view name) {
+    std::string out;
+    out.reserve(name.size() + 2);
+    out += '"';
+    out += name;
+    out += '"';
+    return out;
+}
+
+const char* ParameterTypeName(AnimatorParameterType t) {
+    switch (t) {
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
+    }
+    return "?";
+}
+}  // namespace
+
+void Animator::WarnOnce(const std::string& key, const std::string& message) const {
+    if (!warned.insert(key).second) return;
+    Log::Warning(DebugName() + ": " + message);
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
+    controller = std::move(c);
+    builtFor = nullptr;
+    Ensure();
+    if (IsActiveAndEnabled()) ApplyPose();
+}
+
+bool Animator::Ensure() {
+    if (!controller) {
+        builtFor = nullptr;
+        return false;
+    }
+    if (builtFor != controller.get()) Build();
+    return true;
+}
+
+void Animator::Build() {
+    builtFor = controller.get();
+    values.assign(controller->parameters.size(), {});
+    for (size_t i = 0; i < values.size(); ++i) {
+        const AnimatorParameter& p = controller->parameters[i];
+        values[i] = {p.defaultFloat, p.defaultInt, p.defaultBool};
+    }
+    bindings.assign(controller->properties.size(), {});
+    alphaTarget.Reset();
+    alphaTargetTried = false;
+    resetParameters = false;
+    if (transform) restEuler = transform->LocalEulerAngles();
+    layers.assign(controller->layers.size(), {});
+    Restart();
+}
+
+void Animator::Restart() {
+    for (size_t l = 0; l < layers.size(); ++l) {
+        layers[l].sprite.clear();
+        Enter(static_cast<int>(l), controller->layers[l].defaultState, 0);
+    }
+}
+
+void Animator::OnCreate() {
+    AnimatedComponent::OnCreate();
+    Ensure();
+}
+
+void Animator::OnEnable() {
+    if (!Ensure()) return;
+    if (resetParameters) {
+        for (size_t i = 0; i < values.size(); ++i) {
+            const AnimatorParameter& p = controller->parameters[i];
+            values[i] = {p.defaultFloat, p.defaultInt, p.defaultBool};
+        }
+        resetParameters = false;
+    }
+    // Components may have come or gone while it was off.
+    for (Binding& b : bindings) b = {};
+    alphaTarget.Reset();
+    alphaTargetTried = false;
+    Restart();
+    ApplyPose();
+}
+
+void Animator::OnDisable() {
+    resetParameters = true;
+}
+
+void Animator::Describe(Fields& f) {
+    f.Field("controller", controller);
+    f.Field("speed", speed);
+    f.Method("Play", [this](const std::string& state) { Play(state); });
+    f.Method("SetTrigger", [this](const std::string& name) { SetTrigger(name); });
+    f.Method("ResetTrigger", [this](const std::string& name) { ResetTrigger(name); });
+}
+
+// --- parameters
+
+int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type, const char* what) const {
+    const std::string quoted = Quote(name);
+    if (!controller) {
+        WarnOnce("no controller", what + (" " + quoted) + ": no controller");
+        return -1;
+    }
+    const int i = controller->FindParameter(name);
+    if (i < 0) {
+        WarnOnce("no parameter " + quoted, "no parameter " + quoted + " in " + controller->source);
+        return -1;
+    }
+    const AnimatorParameterType actual = controller->parameters[i].type;
+    const bool fits =
+        actual == type || (type == AnimatorParameterType::Bool && actual == AnimatorParameterType::Trigger);
+    if (!fits) {
+        std::string message = what;
+        message += ": parameter " + quoted + " is a " + ParameterTypeName(actual) + ", not a " +
+                   ParameterTypeName(type);
+        WarnOnce("type " + quoted, message);
+        return -1;
+    }
+    return i;
+}
+
+Animator::Value* Animator::Parameter(std::string_view name, AnimatorParameterType type, const char* what) {
+    const int i = ParameterIndex(name, type, what);
+    return i >= 0 && Ensure() ? &values[i] : nullptr;
+}
+
+const Animator::Value* Animator::Parameter(std::string_view name, AnimatorParameterType type,
+                                           const char* what) const {
+    const int i = ParameterIndex(name, type, what);
+    return i >= 0 && builtFor == controller.get() ? &values[i] : nullptr;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (Value* v = Parameter(name, AnimatorParameterType::Float, "SetFloat")) v->number = value;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    if (Value* v = Parameter(name, AnimatorParameterType::Int, "SetInteger")) v->integer = value;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (Value* v = Parameter(name, AnimatorParameterType::Bool, "SetBool")) v->flag = value;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (Value* v = Parameter(name, AnimatorParameterType::Trigger, "SetTrigger")) v->flag = true;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (Value* v = Parameter(name, AnimatorParameterType::Trigger, "ResetTrigger")) v->flag = false;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const Value* v = Parameter(name, AnimatorParameterType::Float, "GetFloat");
+    return v ? v->number : 0;
+}
+
+int Animator::GetInteger(std::string_view name) const {
+    const Value* v = Parameter(name, AnimatorParameterType::Int, "GetInteger");
+    return v ? v->integer : 0;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    const Value* v = Parameter(name, AnimatorParameterType::Bool, "GetBool");
+    return v ? v->flag : false;
+}
+
+bool Animator::HasParameter(std::string_view name) const {
+    return controller && controller->FindParameter(name) >= 0;
+}
+
+// --- states
+
+const AnimatorState& Animator::StateOf(int layer) const {
+    return controller->layers[layer].states[layers[layer].state];
+}
+
+double Animator::StateSpeed(const AnimatorState& s) const {
+    double rate = s.speed;
+    if (s.speedParameter >= 0) rate *= values[s.speedParameter].number;
+    return std::max(0.0, rate);
+}
+
+void Animator::Enter(int layer, int state, float normalizedTime) {
+    LayerPlayback& p = layers[layer];
+    p.state = state;
+    p.position = std::max(0.0f, normalizedTime) * static_cast<double>(StateOf(layer).length);
+    p.fresh = true;
+    ++p.entries;
+}
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+    if (!Ensure()) {
+        WarnOnce("no controller", "Play " + Quote(state) + ": no controller");
+        return;
+    }
+    const int l = layer >= 0 ? layer : controller->FindLayerOf(state);
+    const int s = controller->FindState(l, state);
+    if (s < 0) {
+        std::string message = "Play: no state " + Quote(state);
+        if (layer >= 0) message += " in layer " + std::to_string(layer);
+        WarnOnce("play " + Quote(state), message + " in " + controller->source);
+        return;
+    }
+    Enter(l, s, normalizedTime);
+    ApplyPose();
+}
+
+AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
+    AnimatorStateInfo info;
+    if (!controller || builtFor != controller.get() || layer < 0 || layer >= LayerCount()) return info;
+    const AnimatorState& s = StateOf(layer);
+    info.name = s.name;
+    info.length = s.length;
+    info.loop = s.loop;
+    info.speed = static_cast<float>(StateSpeed(s));
+    info.normalizedTime = static_cast<float>(layers[layer].position / s.length);
+    return info;
+}
+
+bool Animator::IsInState(std::string_view state, int layer) const {
+    return controller && builtFor == controller.get() && layer >= 0 && layer < LayerCount() &&
+           StateOf(layer).name == state;
+}
+
+// --- stepping
+
+void Animator::Animate(float dt) {
+    if (!Ensure()) return;
+    const double step = static_cast<double>(dt) * std::max(0.0f, speed);
+    if (step <= 0) return;
+    const AnimatorController* playing = controller.get();
+    for (int l = 0; l < LayerCount(); ++l) {
+        AdvanceLayer(l, step);
+        // An event may have turned the animator off or swapped its controller.
+        if (!IsActiveAndEnabled() || controller.get() != playing) break;
+    }
+    if (controller.get() == playing) ApplyPose();
+}
+
+void Animator::AdvanceLayer(int layer, double step) {
+    LayerPlayback& p = layers[layer];
+    double remaining = step;
+    double landedAt = 0;
+    const double* landed = nullptr;
+    int hops = 0;
+    int landings = 0;
+    for (;;) {
+        if (hops < kMaxHops && TryTransition(layer, landed)) {
+            ++hops;
+            landed = nullptr;
+            continue;
+        }
+        landed = nullptr;
+        if (remaining <= kEpsilon) return;
+        const AnimatorState& s = StateOf(layer);
+        const double rate = StateSpeed(s);
+        if (rate <= 0) return;
+        const double from = p.position;
+        double to = from + remaining * rate;
+        double exitAt = 0;
+        const bool exits = landings < kMaxCycles && NextExitPoint(s, from, to, exitAt);
+        if (exits) to = exitAt;
+        const bool inclusiveStart = p.fresh;
+        p.fresh = false;
+        if (!FireEvents(layer, s, from, to, inclusiveStart)) return;
+        p.position = to;
+        if (!exits) return;
+        ++landings;
+        remaining -= (to - from) / rate;
+        landedAt = to;
+        landed = &landedAt;
+    }
+}
+
+bool Animator::TryTransition(int layer, const double* landed) {
+    const AnimatorLayer& def = controller->layers[layer];
+    LayerPlayback& p = layers[layer];
+    const AnimatorTransition* chosen = nullptr;
+    for (const AnimatorTransition& t : def.anyStateTransitions) {
+        if (t.to == p.state && !t.canTransitionToSelf) continue;
+        if (ConditionsHold(t)) {
+            chosen = &t;
+            break;
+        }
+    }
+    if (!chosen) {
+        const AnimatorState& s = StateOf(layer);
+        for (const AnimatorTransition& t : s.transitions) {
+            if (t.hasExitTime && !ExitReached(s, t, p.position, landed)) continue;
+            if (ConditionsHold(t)) {
+                chosen = &t;
+                break;
+            }
+        }
+    }
+    if (!chosen) return false;
+    // The trigger is used up by the transition that took it.
+    for (const AnimatorCondition& c : chosen->conditions) {
+        if (c.mode == ConditionMode::Trigger) values[c.parameter].flag = false;
+    }
+    Enter(layer, chosen->to, chosen->offset);
+    return true;
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t) const {
+    for (const AnimatorCondition& c : t.conditions) {
+        const Value& v = values[c.parameter];
+        const bool isInt = controller->parameters[c.parameter].type == AnimatorParameterType::Int;
+        const float number = isInt ? static_cast<float>(v.integer) : v.number;
+        bool holds = false;
+        switch (c.mode) {
+            case ConditionMode::Greater:
+                holds = number > c.threshold;
+                break;
+            case ConditionMode::Less:
+                holds = number < c.threshold;
+                break;
+            case ConditionMode::Equals:
+                holds = v.integer == static_cast<int>(c.threshold);
+                break;
+            case ConditionMode::NotEquals:
+                holds = v.integer != static_cast<int>(c.threshold);
+                break;
+            case ConditionMode::True:
+            case ConditionMode::Trigger:
+                holds = v.flag;
+                break;
+            case ConditionMode::False:
+                holds = !v.flag;
+                break;
+        }
+        if (!holds) return false;
+    }
+    return true;
+}
+
+// A looping state meets its exit time once in every cycle from the first; a state that plays once
+// meets it from that time on.
+bool Animator::ExitReached(const AnimatorState& s, const AnimatorTransition& t, double position,
+                           const double* landed) const {
+    const double exitPos = static_cast<double>(t.exitTime) * s.length;
+    if (!s.loop) return position >= exitPos - kEpsilon;
+    if (!landed || *landed < exitPos - kEpsilon) return false;
+    const double cycles = (*landed - exitPos) / s.length;
+    return std::abs(cycles - std::round(cycles)) * s.length < 1e-6;
+}
+
+bool Animator::NextExitPoint(const AnimatorState& s, double from, double to, double& at) const {
+    bool found = false;
+    for (const AnimatorTransition& t : s.transitions) {
+        if (!t.hasExitTime) continue;
+        const double exitPos = static_cast<double>(t.exitTime) * s.length;
+        double x = exitPos;
+        if (s.loop && x <= from + kEpsilon) {
+            x = exitPos + std::floor((from - exitPos) / s.length + 1) * s.length;
+            if (x <= from + kEpsilon) x += s.length;
+        }
+        if (x <= from + kEpsilon || x > to + kEpsilon) continue;
+        if (!found || x < at) at = x;
+        found = true;
+    }
+    if (found) at = std::min(at, to);
+    return found;
+}
+
+// Raises the events met between from and to, in time order over every cycle crossed. False when an
+// event changed this layer's state or turned the animator off: the rest of the step is dropped.
+bool Animator::FireEvents(int layer, const AnimatorState& s, double from, double to, bool inclusiveStart) {
+    if (s.events.empty()) return true;
+    const unsigned entries = layers[layer].entries;
+    auto inWindow = [&](double t) {
+        return (inclusiveStart ? t >= from - kEpsilon : t > from + kEpsilon) && t <= to + kEpsilon;
+    };
+    // Stopped by an event: if the state is still the same, it rests where that event sits.
+    auto stopAt = [&](double t) {
+        if (layers[layer].entries == entries) layers[layer].position = t;
+        return false;
+    };
+    if (!s.loop) {
+        for (const AnimationEvent& e : s.events) {
+            if (inWindow(e.time) && !Raise(layer, e)) return stopAt(e.time);
+        }
+        return true;
+    }
+    const double length = s.length;
+    long first =
+        static_cast<long>(std::floor(from / length)) - 1;  // an event at the very end of the cycle before
+    const long last = static_cast<long>(std::floor(to / length));
+    if (last - first > kMaxCycles) first = last - kMaxCycles;
+    for (long k = std::max(first, 0L); k <= last; ++k) {
+        for (const AnimationEvent& e : s.events) {
+            const double t = k * length + e.time;
+            if (inWindow(t) && !Raise(layer, e)) return stopAt(t);
+        }
+    }
+    return true;
+}
+
+bool Animator::Raise(int layer, const AnimationEvent& e) {
+    const unsigned entries = layers[layer].entries;
+    const AnimatorController* playing = controller.get();
+    if (MethodCall::InvokeOnObject(*gameObject, e.function, e.argument) == 0) {
+        const bool anyHas =
+            std::any_of(gameObject->Components().begin(), gameObject->Components().end(),
+                        [&](const auto& c) { return c->Enabled() && MethodCall::Has(*c, e.function); });
+        if (!anyHas) {
+            WarnOnce("event " + e.function, "animation event " + e.function + " of state " +
+                                                StateOf(layer).name +
+                                                ": no enabled component of the object has that method");
+        }
+    }
+    return controller.get() == playing && layers[layer].entries == entries && IsActiveAndEnabled();
+}
+
+// --- what the states show
+
+void Animator::ApplyPose() {
+    if (!Ensure() || !gameObject) return;
+    Vector3 euler = restEuler;
+    bool turned = false;
+    bool anyAlpha = false;
+    std::string sprite;
+    for (int l = 0; l < LayerCount(); ++l) {
+        const AnimatorState& s = StateOf(l);
+        LayerPlayback& p = layers[l];
+        const double cyclePos = s.loop ? std::fmod(p.position, static_cast<double>(s.length))
+                                       : std::min(p.position, static_cast<double>(s.length));
+        const float t = static_cast<float>(cyclePos);
+        if (!s.frames.empty()) {
+            auto next = std::upper_bound(s.frames.begin(), s.frames.end(), t,
+                                         [](float time, const SpriteFrame& f) { return time < f.time; });
+            const SpriteFrame& frame = next == s.frames.begin() ? s.frames.front() : *(next - 1);
+            if (frame.sprite != p.sprite) {
+                p.sprite = frame.sprite;
+                PropertyBinding::AssignAsset(*gameObject, s.spriteTarget, frame.sprite);
+            }
+            sprite = frame.sprite;
+        }
+        for (const PropertyCurve& c : s.curves) {
+            const AnimatedProperty& prop = controller->properties[c.property];
+            anyAlpha = anyAlpha || prop.kind == PropertyKind::Alpha;
+            ApplyCurve(prop, c.property, c.curve.Evaluate(t), euler, turned);
+        }
+    }
+    if (!anyAlpha) alpha = 1;
+    if (turned) transform->SetLocalEulerAngles(euler);
+    currentSprite = std::move(sprite);
+}
+
+void Animator::ApplyCurve(const AnimatedProperty& p, int index, float value, Vector3& euler, bool& turned) {
+    Vector3& pos = transform->localPosition;
+    Vector3& scale = transform->localScale;
+    switch (p.kind) {
+        case PropertyKind::PositionX:
+            pos.x = value;
+            return;
+        case PropertyKind::PositionY:
+            pos.y = value;
+            return;
+        case PropertyKind::PositionZ:
+            pos.z = value;
+            return;
+        case PropertyKind::RotationX:
+            euler.x = value;
+            turned = true;
+            return;
+        case PropertyKind::RotationY:
+            euler.y = value;
+            turned = true;
+            return;
+        case PropertyKind::RotationZ:
+            euler.z = value;
+            turned = true;
+            return;
+        case PropertyKind::Scale:
+            scale = {value, value, value};
+            return;
+        case PropertyKind::ScaleX:
+            scale.x = value;
+            return;
+        case PropertyKind::ScaleY:
+            scale.y = value;
+            return;
+        case PropertyKind::ScaleZ:
+            scale.z = value;
+            return;
+        case PropertyKind::Alpha:
+            alpha = value;
+            if (!alphaTargetTried) {
+                alphaTarget.Bind(*gameObject, "SpriteRenderer", "color", 3);
+                alphaTargetTried = true;
+            }
+            alphaTarget.Write(value);
+            return;
+        case PropertyKind::Field:
+            break;
+    }
+    Binding& b = bindings[index];
+    if (b.state == BindState::Bound && !b.target.Bound())
+        b.state = BindState::Unresolved;  // its component is gone
+    if (b.state == BindState::Unresolved) {
+        b.state = b.target.Bind(*gameObject, p.componentType, p.field, p.part) ? BindState::Bound
+                                                                               : BindState::Missing;
+        if (b.state == BindState::Missing) {
+            WarnOnce("bind " + p.name,
+                     "curve " + p.name + ": no component of the object has that float field");
+        }
+    }
+    if (b.state == BindState::Bound) b.target.Write(value);
+}
+
+}  // namespace varn

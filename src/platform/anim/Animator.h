@@ -1,0 +1,126 @@
+// Plays an AnimatorController on its object: parameter values, one current state per layer, the
+// transitions between them, and the clip events, which call methods by name on the components of
+// the object. What the states show is applied after each step: curves on the local transform, on
+// described float fields ("SpriteRenderer.color.a") and on Alpha(); sprite frames on the sprite
+// target and in CurrentSprite(). Advanced by the animation step with the scaled frame time, so
+// time scale 0 stands still; a disabled animator stands still and restarts from the default
+// states when enabled again.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/anim/AnimatedComponent.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/anim/PropertyBinding.h"
+#include "platform/core/Math.h"
+
+namespace varn {
+
+struct AnimatorStateInfo {
+    std::string name;
+    float normalizedTime = 0;  // cycles played: 2.25 is a quarter into the third cycle
+    float length = 0;          // seconds of one cycle at speed 1
+    float speed = 0;           // the state's speed now (its multiplier times its speed parameter)
+    bool loop = false;
+};
+
+class Animator : public AnimatedComponent {
+public:
+    std::shared_ptr<const AnimatorController> controller;
+    float speed = 1;  // multiplies every state's speed
+
+    Animator() = default;
+    // A copy takes the authored controller and speed, and starts afresh.
+    Animator(const Animator& o) : AnimatedComponent(o), controller(o.controller), speed(o.speed) {}
+
+    void SetController(std::shared_ptr<const AnimatorController> c);
+
+    void SetFloat(std::string_view name, float value);
+    void SetInteger(std::string_view name, int value);
+    void SetBool(std::string_view name, bool value);
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    float GetFloat(std::string_view name) const;
+    int GetInteger(std::string_view name) const;
+    bool GetBool(std::string_view name) const;  // also whether a trigger is set
+    bool HasParameter(std::string_view name) const;
+
+    // layer -1: the first layer that has the state. An unknown state is a warning and no change.
+    void Play(std::string_view state, int layer = -1, float normalizedTime = 0);
+    AnimatorStateInfo GetCurrentStateInfo(int layer = 0) const;
+    bool IsInState(std::string_view state, int layer = 0) const;
+    int LayerCount() const { return static_cast<int>(layers.size()); }
+
+    // The sprite frame shown now by the highest layer whose state has frames; empty when none.
+    const std::string& CurrentSprite() const { return currentSprite; }
+    // The alpha curve's value now; 1 when no state plays one.
+    float Alpha() const { return alpha; }
+
+    // Advances by dt seconds (the animation step calls this with the scaled frame time).
+    void Animate(float dt) override;
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Describe(Fields& f) override;
+
+private:
+    struct Value {
+        float number = 0;
+        int integer = 0;
+        bool flag = false;
+    };
+    struct LayerPlayback {
+        int state = 0;
+        double position = 0;   // seconds into the state at its own speed, from its start offset
+        bool fresh = true;     // events at the starting position are still to fire
+        unsigned entries = 0;  // state changes, so an event that changes state ends the old one's step
+        std::string sprite;    // the frame last applied
+    };
+    enum class BindState { Unresolved, Bound, Missing };
+    struct Binding {
+        BindState state = BindState::Unresolved;
+        PropertyBinding target;
+    };
+
+    bool Ensure();  // builds the playback for the controller; false when there is none
+    void Build();
+    void Restart();
+    int ParameterIndex(std::string_view name, AnimatorParameterType type, const char* what) const;
+    Value* Parameter(std::string_view name, AnimatorParameterType type, const char* what);
+    const Value* Parameter(std::string_view name, AnimatorParameterType type, const char* what) const;
+    const AnimatorState& StateOf(int layer) const;
+    double StateSpeed(const AnimatorState& s) const;
+    void Enter(int layer, int state, float normalizedTime);
+
+    void AdvanceLayer(int layer, double step);
+    bool TryTransition(int layer, const double* landed);
+    bool ConditionsHold(const AnimatorTransition& t) const;
+    bool ExitReached(const AnimatorState& s, const AnimatorTransition& t, double position,
+                     const double* landed) const;
+    bool NextExitPoint(const AnimatorState& s, double from, double to, double& at) const;
+    bool FireEvents(int layer, const AnimatorState& s, double from, double to, bool inclusiveStart);
+    bool Raise(int layer, const AnimationEvent& e);
+
+    void ApplyPose();
+    void ApplyCurve(const AnimatedProperty& p, int index, float value, Vector3& euler, bool& turned);
+    void WarnOnce(const std::string& key, const std::string& message) const;
+
+    const AnimatorController* builtFor = nullptr;
+    std::vector<Value> values;
+    std::vector<LayerPlayback> layers;
+    std::vector<Binding> bindings;  // one per controller property
+    PropertyBinding alphaTarget;
+    bool alphaTargetTried = false;
+    Vector3 restEuler;
+    bool resetParameters = false;
+    std::string currentSprite;
+    float alpha = 1;
+    mutable std::set<std::string> warned;
+};
+
+}  // namespace varn

@@ -1,0 +1,71 @@
+#include "platform/audio/AudioClip.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace varn {
+
+namespace {
+int16_t ToInt16(float x) {
+    const float scaled = std::round(std::clamp(x, -1.0f, 1.0f) * 32767.0f);
+    return static_cast<int16_t>(scaled);
+}
+}  // namespace
+
+AudioClip AudioClip::FromFloats(std::string name, int channels, std::vector<float> samples) {
+    AudioClip clip;
+    clip.name = std::move(name);
+    clip.channels = channels;
+    clip.format = Format::Float32;
+    clip.floats = std::move(samples);
+    return clip;
+}
+
+AudioClip AudioClip::FromInt16(std::string name, int channels, std::vector<int16_t> samples) {
+    AudioClip clip;
+    clip.name = std::move(name);
+    clip.channels = channels;
+    clip.format = Format::Int16;
+    clip.ints = std::move(samples);
+    return clip;
+}
+
+int64_t AudioClip::Frames() const {
+    const size_t count = format == Format::Float32 ? floats.size() : ints.size();
+    return channels > 0 ? static_cast<int64_t>(count) / channels : 0;
+}
+
+float AudioClip::Sample(int64_t frame, int channel) const {
+    const size_t i = static_cast<size_t>(frame * channels + std::min(channel, channels - 1));
+    return format == Format::Float32 ? floats[i] : static_cast<float>(ints[i]) / 32768.0f;
+}
+
+float AudioClip::Peak() const {
+    float peak = 0;
+    for (float x : floats) peak = std::max(peak, std::fabs(x));
+    for (int16_t x : ints) peak = std::max(peak, std::fabs(static_cast<float>(x) / 32768.0f));
+    return peak;
+}
+
+int64_t AudioClip::FrameAt(double seconds) const {
+    const int64_t frame = static_cast<int64_t>(std::floor(seconds * kSampleRate));
+    return std::clamp<int64_t>(frame, 0, Frames());
+}
+
+std::vector<int16_t> AudioClip::ToStereoInt16(int64_t fromFrame) const {
+    const int64_t frames = Frames();
+    const int64_t start = std::clamp<int64_t>(fromFrame, 0, frames);
+    std::vector<int16_t> out;
+    out.reserve(static_cast<size_t>((frames - start) * 2));
+    for (int64_t f = start; f < frames; ++f) {
+        for (int c = 0; c < 2; ++c) {
+            if (format == Format::Int16)
+                out.push_back(ints[static_cast<size_t>(f * channels + std::min(c, channels - 1))]);
+            else
+                out.push_back(ToInt16(Sample(f, c)));
+        }
+    }
+    return out;
+}
+
+}  // namespace varn

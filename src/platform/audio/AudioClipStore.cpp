@@ -1,0 +1,95 @@
+#include "platform/audio/AudioClipStore.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/audio/Song.h"
+#include "platform/audio/SongRenderer.h"
+#include "platform/audio/SoundRecipe.h"
+#include "platform/audio/Synth.h"
+#include "platform/content/ResourceStore.h"
+
+namespace varn {
+
+namespace fs = std::filesystem;
+
+namespace {
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Resource paths stay inside Audio/: no absolute paths, no "..", nothing but plain names.
+void CheckPath(const std::string& path) {
+    const bool underAudio = path.rfind("Audio/", 0) == 0 && path.size() > 6;
+    const bool plain = std::all_of(path.begin(), path.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '_' || c == '-' || c == '.';
+    });
+    if (!underAudio || !plain || path.find("..") != std::string::npos ||
+        path.find("//") != std::string::npos) {
+        throw std::runtime_error("audio clip \"" + path + "\": not a resource path under Audio/");
+    }
+}
+}  // namespace
+
+AudioClipStore::AudioClipStore(std::string root_) : root(std::move(root_)) {}
+
+std::string AudioClipStore::DefaultRoot() {
+    return std::string(VARN_SOURCE_DIR) + "/assets/resources";
+}
+
+std::string AudioClipStore::FileFor(const std::string& path) const {
+    for (const char* suffix : {kRecipeSuffix, kSongSuffix}) {
+        const fs::path file = fs::path(root) / (path + suffix);
+        if (fs::is_regular_file(file)) return file.string();
+    }
+    return "";
+}
+
+std::shared_ptr<const AudioClip> AudioClipStore::Load(const std::string& path) {
+    if (auto found = loaded.find(path); found != loaded.end()) return found->second;
+    CheckPath(path);
+    const std::string file = FileFor(path);
+    if (file.empty()) {
+        throw std::runtime_error((fs::path(root) / path).string() + kRecipeSuffix + ": no such sound (nor " +
+                                 kSongSuffix + ")");
+    }
+    auto shared = std::make_shared<const AudioClip>(LoadFile(file, path));
+    loaded.emplace(path, shared);
+    return shared;
+}
+
+AudioClip AudioClipStore::LoadFile(const std::string& file, const std::string& name) {
+    return EndsWith(file, kSongSuffix) ? SongRenderer::Render(Song::FromFile(file), name)
+                                       : Synth::Render(SoundRecipe::FromFile(file), name);
+}
+
+void AudioClipStore::AddLoaderTo(ResourceStore& store) {
+    const fs::path root = store.Root();
+    store.AddLoader<AudioClip>({kRecipeSuffix, kSongSuffix}, [root](const fs::path& file) {
+        std::string name = fs::relative(file, root).generic_string();
+        for (const char* suffix : {kRecipeSuffix, kSongSuffix}) {
+            if (EndsWith(name, suffix)) name.resize(name.size() - std::string(suffix).size());
+        }
+        return std::make_shared<const AudioClip>(LoadFile(file.string(), name));
+    });
+}
+
+std::vector<std::string> AudioClipStore::List() const {
+    std::vector<std::string> paths;
+    const fs::path audio = fs::path(root) / "Audio";
+    if (!fs::is_directory(audio)) return paths;
+    for (const auto& entry : fs::recursive_directory_iterator(audio)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string relative = fs::relative(entry.path(), root).generic_string();
+        for (const char* suffix : {kRecipeSuffix, kSongSuffix}) {
+            if (EndsWith(relative, suffix))
+                paths.push_back(relative.substr(0, relative.size() - std::string(suffix).size()));
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+}  // namespace varn

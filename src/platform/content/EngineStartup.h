@@ -1,0 +1,23 @@
+// Start-up of the engine's persistent pieces: folders, the log file, preferences and settings.
+#pragma once
+
+#include <filesystem>
+
+#include "platform/content/DataFolders.h"
+
+namespace varn {
+
+class EngineStartup {
+public:
+    // Resolves the folders, logs to varn.log in the data folder, opens the preferences store and
+    // reads the settings, installing each as the game's main one. False (error logged) when
+    // there is no usable data folder.
+    static bool Start(const std::filesystem::path& dataDirOption,
+                      const std::filesystem::path& assetsOverride = {});
+    // The same start on folders already known.
+    static void Start(const DataFolders& folders);
+    // Sends the log to varn.log in dataFolder as well as to stderr.
+    static void StartLogFile(const std::filesystem::path& dataFolder);
+};
+
+}  // namespace varn

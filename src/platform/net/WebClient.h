@@ -1,0 +1,40 @@
+// Runs web requests on libcurl's multi interface. Polled once a frame (it joins the frame loop as
+// a scene system), so a routine can wait for its request without stalling the frame.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "platform/core/SceneSystem.h"
+
+namespace varn {
+
+class WebRequest;
+
+class WebClient final : public SceneSystem {
+public:
+    WebClient();
+    WebClient(const WebClient&) = delete;
+    WebClient& operator=(const WebClient&) = delete;
+    // Requests still in flight end with an error.
+    ~WebClient() override;
+
+    // Starts the exchange. The request must stay where it is until it is done or destroyed;
+    // destroying it first cancels the transfer. Only http and https are spoken, and https
+    // certificates and host names are verified.
+    void Send(WebRequest& request);
+    // Moves every transfer on without blocking and completes those that have ended.
+    void Poll();
+    size_t InFlight() const;
+
+    void PollInput(Scene&) override { Poll(); }
+
+    // The live client made most recently; null when there is none.
+    static WebClient* Current();
+
+private:
+    struct State;
+    std::shared_ptr<State> state;
+};
+
+}  // namespace varn

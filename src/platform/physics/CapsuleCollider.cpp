@@ -1,0 +1,32 @@
+#include "platform/physics/CapsuleCollider.h"
+
+#include "platform/core/Fields.h"
+
+namespace varn {
+
+namespace {
+constexpr EnumName kDirectionNames[] = {{"X", 0}, {"Y", 1}, {"Z", 2}};
+}
+
+void CapsuleCollider::Describe(Fields& f) {
+    Collider::Describe(f);
+    f.Field("radius", radius);
+    f.Field("height", height);
+    f.Field("direction", direction, kDirectionNames);
+}
+
+GroundShape CapsuleCollider::Outline(const GroundFrame& frame) const {
+    return GroundShape::Capsule(frame, center, radius, height, static_cast<int>(direction));
+}
+
+ColliderParams CapsuleCollider::Params() const {
+    ColliderParams p;
+    p.center = center;
+    p.radius = radius;
+    p.height = height;
+    p.axis = static_cast<int>(direction);
+    p.trigger = isTrigger;
+    return p;
+}
+
+}  // namespace varn

@@ -1,0 +1,34 @@
+#include "platform/physics/CharacterController.h"
+
+#include "platform/core/Fields.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace varn {
+
+void CharacterController::Move(Vector3 delta) {
+    if (!IsActiveAndEnabled()) return;
+    if (PhysicsWorld* world = PhysicsWorld::Of(GetScene())) {
+        world->MoveController(*this, delta);
+    } else {
+        transform->Translate(delta);
+    }
+}
+
+void CharacterController::Describe(Fields& f) {
+    f.Field("center", center);
+    f.Field("radius", radius);
+}
+
+GroundShape CharacterController::Outline(const GroundFrame& frame) const {
+    return GroundShape::Disc(frame, center, radius);
+}
+
+ColliderParams CharacterController::Params() const {
+    ColliderParams p;
+    p.center = center;
+    p.radius = radius;
+    return p;
+}
+
+}  // namespace varn

@@ -1,0 +1,22 @@
+// Moves a character at once, sliding along the solid colliders its layer meets and never ending
+// inside one. It is itself a solid disc of `radius` on the ground, so triggers meet it. Disabled,
+// it neither moves nor collides.
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+namespace varn {
+
+class CharacterController : public Collider {
+public:
+    float radius = 0.5f;
+
+    // Moves the transform by delta now (y as given; x and z blocked and slid by solids).
+    void Move(Vector3 delta);
+
+    void Describe(Fields& f) override;
+    GroundShape Outline(const GroundFrame& frame) const override;
+    ColliderParams Params() const override;
+};
+
+}  // namespace varn

@@ -1,0 +1,71 @@
+// The scene's physics on the ground plane (world x, z) on Box2D: colliders and bodies, trigger
+// enter calls, layers, the character controller's moves, and ray and circle queries.
+//
+// Each fixed step: bodies are brought in line with their transforms (layer, shape and kind changes
+// count from here), fast triggers are swept along their paths, Box2D steps, bodies under physics
+// write their positions back, then OnTriggerEnter reaches the components of both objects of every
+// pair of colliders that began to overlap. Colliders on objects that move are backed by dynamic
+// bodies, obstacles by static ones, so a trigger meets whatever enters it, moving or not.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/SceneSystem.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace varn {
+
+class Body;
+class CharacterController;
+class Collider;
+class Scene;
+
+class PhysicsWorld : public SceneSystem {
+public:
+    explicit PhysicsWorld(Layers layers = Layers());
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The scene's physics world, or null when it has none.
+    static PhysicsWorld* Of(const Scene& scene);
+
+    float gravity = 9.81f;   // units per second squared, pulling bodies down to the ground
+    float groundHeight = 0;  // the height y of the ground
+
+    const Layers& GetLayers() const;
+    void SetLayers(Layers layers);  // counts from the next step
+
+    void FixedStep(Scene& scene, float dt) override;
+
+    // The nearest collider the ray meets along the ground within maxDistance, among the layers in
+    // layerMask; triggers only when asked. Positions are those of the last step (colliders enabled
+    // since are where they were enabled). A collider the ray starts inside is not met.
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit,
+                 uint32_t layerMask = Layers::kAll, bool hitTriggers = false) const;
+    // Every collider overlapping a disc on the ground, in no set order.
+    std::vector<Collider*> OverlapCircle(Vector3 centre, float radius, uint32_t layerMask = Layers::kAll,
+                                         bool hitTriggers = true) const;
+
+    size_t BodyCount() const;     // Box2D bodies, static ones included
+    size_t DynamicCount() const;  // of which dynamic
+
+private:
+    friend class Body;
+    friend class CharacterController;
+    friend class Collider;
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void Attach(Body& body);
+    void Detach(Body& body);
+    void MoveController(CharacterController& controller, Vector3 delta);
+
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace varn

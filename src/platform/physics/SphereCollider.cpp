@@ -1,0 +1,24 @@
+#include "platform/physics/SphereCollider.h"
+
+#include "platform/core/Fields.h"
+
+namespace varn {
+
+void SphereCollider::Describe(Fields& f) {
+    Collider::Describe(f);
+    f.Field("radius", radius);
+}
+
+GroundShape SphereCollider::Outline(const GroundFrame& frame) const {
+    return GroundShape::Sphere(frame, center, radius);
+}
+
+ColliderParams SphereCollider::Params() const {
+    ColliderParams p;
+    p.center = center;
+    p.radius = radius;
+    p.trigger = isTrigger;
+    return p;
+}
+
+}  // namespace varn

@@ -1,0 +1,66 @@
+#include "platform/render/TrailRenderer.h"
+
+#include <algorithm>
+
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Transform.h"
+
+namespace varn {
+
+namespace {
+const bool registered = ComponentRegistry::Add<TrailRenderer>("TrailRenderer");
+}  // namespace
+
+void TrailRenderer::Describe(Fields& f) {
+    f.Field("time", time);
+    f.Field("startWidth", startWidth);
+    f.Field("endWidth", endWidth);
+    f.Field("startColor", startColor);
+    f.Field("endColor", endColor);
+    f.Field("minVertexDistance", minVertexDistance);
+    f.Field("emitting", emitting);
+    f.Method("Clear", [this] { Clear(); });
+}
+
+void TrailRenderer::Clear() {
+    run.points.clear();
+}
+
+void TrailRenderer::OnEnable() {
+    Clear();
+}
+
+void TrailRenderer::Animate(float dt) {
+    if (dt <= 0) return;
+    run.clock += dt;
+    const double now = run.clock;
+    const double life = time;
+    std::erase_if(run.points, [&](const Point& p) { return now - p.born >= life; });
+    if (!emitting || time <= 0) return;
+    const Vector3 here = transform->Position();
+    if (run.points.empty() || Vector3::Distance(run.points.back().position, here) >= minVertexDistance) {
+        run.points.push_back({here, now});
+    }
+}
+
+TrailRenderer::Vertex TrailRenderer::Make(Vector3 position, float age) const {
+    const float t = time > 0 ? math::Clamp01(age / time) : 1;
+    return {position, age, math::Lerp(startWidth, endWidth, t), Color::Lerp(startColor, endColor, t)};
+}
+
+std::vector<TrailRenderer::Vertex> TrailRenderer::Vertices() const {
+    std::vector<Vertex> out;
+    out.reserve(run.points.size() + 1);
+    if (emitting && transform) {
+        const Vector3 here = transform->Position();
+        if (run.points.empty() || Vector3::Distance(run.points.back().position, here) > 1e-5f)
+            out.push_back(Make(here, 0));
+    }
+    for (auto it = run.points.rbegin(); it != run.points.rend(); ++it) {
+        out.push_back(Make(it->position, static_cast<float>(run.clock - it->born)));
+    }
+    return out;
+}
+
+}  // namespace varn

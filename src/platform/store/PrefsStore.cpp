@@ -1,0 +1,343 @@
+#include "platform/store/PrefsStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <ctime>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <system_error>
+
+#include "platform/core/Log.h"
+
+namespace varn {
+
+namespace {
+
+constexpr const char* MemoryPath = ":memory:";
+
+// Why a database could not be used, and whether the file itself is to blame (then it is moved aside).
+struct OpenFailure {
+    std::string reason;
+    bool fileDamaged = false;
+};
+
+bool IsDamageCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Keys come from outside: quote and escape them so a log line stays one readable line.
+std::string Quoted(std::string_view key) {
+    return nlohmann::json(std::string(key)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// Renames path (and its -wal and -shm, which belong to it) to a free "<path>.corrupt-<stamp>" name.
+std::optional<std::string> MoveAside(const std::string& path) {
+    const std::string base = path + ".corrupt-" + UtcStamp();
+    std::string target = base;
+    for (int n = 1; std::filesystem::exists(target) || std::filesystem::exists(target + "-wal"); ++n) {
+        target = base + "-" + std::to_string(n);
+    }
+    std::error_code error;
+    std::filesystem::rename(path, target, error);
+    if (error) {
+        Log::Error("Preferences store " + path + " could not be moved aside: " + error.message());
+        return std::nullopt;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        if (!std::filesystem::exists(path + suffix)) continue;
+        std::filesystem::rename(path + suffix, target + suffix, error);
+        if (error) {
+            // A stale log left beside a fresh database would be replayed into it: remove it instead.
+            std::filesystem::remove(path + suffix, error);
+        }
+    }
+    return target;
+}
+
+// A damage report when path holds something other than an SQLite database (a missing or empty
+// file is a new store).
+std::optional<OpenFailure> ForeignFile(const std::string& path) {
+    static constexpr char Magic[] = "SQLite format 3";  // with its NUL: the file's first 16 bytes
+    std::ifstream in(path, std::ios::binary);
+    char header[sizeof Magic] = {};
+    in.read(header, sizeof header);
+    if (in.gcount() == 0 || std::equal(header, header + sizeof header, Magic)) return std::nullopt;
+    return OpenFailure{"not an SQLite database", true};
+}
+
+// Resets a shared prepared statement when a call is done with it.
+struct StatementUse {
+    sqlite3_stmt* statement;
+    ~StatementUse() {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+};
+
+}  // namespace
+
+struct PrefsStore::Impl {
+    std::string path;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+    sqlite3_stmt* selectAll = nullptr;
+
+    explicit Impl(std::string dbPath) : path(std::move(dbPath)) {}
+
+    ~Impl() {
+        for (sqlite3_stmt* s : {select, upsert, remove, removeAll, selectAll}) sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+
+    bool InMemory() const { return path == MemoryPath; }
+
+    OpenFailure Failure(int code) const {
+        std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+        const bool damaged = IsDamageCode(code) && !InMemory() && std::filesystem::exists(path);
+        return {reason, damaged};
+    }
+
+    std::optional<OpenFailure> Exec(const char* sql) {
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return Failure(rc);
+        return std::nullopt;
+    }
+
+    // Runs a pragma that answers with one text row and checks the answer.
+    std::optional<OpenFailure> ExpectPragma(const char* sql, const char* expected, bool damagedOnMismatch) {
+        sqlite3_stmt* statement = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        if (rc != SQLITE_OK) return Failure(rc);
+        rc = sqlite3_step(statement);
+        if (rc != SQLITE_ROW) {
+            OpenFailure failure = Failure(rc);
+            sqlite3_finalize(statement);
+            return failure;
+        }
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        std::string answer = text ? text : "";
+        sqlite3_finalize(statement);
+        if (answer == expected) return std::nullopt;
+        // quick_check lists every fault over many lines; the first few words are enough to log.
+        std::replace(answer.begin(), answer.end(), '\n', ' ');
+        if (answer.size() > 160) answer = answer.substr(0, 160) + "...";
+        return OpenFailure{std::string(sql) + " answered " + answer, damagedOnMismatch};
+    }
+
+    std::optional<OpenFailure> Prepare(const char* sql, sqlite3_stmt** statement) {
+        const int rc = sqlite3_prepare_v2(db, sql, -1, statement, nullptr);
+        if (rc == SQLITE_OK) return std::nullopt;
+        // Our own statements fail to prepare only on a table of another layout: not our file.
+        OpenFailure failure = Failure(rc);
+        failure.fileDamaged = !InMemory();
+        return failure;
+    }
+
+    std::optional<OpenFailure> Connect() {
+        const int rc =
+            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) return Failure(rc);
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 2000);
+        // A foreign file is first noticed here, when SQLite reads its header. A file that cannot
+        // switch to WAL (read-only) is left alone: it may hold the player's progress.
+        if (auto f = ExpectPragma("PRAGMA journal_mode=WAL", InMemory() ? "memory" : "wal", false)) return f;
+        if (auto f = Exec("PRAGMA synchronous=NORMAL")) return f;
+        if (auto f = ExpectPragma("PRAGMA quick_check", "ok", true)) return f;
+        if (auto f = Exec("CREATE TABLE IF NOT EXISTS prefs ("
+                          "key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT")) {
+            return f;
+        }
+        if (auto f = Prepare("SELECT value FROM prefs WHERE key = ?1", &select)) return f;
+        if (auto f = Prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                             "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                             &upsert)) {
+            return f;
+        }
+        if (auto f = Prepare("DELETE FROM prefs WHERE key = ?1", &remove)) return f;
+        if (auto f = Prepare("DELETE FROM prefs", &removeAll)) return f;
+        return Prepare("SELECT key, value FROM prefs ORDER BY key", &selectAll);
+    }
+
+    // False (error logged) when SQLite refuses the key, e.g. one beyond its length limit.
+    bool BindKey(sqlite3_stmt* statement, std::string_view key) const {
+        // An empty view may carry no pointer, which SQLite would bind as NULL rather than "".
+        const char* text = key.empty() ? "" : key.data();
+        const int rc = sqlite3_bind_text64(statement, 1, text, key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        if (rc == SQLITE_OK) return true;
+        Log::Error("Preferences store " + path + ": key " + Quoted(key.substr(0, 80)) +
+                   " refused: " + sqlite3_errstr(rc));
+        return false;
+    }
+
+    // Column `column` as an int; values another program stored beyond int range are refused.
+    std::optional<int> ReadValue(sqlite3_stmt* statement, int column, std::string_view key) const {
+        const sqlite3_int64 value = sqlite3_column_int64(statement, column);
+        if (value >= INT_MIN && value <= INT_MAX) return static_cast<int>(value);
+        Log::Error("Preferences store " + path + ": key " + Quoted(key) + " holds a value out of range");
+        return std::nullopt;
+    }
+
+    // Runs a write statement (autocommit: it is its own transaction, committed on return).
+    bool Write(sqlite3_stmt* statement, const std::string& what) {
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_DONE) return true;
+        Log::Error("Preferences store " + path + ": " + what + " failed: " + sqlite3_errmsg(db));
+        return false;
+    }
+};
+
+PrefsStore::PrefsStore(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
+
+PrefsStore::~PrefsStore() = default;
+
+std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& folder) {
+    const std::string path = (folder / FileName).string();
+    auto impl = std::make_unique<Impl>(path);
+    // A foreign file is caught before SQLite opens it: closing it would delete a -wal beside it.
+    std::optional<OpenFailure> failure = ForeignFile(path);
+    if (!failure) failure = impl->Connect();
+    if (!failure) return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
+
+    if (failure->fileDamaged) {
+        impl.reset();  // closes the file before it is renamed
+        const std::optional<std::string> movedTo = MoveAside(path);
+        if (movedTo) {
+            Log::Error("Preferences store " + path + " is unreadable or corrupt (" + failure->reason +
+                       "); moved it to " + *movedTo + " and started a fresh one");
+            impl = std::make_unique<Impl>(path);
+            failure = impl->Connect();
+            if (!failure) return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
+        }
+    }
+    Log::Error("Preferences store " + path + " cannot be used (" + failure->reason +
+               "); preferences are kept in memory for this run only");
+    return OpenInMemory();
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
+    auto impl = std::make_unique<Impl>(MemoryPath);
+    if (std::optional<OpenFailure> failure = impl->Connect()) {
+        // Only an exhausted process gets here; there is nothing left to fall back to.
+        Log::Error("Preferences store in memory cannot be made: " + failure->reason);
+    }
+    return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
+}
+
+namespace {
+std::unique_ptr<PrefsStore>& MainStore() {
+    static std::unique_ptr<PrefsStore> store;
+    return store;
+}
+}  // namespace
+
+PrefsStore& PrefsStore::Main() {
+    std::unique_ptr<PrefsStore>& store = MainStore();
+    if (!store) store = OpenInMemory();
+    return *store;
+}
+
+void PrefsStore::SetMain(std::unique_ptr<PrefsStore> store) {
+    MainStore() = std::move(store);
+}
+
+int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
+    if (!impl->select) return defaultValue;
+    StatementUse use{impl->select};
+    if (!impl->BindKey(impl->select, key)) return defaultValue;
+    const int rc = sqlite3_step(impl->select);
+    if (rc == SQLITE_DONE) return defaultValue;
+    if (rc != SQLITE_ROW) {
+        Log::Error("Preferences store " + impl->path + ": reading key " + Quoted(key) +
+                   " failed: " + sqlite3_errmsg(impl->db));
+        return defaultValue;
+    }
+    return impl->ReadValue(impl->select, 0, key).value_or(defaultValue);
+}
+
+bool PrefsStore::HasKey(std::string_view key) const {
+    if (!impl->select) return false;
+    StatementUse use{impl->select};
+    if (!impl->BindKey(impl->select, key)) return false;
+    const int rc = sqlite3_step(impl->select);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        Log::Error("Preferences store " + impl->path + ": reading key " + Quoted(key) +
+                   " failed: " + sqlite3_errmsg(impl->db));
+    }
+    return rc == SQLITE_ROW;
+}
+
+bool PrefsStore::SetInt(std::string_view key, int value) {
+    const std::string what = "writing key " + Quoted(key);
+    if (!impl->upsert) {
+        Log::Error("Preferences store " + impl->path + ": " + what + " failed: the store is not open");
+        return false;
+    }
+    StatementUse use{impl->upsert};
+    if (!impl->BindKey(impl->upsert, key)) return false;
+    sqlite3_bind_int64(impl->upsert, 2, value);
+    return impl->Write(impl->upsert, what);
+}
+
+bool PrefsStore::DeleteKey(std::string_view key) {
+    const std::string what = "deleting key " + Quoted(key);
+    if (!impl->remove) {
+        Log::Error("Preferences store " + impl->path + ": " + what + " failed: the store is not open");
+        return false;
+    }
+    StatementUse use{impl->remove};
+    if (!impl->BindKey(impl->remove, key)) return false;
+    return impl->Write(impl->remove, what);
+}
+
+bool PrefsStore::DeleteAll() {
+    if (!impl->removeAll) {
+        Log::Error("Preferences store " + impl->path + ": deleting all keys failed: the store is not open");
+        return false;
+    }
+    StatementUse use{impl->removeAll};
+    return impl->Write(impl->removeAll, "deleting all keys");
+}
+
+std::map<std::string, int> PrefsStore::Entries() const {
+    std::map<std::string, int> entries;
+    if (!impl->selectAll) return entries;
+    StatementUse use{impl->selectAll};
+    int rc;
+    while ((rc = sqlite3_step(impl->selectAll)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(impl->selectAll, 0));
+        const std::string key(text ? text : "", sqlite3_column_bytes(impl->selectAll, 0));
+        if (const std::optional<int> value = impl->ReadValue(impl->selectAll, 1, key)) entries[key] = *value;
+    }
+    if (rc != SQLITE_DONE) {
+        Log::Error("Preferences store " + impl->path + ": listing keys failed: " + sqlite3_errmsg(impl->db));
+    }
+    return entries;
+}
+
+const std::string& PrefsStore::Path() const {
+    return impl->path;
+}
+
+bool PrefsStore::InMemory() const {
+    return impl->InMemory();
+}
+
+}  // namespace varn

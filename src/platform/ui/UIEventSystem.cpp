@@ -1,0 +1,113 @@
+#include "platform/ui/UIEventSystem.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerHandler.h"
+
+namespace varn {
+
+namespace {
+void CollectTargets(GameObject& obj, std::vector<Graphic*>& out) {
+    if (!obj.ActiveInHierarchy()) return;
+    for (const auto& c : obj.Components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (g && g->Enabled() && g->raycastTarget) out.push_back(g);
+    }
+    for (Transform* child : obj.transform.Children()) CollectTargets(*child->gameObject, out);
+}
+}  // namespace
+
+std::vector<Graphic*> UIEventSystem::TargetsInDrawOrder() const {
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : scene.FindObjectsOfType<Canvas>()) {
+        // A canvas inside another is drawn as part of it.
+        const Transform* parent = c->transform->Parent();
+        if (!parent || !parent->gameObject->GetComponentInParent<Canvas>()) canvases.push_back(c);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<Graphic*> out;
+    for (Canvas* c : canvases) {
+        if (c->Enabled()) CollectTargets(*c->gameObject, out);
+    }
+    return out;
+}
+
+Graphic* UIEventSystem::TopmostTarget(Vector2 screen) const {
+    const std::vector<Graphic*> targets = TargetsInDrawOrder();
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+        if ((*it)->HitTest(screen)) return *it;
+    }
+    return nullptr;
+}
+
+GameObject* UIEventSystem::HandlerFor(GameObject* target) {
+    for (Transform* t = target ? &target->transform : nullptr; t; t = t->Parent()) {
+        for (const auto& c : t->gameObject->Components()) {
+            if (dynamic_cast<PointerHandler*>(c.get()) && c->Enabled()) return t->gameObject;
+        }
+    }
+    return nullptr;
+}
+
+template <class F>
+void UIEventSystem::Send(GameObject& handler, F&& call) {
+    std::vector<Component*> receivers;
+    for (const auto& c : handler.Components()) {
+        if (c->Enabled() && dynamic_cast<PointerHandler*>(c.get())) receivers.push_back(c.get());
+    }
+    for (Component* c : receivers) {
+        Scene::Guarded(c, "pointer event", [&] { call(*dynamic_cast<PointerHandler*>(c)); });
+    }
+}
+
+void UIEventSystem::PointerDown(int pointerId, Vector2 screen) {
+    if (presses.count(pointerId)) PointerUp(pointerId, screen);  // a lost release
+    Graphic* target = TopmostTarget(screen);
+    GameObject* handler = HandlerFor(target ? target->gameObject : nullptr);
+    PointerEvent e{pointerId, screen, screen, {}};
+    presses[pointerId] = {Ref<GameObject>(handler), e};
+    if (handler) Send(*handler, [&](PointerHandler& h) { h.OnPointerDown(e); });
+}
+
+void UIEventSystem::PointerMove(int pointerId, Vector2 screen) {
+    auto it = presses.find(pointerId);
+    if (it == presses.end()) return;
+    PointerEvent& e = it->second.event;
+    e.delta = screen - e.position;
+    e.position = screen;
+    const PointerEvent copy = e;
+    if (GameObject* handler = it->second.handler.Get(); handler && handler->ActiveInHierarchy()) {
+        Send(*handler, [&](PointerHandler& h) { h.OnDrag(copy); });
+    }
+}
+
+void UIEventSystem::PointerUp(int pointerId, Vector2 screen) {
+    auto it = presses.find(pointerId);
+    if (it == presses.end()) return;
+    Press press = it->second;
+    presses.erase(it);
+    press.event.delta = screen - press.event.position;
+    press.event.position = screen;
+    GameObject* handler = press.handler.Get();
+    if (!handler || !handler->ActiveInHierarchy()) return;
+    const PointerEvent e = press.event;
+    Send(*handler, [&](PointerHandler& h) { h.OnPointerUp(e); });
+    Graphic* over = TopmostTarget(screen);
+    if (handler->Alive() && HandlerFor(over ? over->gameObject : nullptr) == handler) {
+        Send(*handler, [&](PointerHandler& h) { h.OnPointerClick(e); });
+    }
+}
+
+void UIEventSystem::CancelAll() {
+    std::vector<std::pair<int, Vector2>> open;
+    for (const auto& [id, press] : presses) open.emplace_back(id, press.event.position);
+    for (const auto& [id, pos] : open) PointerUp(id, pos);
+}
+
+}  // namespace varn

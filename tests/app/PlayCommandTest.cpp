@@ -1,0 +1,65 @@
+#include "app/PlayCommand.h"
+
+#include <gtest/gtest.h>
+
+namespace varn {
+namespace {
+
+TEST(PlayCommandTest, DefaultsAreThePortraitWindowAndNoEnd) {
+    std::string error;
+    const auto o = PlayCommand::Parse({}, error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->windowWidth, 540);
+    EXPECT_EQ(o->windowHeight, 960);
+    EXPECT_FALSE(o->fullscreen);
+    EXPECT_FALSE(o->seed);
+    EXPECT_FALSE(o->screenshotAt);
+    EXPECT_FALSE(o->quitAfter);
+}
+
+TEST(PlayCommandTest, EveryOptionIsRead) {
+    std::string error;
+    const auto o = PlayCommand::Parse({"--window", "1200x800", "--fullscreen", "--seed", "42", "--data-dir",
+                                       "/tmp/d", "--screenshot-at", "0.5", "shot.png", "--quit-after", "1"},
+                                      error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->windowWidth, 1200);
+    EXPECT_EQ(o->windowHeight, 800);
+    EXPECT_TRUE(o->fullscreen);
+    EXPECT_EQ(*o->seed, 42u);
+    EXPECT_EQ(o->dataDir, "/tmp/d");
+    EXPECT_DOUBLE_EQ(*o->screenshotAt, 0.5);
+    EXPECT_EQ(o->screenshotFile, "shot.png");
+    EXPECT_DOUBLE_EQ(*o->quitAfter, 1.0);
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    const char* message;  // a part of the reason given
+};
+
+TEST(PlayCommandTest, BadOptionsSayWhatIsWrong) {
+    const BadCase cases[] = {
+        {{"--window"}, "--window needs a value"},
+        {{"--window", "540"}, "WIDTHxHEIGHT"},
+        {{"--window", "0x960"}, "WIDTHxHEIGHT"},
+        {{"--window", "540x960x2"}, "WIDTHxHEIGHT"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "4294967296"}, "--seed"},
+        {{"--quit-after", "soon"}, "--quit-after"},
+        {{"--quit-after", "-2"}, "--quit-after"},
+        {{"--screenshot-at", "1"}, "seconds and a file"},
+        {{"--screenshot-at", "x", "f.png"}, "--screenshot-at"},
+        {{"--screenshot-at", "2", "f.png", "--quit-after", "1"}, "--quit-after"},
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"--autoplay-please"}, "unknown option '--autoplay-please'"},
+    };
+    for (const BadCase& c : cases) {
+        std::string error;
+        EXPECT_FALSE(PlayCommand::Parse(c.args, error)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace varn

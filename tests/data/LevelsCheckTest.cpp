@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "TempFolders.h"
+#include "app/LevelsCheckCommand.h"
+#include "data/VarnLevelsChecker.h"
+
+namespace varn {
+namespace {
+
+using nlohmann::json;
+
+const std::string kFixture = std::string(VARN_SOURCE_DIR) + "/tests/fixtures/levels/valid.json";
+
+json SaneRecord() {
+    return {{"id", "r"},
+            {"GroundObjs", {10315, 21340}},
+            {"SideObjs", {204, 11810}},
+            {"PickUps", {110730, 900850}},
+            {"Enemies", {620, 11235, 760}},
+            {"EffectID", json::array()}};
+}
+
+json FileWith(int position, const json& record, int count = 15, const json& filler = SaneRecord()) {
+    json records = json::array();
+    for (int i = 0; i < count; ++i) records.push_back(i == position ? record : filler);
+    return {{"VarnLevels", records}};
+}
+
+std::vector<std::string> Lines(const VarnLevelsChecker::Report& report) {
+    std::vector<std::string> lines;
+    for (const auto& problem : report.problems) lines.push_back(problem.ToString());
+    return lines;
+}
+
+struct BrokenRecord {
+    const char* name;
+    json record;
+    std::vector<std::string> lines;
+};
+
+class BrokenRecordTest : public testing::TestWithParam<BrokenRecord> {};
+
+TEST_P(BrokenRecordTest, ReportsEachProblemOnItsOwnLine) {
+    const BrokenRecord& c = GetParam();
+    const auto report = VarnLevelsChecker().Check(FileWith(3, c.record));
+    EXPECT_EQ(report.records, 15);
+    EXPECT_EQ(Lines(report), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, BrokenRecordTest,
+    testing::Values(
+        BrokenRecord{"sane", SaneRecord(), {}},
+        BrokenRecord{"digitStringsAndNull", {{"GroundObjs", {"10315", nullptr, 7.0}}}, {}},
+        BrokenRecord{
+            "fraction",
+            {{"GroundObjs", {10315, 7.5}}},
+            {"record 3: GroundObjs[1]: 7.5 is not a whole number (a code is a JSON number or a string of "
+             "digits)"}},
+        BrokenRecord{
+            "word",
+            {{"SideObjs", {"12a", true, json::array()}}},
+            {"record 3: SideObjs[0]: \"12a\" is not a whole number (a code is a JSON number or a string of "
+             "digits)",
+             "record 3: SideObjs[1]: true is not a whole number (a code is a JSON number or a string of "
+             "digits)",
+             "record 3: SideObjs[2]: [] is not a whole number (a code is a JSON number or a string of "
+             "digits)"}},
+        BrokenRecord{"tooBig",
+                     {{"PickUps", {3000000000LL}}},
+                     {"record 3: PickUps[0]: 3000000000 is beyond the 32-bit range"}},
+        BrokenRecord{
+            "negative",
+            {{"GroundObjs", {-5}}},
+            {"record 3: GroundObjs[0]: -5 is negative (an object code is id x 10000 + column x 100 + row)"}},
+        BrokenRecord{
+            "outsideTheField",
+            {{"GroundObjs", {32012}}, {"PickUps", {900095}}},
+            {"record 3: GroundObjs[0]: 32012: cell (20, 12) lies outside the field (columns 0 to 19, rows 0 "
+             "to 89)",
+             "record 3: PickUps[0]: 900095: cell (0, 95) lies outside the field (columns 0 to 19, rows 0 to "
+             "89)"}},
+        BrokenRecord{"notAList",
+                     {{"Enemies", "620"}},
+                     {"record 3: Enemies: a JSON string, not a list of codes (read as empty)"}},
+        BrokenRecord{
+            "unknownKey",
+            {{"Enemys", {620}}},
+            {"record 3: Enemys: unknown key (a record holds id, GroundObjs, SideObjs, PickUps, Enemies, "
+             "EffectID)"}},
+        BrokenRecord{"effectsAreNotCells", {{"EffectID", {-1, 99999}}}, {}},
+        BrokenRecord{
+            "enemiesOutOfOrder",
+            {{"Enemies", {640, 620, 630}}},
+            {"record 3: Enemies[1]: row 20 comes after row 40 (Enemies[0]): soldiers are listed by rising "
+             "row"}},
+        BrokenRecord{"oneEnemyBeyondTheLastStandRow", {{"Enemies", {610, 640, 660, 780}}}, {}},
+        BrokenRecord{
+            "enemiesAfterTheThirdBoundary",
+            {{"Enemies", {610, 640, 660, 780, 785, 786}}},
+            {"record 3: Enemies[4]: listed after Enemies[3], which lies beyond the general's last stand row "
+             "73: there is no fourth group boundary",
+             "record 3: Enemies[5]: listed after Enemies[3], which lies beyond the general's last stand row "
+             "73: there is no fourth group boundary"}}),
+    [](const testing::TestParamInfo<BrokenRecord>& info) { return std::string(info.param.name); });
+
+TEST(VarnLevelsCheckerTest, TooFewRecordsIsOneProblem) {
+    json file = FileWith(-1, json(), 12);
+    file["VarnLevels"].push_back("not a record");
+    const auto report = VarnLevelsChecker().Check(file);
+    EXPECT_EQ(report.records, 12);
+    EXPECT_EQ(Lines(report),
+              (std::vector<std::string>{
+                  "record 12: missing: the file holds 12 records, 3 missions of 5 stages need 15"}));
+}
+
+TEST(VarnLevelsCheckerTest, ADocumentThatIsNotALevelFileIsRejected) {
+    const VarnLevelsChecker checker;
+    EXPECT_THROW(checker.Check(json::array()), std::invalid_argument);
+    EXPECT_THROW(checker.Check({{"Levels", json::array()}}), std::invalid_argument);
+    EXPECT_THROW(checker.Check({{"VarnLevels", {{"a", 1}}}}), std::invalid_argument);
+}
+
+TEST(VarnLevelsCheckerTest, TemplateIndexesAreCheckedWhereTheTemplatesAreKnown) {
+    LevelRules rules;
+    rules.obstacleTemplates = 2;
+    rules.sideObjectTemplates = {4, std::nullopt, 1};
+    rules.soldierTemplates = {1, 1, 1};
+    rules.templateExists = [](const std::string& path) {
+        return path == "Guns/Gun11" || path == "PickUps/PickUp90";
+    };
+    const json record = {{"GroundObjs", {10315, 21340, 121340}},  // ids 1, 2 and 12: templates 1, 2, 2
+                         {"SideObjs", {30204}},
+                         {"PickUps", {110730, 900850, 910850, 230730}},
+                         {"Enemies", {620, 10635}}};
+    json file = FileWith(-1, json(), 15, json::object());
+    file["VarnLevels"][0] = record;   // mission 0: four side-object templates
+    file["VarnLevels"][5] = record;   // mission 1: side objects not known
+    file["VarnLevels"][14] = record;  // mission 2: one side-object template
+    const std::vector<std::string> expected = {
+        "record 0: GroundObjs[1]: 21340: template 2 (id 2) is beyond the ground manager's obstacle templates "
+        "(2 templates)",
+        "record 0: GroundObjs[2]: 121340: template 2 (id 12) is beyond the ground manager's obstacle "
+        "templates (2 templates)",
+        "record 0: PickUps[2]: 910850: pick-up id 91 has no template PickUps/PickUp91",
+        "record 0: PickUps[3]: 230730: pick-up id 23 has no template Guns/Gun23",
+        "record 0: Enemies[1]: 10635: template 1 (id 1) is beyond the templates in Enemies/Lvl0/Soldier (1 "
+        "template)",
+        "record 5: GroundObjs[1]: 21340: template 2 (id 2) is beyond the ground manager's obstacle templates "
+        "(2 templates)",
+        "record 5: GroundObjs[2]: 121340: template 2 (id 12) is beyond the ground manager's obstacle "
+        "templates (2 templates)",
+        "record 5: PickUps[2]: 910850: pick-up id 91 has no template PickUps/PickUp91",
+        "record 5: PickUps[3]: 230730: pick-up id 23 has no template Guns/Gun23",
+        "record 5: Enemies[1]: 10635: template 1 (id 1) is beyond the templates in Enemies/Lvl1/Soldier (1 "
+        "template)",
+        "record 14: GroundObjs[1]: 21340: template 2 (id 2) is beyond the ground manager's obstacle "
+        "templates (2 templates)",
+        "record 14: GroundObjs[2]: 121340: template 2 (id 12) is beyond the ground manager's obstacle "
+        "templates (2 templates)",
+        "record 14: SideObjs[0]: 30204: template 3 (id 3) is beyond the templates in Ground/SideObjs/Lvl2 (1 "
+        "template)",
+        "record 14: PickUps[2]: 910850: pick-up id 91 has no template PickUps/PickUp91",
+        "record 14: PickUps[3]: 230730: pick-up id 23 has no template Guns/Gun23",
+        "record 14: Enemies[1]: 10635: template 1 (id 1) is beyond the templates in Enemies/Lvl2/Soldier (1 "
+        "template)",
+    };
+    EXPECT_EQ(Lines(VarnLevelsChecker(rules).Check(file)), expected);
+}
+
+TEST(VarnLevelsCheckerTest, TemplateCountsComeFromTheResourceFolders) {
+    TempFolders folders;
+    const auto resources = folders.root / "assets" / "resources";
+    TempFolders::Write(resources / "Enemies" / "Lvl0" / "Soldier" / "Rifleman.prefab.json", "{}");
+    TempFolders::Write(resources / "Enemies" / "Lvl0" / "Soldier" / "Gunner.prefab.json", "{}");
+    TempFolders::Write(resources / "Guns" / "Gun11.prefab.json", "{}");
+    const LevelRules rules = LevelRules::FromResources(resources);
+    EXPECT_EQ(rules.soldierTemplates, (std::vector<std::optional<int>>{2, 0, 0}));
+    EXPECT_EQ(rules.sideObjectTemplates,
+              (std::vector<std::optional<int>>{std::nullopt, std::nullopt, std::nullopt}));
+    EXPECT_TRUE(rules.templateExists("Guns/Gun11"));
+    EXPECT_FALSE(rules.templateExists("Guns/Gun12"));
+    EXPECT_TRUE(rules.templateExists("PickUps/PickUp91"));  // no PickUps folder: not checked
+    EXPECT_FALSE(rules.obstacleTemplates);
+}
+
+struct CommandRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+CommandRun RunCheck(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    CommandRun run;
+    run.code = LevelsCheckCommand::Run(args, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+TEST(LevelsCheckCommandTest, ACleanFileExitsZeroWithNoProblemLines) {
+    const CommandRun run = RunCheck({kFixture});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "varn levels check: " + kFixture + ": 15 records, no problems\n");
+}
+
+TEST(LevelsCheckCommandTest, ProblemsExitOne) {
+    TempFolders folders;
+    const std::string file = folders.Data("broken.json").string();
+    TempFolders::Write(file, FileWith(2, {{"GroundObjs", {7.5}}, {"Enemies", {640, 620}}}).dump());
+    const CommandRun run = RunCheck({file});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(
+        run.out,
+        "record 2: GroundObjs[0]: 7.5 is not a whole number (a code is a JSON number or a string of digits)\n"
+        "record 2: Enemies[1]: row 20 comes after row 40 (Enemies[0]): soldiers are listed by rising row\n");
+    EXPECT_EQ(run.err, "varn levels check: " + file + ": 15 records, 2 problems\n");
+}
+
+TEST(LevelsCheckCommandTest, AnUnreadableFileExitsTwoNamingIt) {
+    TempFolders folders;
+    const std::string missing = folders.Data("missing.json").string();
+    const std::string broken = folders.Data("broken.json").string();
+    const std::string other = folders.Data("other.json").string();
+    TempFolders::Write(broken, "{\"VarnLevels\": [");
+    TempFolders::Write(other, "[1, 2]");
+
+    CommandRun run = RunCheck({missing});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, "varn levels check: cannot read " + missing + ": No such file or directory\n");
+    run = RunCheck({broken});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_TRUE(run.err.starts_with("varn levels check: " + broken + ": not valid JSON: ")) << run.err;
+    run = RunCheck({other});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, "varn levels check: " + other +
+                           ": not a level file: the root is a JSON array, not an object\n");
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(LevelsCheckCommandTest, BadArgumentsExitTwo) {
+    EXPECT_EQ(RunCheck({"a.json", "b.json"}).code, 2);
+    EXPECT_EQ(RunCheck({"--strict"}).code, 2);
+}
+
+TEST(LevelsCheckCommandTest, ThePackagedFileIsCheckedByDefaultAndIsClean) {
+    const std::string command = std::string(VARN_BINARY) + " levels check 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_TRUE(output.ends_with("VarnLevels.json: 15 records, no problems\n")) << output;
+}
+
+}  // namespace
+}  // namespace varn

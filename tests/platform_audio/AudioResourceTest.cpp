@@ -1,0 +1,30 @@
+// Clips reach prefab and scene files through the resource store, and sources by their type name.
+#include <gtest/gtest.h>
+
+#include "platform/audio/AudioClipStore.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/content/ResourceStore.h"
+
+namespace varn {
+namespace {
+
+TEST(AudioResources, TheResourceStoreLoadsClipsByPath) {
+    ResourceStore store(AudioClipStore::DefaultRoot());
+    AudioClipStore::AddLoaderTo(store);
+    const auto clip = store.Load<AudioClip>("Audio/UI/ButtonClick");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name, "Audio/UI/ButtonClick");
+    EXPECT_GT(clip->Frames(), 0);
+    EXPECT_EQ(store.Load<AudioClip>("Audio/UI/ButtonClick"), clip);
+    EXPECT_EQ(store.LoadAll<AudioClip>("Audio/Battle").size(), 8u);
+}
+
+TEST(AudioResources, AudioSourceIsRegisteredByName) {
+    auto component = ComponentRegistry::Create("AudioSource");
+    ASSERT_NE(component, nullptr);
+    EXPECT_NE(dynamic_cast<AudioSource*>(component.get()), nullptr);
+}
+
+}  // namespace
+}  // namespace varn

@@ -1,0 +1,93 @@
+#include "platform/content/DataFolders.h"
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "platform/content/EngineStartup.h"
+#include "platform/content/Settings.h"
+#include "platform/store/PrefsStore.h"
+
+namespace varn {
+namespace {
+
+using test::ReadFile;
+using test::ScopedEnv;
+using test::TempFolder;
+
+TEST(DataFoldersTest, DataFolderResolutionOrder) {
+    struct Case {
+        const char* name;
+        std::string option;
+        std::optional<std::string> varnDataDir, xdgDataHome, home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"option first", "/opt/a", "/env/b", "/xdg", "/home/p", "/opt/a"},
+        {"then VARN_DATA_DIR", "", "/env/b", "/xdg", "/home/p", "/env/b"},
+        {"then XDG_DATA_HOME", "", std::nullopt, "/xdg", "/home/p", "/xdg/varn"},
+        {"empty variables count as unset", "", "", "", "/home/p", "/home/p/.local/share/varn"},
+        {"relative XDG_DATA_HOME is ignored", "", std::nullopt, "rel/xdg", "/home/p",
+         "/home/p/.local/share/varn"},
+        {"then the home folder", "", std::nullopt, std::nullopt, "/home/p", "/home/p/.local/share/varn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv varn("VARN_DATA_DIR", c.varnDataDir), xdg("XDG_DATA_HOME", c.xdgDataHome),
+            home("HOME", c.home);
+        EXPECT_EQ(DataFolders::FindData(c.option), std::filesystem::path(c.expected));
+    }
+}
+
+TEST(DataFoldersTest, AssetsResolutionOrder) {
+    TempFolder root;
+    const std::filesystem::path buildTree = root.path / "src" / "assets";
+    const std::filesystem::path installed = root.path / "usr" / "share" / "varn" / "assets";
+    std::filesystem::create_directories(buildTree / "settings");
+    std::filesystem::create_directories(installed / "settings");
+    for (const char* exeDir : {"src/build/release", "usr/bin", "elsewhere/bin"}) {
+        std::filesystem::create_directories(root.path / exeDir);
+    }
+    const std::filesystem::path sourceAssets = std::filesystem::path(VARN_SOURCE_DIR) / "assets";
+
+    EXPECT_EQ(DataFolders::FindAssets("/given/assets", root.path / "src/build/release"), "/given/assets");
+    EXPECT_EQ(DataFolders::FindAssets({}, root.path / "src/build/release"), buildTree);
+    EXPECT_EQ(DataFolders::FindAssets({}, root.path / "usr/bin"), installed);
+    EXPECT_EQ(DataFolders::FindAssets({}, root.path / "elsewhere/bin"), sourceAssets);
+    EXPECT_EQ(DataFolders::FindAssets({}, {}), sourceAssets);
+    EXPECT_TRUE(std::filesystem::exists(sourceAssets / "settings" / "defaults.json"));
+}
+
+TEST(DataFoldersTest, ResolveCreatesTheDataFolder) {
+    TempFolder root;
+    const std::filesystem::path data = root.path / "deep" / "saves";
+    const std::optional<DataFolders> folders = DataFolders::Resolve(data);
+    ASSERT_TRUE(folders);
+    EXPECT_EQ(folders->data, data);
+    EXPECT_TRUE(std::filesystem::is_directory(data));
+    EXPECT_TRUE(std::filesystem::exists(folders->SettingsFolder() / "defaults.json"));
+    EXPECT_EQ(folders->Packaged(), folders->assets / "packaged");
+
+    test::WriteFile(root.path / "file", "");
+    test::LogCapture log;
+    EXPECT_FALSE(DataFolders::Resolve(root.path / "file" / "saves"));
+    EXPECT_TRUE(log.Has(LogLevel::Error, {(root.path / "file" / "saves").string()}));
+}
+
+TEST(DataFoldersTest, StartupLogsToTheDataFolderAndOpensTheStores) {
+    TempFolder data;
+    const DataFolders before = DataFolders::Main();
+    ASSERT_TRUE(EngineStartup::Start(data.path));
+    Log::Info("started for the test");
+    Log::SetFile("");
+    EXPECT_NE(ReadFile(data.path / "varn.log").find("started for the test"), std::string::npos);
+    EXPECT_EQ(DataFolders::Main().data, data.path);
+    EXPECT_TRUE(std::filesystem::exists(data.path / "prefs.sqlite"));
+    EXPECT_EQ(Settings::Main().GetString("pingAddress"), "8.8.8.8");
+
+    PrefsStore::SetMain(nullptr);
+    Settings::SetMain(Settings());
+    DataFolders::SetMain(before);
+}
+
+}  // namespace
+}  // namespace varn
