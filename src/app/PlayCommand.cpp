@@ -7,6 +7,8 @@
 #include <random>
 
 #include "app/DemoScene.h"
+#include "app/GameWorld.h"
+#include "platform/audio/MixerBackend.h"
 #include "platform/content/DataFolders.h"
 #include "platform/content/EngineStartup.h"
 #include "platform/content/ResourceStore.h"
@@ -158,7 +160,14 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
         UIEventSystem& ui = scene.AddSystem<UIEventSystem>(scene);
         scene.AddSystem<SdlInput>(*window, ui);
         scene.AddSystem<UIRenderer>(renderer, *window);
-        DemoScene::Build(scene);
+        GameWorld::AddSystems(scene, MixerBackend::CreateOrNull());
+        // Until the game's scene file is authored, the drawing demo stands in for it.
+        const std::filesystem::path sceneFile = GameWorld::MainSceneFile();
+        if (std::filesystem::exists(sceneFile)) {
+            if (!GameWorld::LoadScene(scene, sceneFile)) return 2;
+        } else {
+            DemoScene::Build(scene);
+        }
 
         FramePacer pacer;
         while (!window->QuitRequested()) {

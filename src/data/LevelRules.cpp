@@ -15,10 +15,13 @@ bool IsFolder(const std::filesystem::path& path) {
     return std::filesystem::is_directory(path, error);
 }
 
-// The number of templates in folder, when its top folder exists.
+// The number of templates in folder, once any template exists under its top folder (pictures
+// alone, before the templates are authored, do not count).
 std::optional<int> CountTemplates(const ResourceStore& store, const std::string& top,
                                   const std::string& folder) {
-    if (!IsFolder(store.Root() / top)) return std::nullopt;
+    if (!IsFolder(store.Root() / top) || store.ListFolder(top, {ResourceStore::PrefabExtension}).empty()) {
+        return std::nullopt;
+    }
     return static_cast<int>(store.ListFolder(folder, {ResourceStore::PrefabExtension}).size());
 }
 
@@ -47,7 +50,9 @@ LevelRules LevelRules::FromResources(const std::filesystem::path& resourcesRoot)
     }
     rules.templateExists = [store](const std::string& path) {
         const std::string top = path.substr(0, path.find('/'));
-        if (!IsFolder(store->Root() / top)) return true;
+        if (!IsFolder(store->Root() / top) || store->ListFolder(top, {ResourceStore::PrefabExtension}).empty()) {
+            return true;  // that kind of template is not authored yet
+        }
         return std::filesystem::is_regular_file(store->Root() / (path + ResourceStore::PrefabExtension));
     };
     return rules;
