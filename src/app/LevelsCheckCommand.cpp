@@ -38,7 +38,7 @@ std::optional<nlohmann::json> ParseFile(const std::string& file, std::ostream& e
     if (!text) return std::nullopt;
     try {
         return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond range
         err << kPrefix << file << ": not valid JSON: " << e.what() << "\n";
         return std::nullopt;
     }

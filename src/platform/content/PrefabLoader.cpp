@@ -45,7 +45,7 @@ json PrefabLoader::ReadJsonFile(const std::filesystem::path& path) {
     text << in.rdbuf();
     try {
         return json::parse(text.str());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number beyond range
         throw ContentError(path.string() + ": not valid JSON: " + e.what());
     }
 }
