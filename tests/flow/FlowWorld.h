@@ -15,6 +15,7 @@
 #include "flow/GameManager.h"
 #include "flow/VarnLevelExitGate.h"
 #include "flow/VarnLevelManager.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -23,7 +24,10 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PrefsStore.h"
 #include "services/AnalyticsManager.h"
+#include "ui/EndLevelUI.h"
+#include "ui/ExitArrow.h"
 #include "ui/SaveMePanel.h"
+#include "ui/StartLevelUI.h"
 #include "ui/VarnUIManager.h"
 
 namespace varn::testing {
@@ -50,6 +54,7 @@ struct FlowWorld {
     GameObject* greenBack = nullptr;
     GameObject* exitArrow = nullptr;
     GameObject* saveMeRoot = nullptr;
+    GameObject* endPanel = nullptr;
     GameObject* levelStart = nullptr;
     GameObject* soldiers = nullptr;
 
@@ -105,7 +110,11 @@ struct FlowWorld {
         ui->homeScreenObj = Ref<GameObject>(homeScreen);
         ui->scrollObj = Ref<GameObject>(missionMap);
         ui->uiBackGreen = Ref<GameObject>(greenBack);
-        ui->exitArrow = Ref<GameObject>(exitArrow);
+        ui->exitArrow = Ref<ExitArrow>(exitArrow->AddComponent<ExitArrow>());
+        ui->startLevelUI = Ref<StartLevelUI>(managers->AddComponent<StartLevelUI>());
+        endPanel = scene.CreateObject("EndPanel", &canvas->transform);
+        managers->AddComponent<EndLevelUI>()->endLevelObjects =
+            Ref<Animator>(endPanel->AddComponent<Animator>());
         saveMe = managers->AddComponent<SaveMePanel>();
         saveMe->saveMeObjects = Ref<GameObject>(saveMeRoot);
 

@@ -216,6 +216,7 @@ TEST_F(MissionFlow, ADeathWithFiftyCoinsOffersAContinueThatRevivesInPlace) {
     w.HandOverControl();
     w.enemies->firing = false;
     w.KillPlayer();
+    w.Seconds(0.85);  // the panel shows 0.8 s after the death
     EXPECT_TRUE(w.saveMeRoot->ActiveSelf());
     EXPECT_FALSE(w.game->GameLive());
     w.Frames(30);

@@ -4,7 +4,8 @@ namespace varn {
 
 namespace {
 bool paused = false;
-}
+bool quit = false;
+}  // namespace
 
 bool Application::Paused() {
     return paused;
@@ -12,6 +13,18 @@ bool Application::Paused() {
 
 void Application::SetPaused(bool value) {
     paused = value;
+}
+
+void Application::RequestQuit() {
+    quit = true;
+}
+
+bool Application::QuitRequested() {
+    return quit;
+}
+
+void Application::ClearQuit() {
+    quit = false;
 }
 
 }  // namespace varn

@@ -1,5 +1,5 @@
-// Whether the application is in the background (window minimised, phone app switched away). The
-// input step sets it; services that must know (the advert network) read it.
+// The application's state as the game sees it: whether it is in the background (window minimised,
+// phone app switched away), which the input step sets, and whether the game asked to quit.
 #pragma once
 
 namespace varn {
@@ -8,6 +8,10 @@ class Application {
 public:
     static bool Paused();
     static void SetPaused(bool paused);
+    // The quit button of the home screen; the frame loop ends once it is set.
+    static void RequestQuit();
+    static bool QuitRequested();
+    static void ClearQuit();
 };
 
 }  // namespace varn
