@@ -6,10 +6,13 @@
 #include <memory>
 #include <random>
 
-#include "app/DemoScene.h"
+#include "platform/audio/AudioBuses.h"
+#include "platform/audio/MixerBackend.h"
+#include "platform/content/ContentError.h"
 #include "platform/content/DataFolders.h"
 #include "platform/content/EngineStartup.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -158,10 +161,18 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
         UIEventSystem& ui = scene.AddSystem<UIEventSystem>(scene);
         scene.AddSystem<SdlInput>(*window, ui);
         scene.AddSystem<UIRenderer>(renderer, *window);
-        DemoScene::Build(scene);
+        scene.AddSystem<AudioBuses>(MixerBackend::CreateOrNull());
+        const auto sceneFile = DataFolders::Main().Scenes() / "main.scene.json";
+        try {
+            ResourceStore::Main().LoadScene(sceneFile, scene);
+        } catch (const ContentError& e) {
+            Log::Error(std::string("Play: the game's scene cannot be loaded: ") + e.what());
+            return 2;
+        }
 
         FramePacer pacer;
-        while (!window->QuitRequested()) {
+        Application::ClearQuit();
+        while (!window->QuitRequested() && !Application::QuitRequested()) {
             scene.Frame(pacer.Wait(scene.time.targetFrameRate));
             if (options->quitAfter && scene.time.unscaledTime >= *options->quitAfter - 1e-6) break;
         }

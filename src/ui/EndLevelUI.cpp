@@ -30,6 +30,8 @@ void EndLevelUI::Describe(Fields& f) {
     f.Field("playerArmyRank", playerArmyRank);
     f.Field("Score", Score);
     f.Field("rankBadge", rankBadge);
+    f.Field("passPicture", passPicture);
+    f.Field("failPicture", failPicture);
     f.Method("OnPlayButtonPressed", [this] { OnPlayButtonPressed(); });
     f.Method("OnMenuButtonPressed", [this] { OnMenuButtonPressed(); });
 }
@@ -47,6 +49,8 @@ void EndLevelUI::SetLevelEndUI(bool show) {
 void EndLevelUI::Fill() {
     const VarnPlayer* player = VarnPlayer::Instance();
     levelfail = !player || player->IsDead();
+    if (passPicture) passPicture->SetActive(!levelfail);
+    if (failPicture) failPicture->SetActive(levelfail);
     if (levelfail) {
         if (endLevelObjects) endLevelObjects->Play("Fail", 0, 0);
         SetText(headingText, "Mission Fail");

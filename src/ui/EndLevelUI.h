@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/Singleton.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 
 namespace varn {
@@ -21,7 +22,9 @@ public:
     Ref<Text> headingText;
     Ref<Text> playerArmyRank;
     Ref<Text> Score;
-    Ref<Image> rankBadge;  // optional: the rank's badge beside its name
+    Ref<Image> rankBadge;         // optional: the rank's badge beside its name
+    Ref<GameObject> passPicture;  // optional: shown for a won mission
+    Ref<GameObject> failPicture;  // optional: shown for a lost one
 
     bool levelfail = false;
 

@@ -10,6 +10,7 @@
 #include "../flow/FlowWorld.h"
 #include "../services/ServicesWorld.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioBuses.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
@@ -99,8 +100,11 @@ struct ScreensWorld : FlowWorld {
         pauseRoot = scene.CreateObject("Pause", &canvas->transform);
         pause = scene.Find("Managers")->AddComponent<PausePanelUI>();
         pause->pauseObjects = Ref<GameObject>(pauseRoot);
-        music->MusicSource()->clip = std::make_shared<AudioClip>(
+        // A track for both, so the music source has something to play and pause.
+        const auto tone = std::make_shared<const AudioClip>(
             AudioClip::FromFloats("test tone", 1, std::vector<float>(44100 * 60, 0.1f)));
+        music->bgUIMusic = tone;
+        music->bgPlayMusic = tone;
     }
     ~ScreensWorld() {
         Settings::SetMain(Settings());
