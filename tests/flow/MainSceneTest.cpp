@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/StageFolders.h"
 #include "battlefield/VarnGroundManager.h"
 #include "combat/VarnPlayer.h"
 #include "data/ObjectPoolManager.h"
@@ -23,6 +24,7 @@ namespace {
 // mission's first stage opens.
 TEST(MainScene, LoadsStartsAtTheHomeScreenAndOpensAMission) {
     PrefsStore::SetMain(PrefsStore::OpenInMemory());
+    const varn::testing::StageFolders stages("stage");  // stage records that need no templates
     std::vector<std::string> problems;
     Log::SetListener([&problems](LogLevel level, std::string_view line) {
         if (level != LogLevel::Info) problems.emplace_back(line);
