@@ -7,6 +7,8 @@
 #include <random>
 
 #include "app/DemoScene.h"
+#include "app/GameWorld.h"
+#include "platform/audio/MixerBackend.h"
 #include "platform/content/DataFolders.h"
 #include "platform/content/EngineStartup.h"
 #include "platform/content/ResourceStore.h"
@@ -17,6 +19,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
+#include "platform/ui/DevOverlay.h"
 #include "platform/ui/SdlInput.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRenderer.h"
@@ -156,9 +159,17 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
         Renderer& renderer = scene.AddSystem<Renderer>(*window);
         if (options->screenshotAt) renderer.ScreenshotAt(*options->screenshotAt, options->screenshotFile);
         UIEventSystem& ui = scene.AddSystem<UIEventSystem>(scene);
-        scene.AddSystem<SdlInput>(*window, ui);
+        SdlInput& input = scene.AddSystem<SdlInput>(*window, ui);
         scene.AddSystem<UIRenderer>(renderer, *window);
-        DemoScene::Build(scene);
+        input.SetOverlay(&scene.AddSystem<DevOverlay>(renderer));
+        GameWorld::AddSystems(scene, MixerBackend::CreateOrNull());
+        // Until the game's scene file is authored, the drawing demo stands in for it.
+        const std::filesystem::path sceneFile = GameWorld::MainSceneFile();
+        if (std::filesystem::exists(sceneFile)) {
+            if (!GameWorld::LoadScene(scene, sceneFile)) return 2;
+        } else {
+            DemoScene::Build(scene);
+        }
 
         FramePacer pacer;
         while (!window->QuitRequested()) {
