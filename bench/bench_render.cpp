@@ -1,8 +1,8 @@
-// Drawing cost: the demo field drawn by SDL's software renderer into a 540 x 960 frame (no GPU),
+// Drawing cost: the fixture field drawn by SDL's software renderer into a 540 x 960 frame (no GPU),
 // and the camera's projection of one point.
 #include <benchmark/benchmark.h>
 
-#include "app/DemoScene.h"
+#include "platform/content/ResourceStore.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
@@ -14,18 +14,18 @@ using namespace varn;
 
 namespace {
 
-// One whole frame of the demo (sprites, shadows, caption), rasters already made.
-void BM_DrawDemoFrameSoftware(benchmark::State& state) {
+// One whole frame of the fixture field (sprites and shadows), rasters already made.
+void BM_DrawFieldFrameSoftware(benchmark::State& state) {
     Screen::SetSize(540, 960);
     auto target = OffscreenTarget::Create(540, 960);
     Scene scene;
     Renderer& renderer = scene.AddSystem<Renderer>(*target);
-    DemoScene::Build(scene);
+    ResourceStore::Main().LoadScene(VARN_SOURCE_DIR "/tests/fixtures/scenes/field.scene.json", scene);
     scene.RunFrames(2);
     for (auto _ : state) scene.Frame(1.0 / 60.0);
     state.counters["sprites"] = renderer.SpritesDrawn();
 }
-BENCHMARK(BM_DrawDemoFrameSoftware)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFieldFrameSoftware)->Unit(benchmark::kMillisecond);
 
 void BM_WorldToScreen(benchmark::State& state) {
     Scene scene;
