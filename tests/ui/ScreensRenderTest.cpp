@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/StageFolders.h"
 #include "combat/VarnPlayer.h"
 #include "flow/GameManager.h"
 #include "flow/VarnLevelManager.h"
@@ -49,12 +50,15 @@ protected:
         ASSERT_NE(target, nullptr);
         Renderer& renderer = scene.AddSystem<Renderer>(*target);
         scene.AddSystem<UIRenderer>(renderer, *target);
-        store = std::make_unique<ResourceStore>(std::string(VARN_SOURCE_DIR) + "/assets/resources");
-        store->LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json", scene);
+        // The game's resources with fifteen empty stages: the screens, not the level design.
+        folders = std::make_unique<varn::testing::StageFolders>("stage", true);
+        ResourceStore::Main().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json",
+                                        scene);
         scene.RunFrames(2);
     }
     void TearDown() override {
         scene.Clear();
+        folders.reset();
         Log::SetListener({});
         Settings::SetMain(Settings());
     }
@@ -78,7 +82,7 @@ protected:
     int width = 0, height = 0;
     Scene scene;
     std::unique_ptr<OffscreenTarget> target;
-    std::unique_ptr<ResourceStore> store;
+    std::unique_ptr<varn::testing::StageFolders> folders;
     std::vector<std::string> errors;
     std::optional<Bitmap> last;
 };

@@ -1,12 +1,14 @@
 #include "platform/physics/CapsuleCollider.h"
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 
 namespace varn {
 
 namespace {
+const bool registered = ComponentRegistry::Add<CapsuleCollider>("CapsuleCollider");
 constexpr EnumName kDirectionNames[] = {{"X", 0}, {"Y", 1}, {"Z", 2}};
-}
+}  // namespace
 
 void CapsuleCollider::Describe(Fields& f) {
     Collider::Describe(f);

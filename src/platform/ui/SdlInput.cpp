@@ -8,6 +8,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/render/Window.h"
+#include "platform/ui/DevOverlay.h"
 #include "platform/ui/GameInput.h"
 #include "platform/ui/UIEventSystem.h"
 
@@ -85,12 +86,23 @@ void SdlInput::Handle(const SDL_Event& e) {
             if (e.key.repeat) break;
             switch (e.key.keysym.sym) {
                 case SDLK_ESCAPE:
-                case SDLK_p: GameInput::Press(InputButton::Pause); break;
-                case SDLK_1: GameInput::Press(InputButton::Card1); break;
-                case SDLK_2: GameInput::Press(InputButton::Card2); break;
-                case SDLK_3: GameInput::Press(InputButton::Card3); break;
-                case SDLK_F1: overlayToggled = !overlayToggled; break;
-                default: break;
+                case SDLK_p:
+                    GameInput::Press(InputButton::Pause);
+                    break;
+                case SDLK_1:
+                    GameInput::Press(InputButton::Card1);
+                    break;
+                case SDLK_2:
+                    GameInput::Press(InputButton::Card2);
+                    break;
+                case SDLK_3:
+                    GameInput::Press(InputButton::Card3);
+                    break;
+                case SDLK_F1:
+                    if (overlay) overlay->Toggle();
+                    break;
+                default:
+                    break;
             }
             GameInput::SetGamepadInUse(false);
             break;
@@ -101,7 +113,8 @@ void SdlInput::Handle(const SDL_Event& e) {
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (gamepad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gamepad)) == e.cdevice.which) {
+            if (gamepad &&
+                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gamepad)) == e.cdevice.which) {
                 SDL_GameControllerClose(gamepad);
                 gamepad = nullptr;
                 GameInput::SetGamepadAxes({});
@@ -116,11 +129,20 @@ void SdlInput::Handle(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONDOWN:
             GameInput::SetGamepadInUse(true);
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_START: GameInput::Press(InputButton::Pause); break;
-                case SDL_CONTROLLER_BUTTON_X: GameInput::Press(InputButton::Card1); break;
-                case SDL_CONTROLLER_BUTTON_Y: GameInput::Press(InputButton::Card2); break;
-                case SDL_CONTROLLER_BUTTON_B: GameInput::Press(InputButton::Card3); break;
-                default: break;
+                case SDL_CONTROLLER_BUTTON_START:
+                    GameInput::Press(InputButton::Pause);
+                    break;
+                case SDL_CONTROLLER_BUTTON_X:
+                    GameInput::Press(InputButton::Card1);
+                    break;
+                case SDL_CONTROLLER_BUTTON_Y:
+                    GameInput::Press(InputButton::Card2);
+                    break;
+                case SDL_CONTROLLER_BUTTON_B:
+                    GameInput::Press(InputButton::Card3);
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_WINDOWEVENT:
@@ -132,9 +154,14 @@ void SdlInput::Handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::SetPaused(true);
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::SetPaused(false);
             break;
-        case SDL_APP_WILLENTERBACKGROUND: Application::SetPaused(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: Application::SetPaused(false); break;
-        default: break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            Application::SetPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Application::SetPaused(false);
+            break;
+        default:
+            break;
     }
 }
 
@@ -149,6 +176,8 @@ void SdlInput::PollInput(Scene&) {
     GameInput::SetKeyboardAxes(axes);
 }
 
-void SdlInput::EndFrame(Scene&) { GameInput::EndFrame(); }
+void SdlInput::EndFrame(Scene&) {
+    GameInput::EndFrame();
+}
 
 }  // namespace varn
