@@ -6,6 +6,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/services/UrlOpener.h"
+#include "ui/OptionsPanelUI.h"
 #include "ui/StoryIntroObject.h"
 #include "ui/VarnUIManager.h"
 
@@ -49,7 +50,7 @@ void HomeScreen::OnMapButtonPressed() {
 }
 
 void HomeScreen::OnOptionsButtonPressed() {
-    if (optionsPanel) optionsPanel->SetActive(true);
+    if (optionsPanel) optionsPanel->SetOptionsPanel(true);
 }
 
 void HomeScreen::OnQuitButtonPressed() {

@@ -8,12 +8,14 @@
 
 namespace varn {
 
+class OptionsPanelUI;
+
 class HomeScreen : public Component {
 public:
     static constexpr const char* SocialPageSetting = "socialPageUrl";
 
-    Ref<GameObject> storyIntro;    // authored: the intro played by the first play
-    Ref<GameObject> optionsPanel;  // authored, optional
+    Ref<GameObject> storyIntro;        // authored: the intro played by the first play
+    Ref<OptionsPanelUI> optionsPanel;  // authored, optional
 
     void Describe(Fields& f) override;
 

@@ -6,6 +6,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/GameInput.h"
+#include "ui/OptionsPanelUI.h"
 #include "ui/VarnUIManager.h"
 
 namespace varn {
@@ -38,7 +39,7 @@ void PausePanelUI::OnUpdate() {
 
 void PausePanelUI::SetPausePanel(bool show) {
     if (pauseObjects) pauseObjects->SetActive(show);
-    if (!show && optionsPanel) optionsPanel->SetActive(false);
+    if (!show && optionsPanel) optionsPanel->SetOptionsPanel(false);
     GetScene().time.timeScale = show ? 0.0f : 1.0f;
     AudioBuses& audio = AudioBuses::Of(GetScene());
     if (show) {
@@ -51,13 +52,13 @@ void PausePanelUI::SetPausePanel(bool show) {
 void PausePanelUI::OnMenuButtonPressed() {
     GetScene().time.timeScale = 1;
     if (pauseObjects) pauseObjects->SetActive(false);
-    if (optionsPanel) optionsPanel->SetActive(false);
+    if (optionsPanel) optionsPanel->SetOptionsPanel(false);
     if (GameManager* game = GameManager::Instance()) game->EndGame(false);
     if (VarnUIManager::Instance) VarnUIManager::Instance->SetScrollPanel(true);
 }
 
 void PausePanelUI::OnOptionsButtonPressed() {
-    if (optionsPanel) optionsPanel->SetActive(true);
+    if (optionsPanel) optionsPanel->SetOptionsPanel(true);
 }
 
 }  // namespace varn

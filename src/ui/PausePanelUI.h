@@ -8,10 +8,12 @@
 
 namespace varn {
 
+class OptionsPanelUI;
+
 class PausePanelUI : public Component {
 public:
-    Ref<GameObject> pauseObjects;  // authored: the panel's root
-    Ref<GameObject> optionsPanel;  // authored, optional: opened by the panel's options button
+    Ref<GameObject> pauseObjects;      // authored: the panel's root
+    Ref<OptionsPanelUI> optionsPanel;  // authored, optional: opened by the panel's options button
 
     void OnStart() override;
     void OnUpdate() override;

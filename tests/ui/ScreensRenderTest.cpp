@@ -26,6 +26,7 @@
 #include "services/AdManager.h"
 #include "services/AdNetworkBridge.h"
 #include "ui/HomeScreen.h"
+#include "ui/OptionsPanelUI.h"
 #include "ui/PausePanelUI.h"
 #include "ui/VarnUIManager.h"
 
@@ -89,6 +90,9 @@ protected:
 
 TEST_F(ScreensRender, EveryScreenDrawsWithoutErrors) {
     Shot("home");
+    scene.FindObjectOfType<HomeScreen>()->OnOptionsButtonPressed();
+    Shot("options");
+    scene.FindObjectOfType<OptionsPanelUI>()->SetOptionsPanel(false);
     scene.FindObjectOfType<HomeScreen>()->OnPlayButtonPressed();
     Shot("story-intro");
     scene.Find("StoryIntro")->SetActive(false);
