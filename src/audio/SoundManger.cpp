@@ -1,0 +1,46 @@
+#include "audio/SoundManger.h"
+
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+
+namespace varn {
+
+namespace {
+const bool registered = ComponentRegistry::Add<SoundManger>("SoundManger");
+}  // namespace
+
+void SoundManger::Describe(Fields& f) {
+    f.Field("bgUIMusic", bgUIMusic);
+    f.Field("bgPlayMusic", bgPlayMusic);
+    f.Field("BgMusicVolume", BgMusicVolume);
+    f.Field("SFXVolume", SFXVolume);
+}
+
+void SoundManger::OnStart() {
+    bgAudioSource = Ref<AudioSource>(GetComponent<AudioSource>());
+    if (!bgAudioSource) {
+        Log::Error(DebugName() + ": no AudioSource on its object; the game plays without music");
+        return;
+    }
+    bgAudioSource->bus = AudioBus::Music;
+    bgStartVolume = bgAudioSource->Volume();
+    PlayBGMusic(true);
+}
+
+void SoundManger::PlayBGMusic(bool menuTrack) {
+    AudioSource* source = bgAudioSource.Get();
+    if (!source) return;
+    source->Stop();
+    source->SetVolume(BgMusicVolume * bgStartVolume);
+    source->clip = menuTrack ? bgUIMusic : bgPlayMusic;
+    if (!source->clip) return;
+    if (menuTrack) {
+        source->Play();
+    } else {
+        source->PlayFrom(Random::Game().Range(0.0f, static_cast<float>(source->clip->Length())));
+    }
+}
+
+}  // namespace varn

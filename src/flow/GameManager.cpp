@@ -1,0 +1,61 @@
+#include "flow/GameManager.h"
+
+#include "flow/VarnLevelManager.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/store/PrefsStore.h"
+#include "ui/VarnUIManager.h"
+
+namespace varn {
+
+namespace {
+const bool registered = ComponentRegistry::Add<GameManager>("GameManager");
+
+VarnLevelManager* LevelManager() {
+    VarnLevelManager* m = VarnLevelManager::Instance();
+    if (!m) Log::Error("GameManager: no VarnLevelManager in the scene");
+    return m;
+}
+}  // namespace
+
+void GameManager::OnStart() {
+    GetScene().time.targetFrameRate = 60;
+    if (VarnUIManager::Instance) VarnUIManager::Instance->SetHomeScreen(true);
+}
+
+void GameManager::StartGame() {
+    if (gamelive) return;
+    gamelive = true;
+    RewardedAdWatched = false;
+    if (VarnLevelManager* m = LevelManager()) m->StartMission();
+}
+
+void GameManager::EndGame(bool showEndPanel) {
+    if (!gamelive) return;
+    gamelive = false;
+    if (VarnLevelManager* m = LevelManager()) m->EndMission(showEndPanel);
+}
+
+void GameManager::ResetGame() {
+    if (gamelive) return;
+    gamelive = true;
+    if (VarnLevelManager* m = LevelManager()) m->ReSetLevel();
+}
+
+int GameManager::Coins() const {
+    PrefsStore& prefs = PrefsStore::Main();
+    if (!prefs.HasKey(COINSTRING)) prefs.SetInt(COINSTRING, StartingCoins);
+    return prefs.GetInt(COINSTRING, StartingCoins);
+}
+
+void GameManager::SetCoins(int value) {
+    PrefsStore::Main().SetInt(COINSTRING, value);
+    if (VarnUIManager::Instance) VarnUIManager::Instance->SetCoins(value);
+}
+
+void GameManager::AddCoins(int value) {
+    SetCoins(Coins() + value);
+}
+
+}  // namespace varn

@@ -1,0 +1,182 @@
+#include "flow/VarnLevelManager.h"
+
+#include <stdexcept>
+
+#include "audio/SoundManger.h"
+#include "battlefield/VarnGroundManager.h"
+#include "combat/VarnEnemyGeneral.h"
+#include "combat/VarnEnemyManager.h"
+#include "combat/VarnPlayer.h"
+#include "flow/GameManager.h"
+#include "flow/VarnLevelExitGate.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/store/PrefsStore.h"
+#include "services/AnalyticsManager.h"
+#include "ui/SaveMePanel.h"
+#include "ui/VarnUIManager.h"
+
+namespace varn {
+
+namespace {
+const bool registered = ComponentRegistry::Add<VarnLevelManager>("VarnLevelManager");
+
+// A manager the stage cannot go on without; its absence is a broken scene.
+template <class T>
+T& Required(T* manager, const char* name) {
+    if (!manager) throw std::runtime_error(std::string("no ") + name + " in the scene");
+    return *manager;
+}
+
+VarnPlayer* Player() {
+    return VarnPlayer::Instance();
+}
+bool PlayerDead() {
+    return Player() && Player()->IsDead();
+}
+}  // namespace
+
+void VarnLevelManager::Describe(Fields& f) {
+    f.Field("LevelIndex", LevelIndex);
+    f.Field("LevelSubIndex", LevelSubIndex);
+    f.Field("TotalLevels", TotalLevels);
+    f.Field("LevelStartPos", LevelStartPos);
+    f.Field("playerPrefab", playerPrefab);
+    f.Method("UnlockNextLevel", [this] { UnlockNextLevel(); });
+}
+
+int VarnLevelManager::UnlockedLevels() const {
+    return PrefsStore::Main().GetInt(UNLOCKEDLEVELS, 0);
+}
+
+void VarnLevelManager::SetUnlockedLevels(int value) {
+    if (value != UnlockedLevels() + 1 || value >= TotalLevels) return;
+    PrefsStore::Main().SetInt(UNLOCKEDLEVELS, value);
+}
+
+void VarnLevelManager::UnlockNextLevel() {
+    SetUnlockedLevels(LevelIndex + 1);
+}
+
+bool VarnLevelManager::IsLevelEnd() const {
+    return LevelSubIndex > levelSize - 1 || PlayerDead();
+}
+
+void VarnLevelManager::StartMission() {
+    StartRoutine(StartLevelCoroutine(), "StartLevelCoroutine");
+    if (playerInstance) Destroy(playerInstance->gameObject);
+    playerInstance.Reset();
+    if (!playerPrefab) {
+        Log::Error(DebugName() + ": playerPrefab is not set; the mission has no player");
+        return;
+    }
+    // Created now, so the new player is the registered one when the stage-start routine resumes.
+    GameObject* player = GetScene().Instantiate(*playerPrefab);
+    playerInstance = Ref<VarnPlayer>(player->GetComponent<VarnPlayer>());
+    if (!playerInstance) Log::Error(DebugName() + ": playerPrefab " + player->name + " has no VarnPlayer");
+}
+
+void VarnLevelManager::StartLevel() {
+    StartRoutine(StartLevelCoroutine(), "StartLevelCoroutine");
+}
+
+Routine VarnLevelManager::StartLevelCoroutine() {
+    co_await NextFrame();
+    Required(VarnGroundManager::Instance(), "VarnGroundManager").SetLevelGround();
+    Required(VarnEnemyManager::Instance(), "VarnEnemyManager").CreateLevelEnemies();
+    LevelEnemiesDead = false;
+    ResetExitGate();
+    Required(Player(), "VarnPlayer").LevelReset();
+    Required(VarnUIManager::Instance.Get(), "VarnUIManager").ShowLevelStartUI();
+}
+
+void VarnLevelManager::EndMission(bool showEndPanel) {
+    EndLevel(showEndPanel);
+}
+
+void VarnLevelManager::EndLevel(bool showEndPanel) {
+    if (VarnEnemyManager* enemies = VarnEnemyManager::Instance()) enemies->StopAllRoutines();
+    if (SoundManger* music = SoundManger::Instance()) music->PlayBGMusic(true);
+    if (!showEndPanel) {
+        // Quitting: the battlefield stays until the next stage start replaces it.
+        if (VarnPlayer* player = Player()) Destroy(player->gameObject);
+        if (VarnEnemyManager* enemies = VarnEnemyManager::Instance()) enemies->ClearLevelEnemies();
+        return;
+    }
+    if (!PlayerDead()) {
+        WinStage();
+    } else if (SaveMePanel* saveMe = SaveMePanel::Instance(); saveMe && saveMe->IsSavingPossible()) {
+        saveMe->SetSaveMePanel(true);
+        return;
+    }
+    Required(VarnUIManager::Instance.Get(), "VarnUIManager").OnLevelEnd();
+}
+
+std::string VarnLevelManager::StageEventName(int mission, int stage) {
+    return "Lvl" + std::to_string(mission) + "_" + std::to_string(stage);
+}
+
+void VarnLevelManager::WinStage() {
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance()) {
+        analytics->ShootEvent(StageEventName(LevelIndex, LevelSubIndex));
+    }
+    ++LevelSubIndex;
+}
+
+void VarnLevelManager::ReSetLevel() {
+    Required(Player(), "VarnPlayer").Reset();
+    Required(VarnEnemyManager::Instance(), "VarnEnemyManager").StartFight();
+    Required(VarnUIManager::Instance.Get(), "VarnUIManager").LevelRestart();
+}
+
+void VarnLevelManager::OnLevelEnemiesDead() {
+    if (IsArmyGenFghtLvl()) {
+        Required(GameManager::Instance(), "GameManager").EndGame(true);
+        return;
+    }
+    LevelEnemiesDead = true;
+    VarnEnemyManager* enemies = VarnEnemyManager::Instance();
+    VarnEnemyGeneral* general = enemies ? enemies->armyGenInstance.Get() : nullptr;
+    if (general) {
+        general->MoveTowardsEscapePos();
+    } else {
+        // No general left to run off (he was destroyed): open the gate as his escape would.
+        OnArmyGenEscape();
+    }
+}
+
+void VarnLevelManager::OnArmyGenEscape() {
+    Required(VarnLevelExitGate::Instance(), "VarnLevelExitGate").SetExitGate(true);
+    if (!LevelEnemiesDead) {
+        // The general ran off while soldiers still fight: the gate only flashes open.
+        CallLater(0.5, "ResetExitGate", [this] { ResetExitGate(); });
+        return;
+    }
+    exitGateRoutine = StartRoutine(SetExitArrowRoutine(), "SetExitArrowRoutine");
+}
+
+void VarnLevelManager::ResetExitGate() {
+    if (LevelEnemiesDead) return;
+    Required(VarnLevelExitGate::Instance(), "VarnLevelExitGate").SetExitGate(false);
+}
+
+Routine VarnLevelManager::SetExitArrowRoutine() {
+    co_await NextFrame();
+    const bool veryFirstStage = LevelIndex == 0 && LevelSubIndex == 0;
+    co_await Seconds(veryFirstStage ? 1.0 : 10.0);
+    VarnLevelExitGate* gate = VarnLevelExitGate::Instance();
+    if (gate && !gate->GateEntered() && VarnUIManager::Instance) VarnUIManager::Instance->SetExitArrow(true);
+}
+
+void VarnLevelManager::OnExitGateEntered() {
+    EndLevel(true);
+    if (VarnUIManager::Instance) VarnUIManager::Instance->ControlsActive = false;
+    if (exitGateRoutine) {
+        RoutineHandle running = exitGateRoutine;  // the kept handle stays as it was
+        StopRoutine(running);
+    }
+}
+
+}  // namespace varn

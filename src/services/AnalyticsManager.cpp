@@ -1,0 +1,17 @@
+#include "services/AnalyticsManager.h"
+
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/Log.h"
+
+namespace varn {
+
+namespace {
+const bool registered = ComponentRegistry::Add<AnalyticsManager>("AnalyticsManager");
+}  // namespace
+
+void AnalyticsManager::ShootEvent(const std::string& eventName) {
+    sentEvents.push_back(eventName);
+    Log::Info("analytics event " + eventName);
+}
+
+}  // namespace varn
