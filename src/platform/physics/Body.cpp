@@ -1,10 +1,15 @@
 #include "platform/physics/Body.h"
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace varn {
+
+namespace {
+const bool registered = ComponentRegistry::Add<Body>("Body");
+}  // namespace
 
 void Body::OnEnable() {
     if (PhysicsWorld* world = PhysicsWorld::Of(GetScene())) world->Attach(*this);

@@ -1,8 +1,13 @@
 #include "platform/physics/BoxCollider.h"
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 
 namespace varn {
+
+namespace {
+const bool registered = ComponentRegistry::Add<BoxCollider>("BoxCollider");
+}  // namespace
 
 void BoxCollider::Describe(Fields& f) {
     Collider::Describe(f);

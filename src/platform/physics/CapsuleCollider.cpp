@@ -1,8 +1,13 @@
 #include "platform/physics/CapsuleCollider.h"
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 
 namespace varn {
+
+namespace {
+const bool registered = ComponentRegistry::Add<CapsuleCollider>("CapsuleCollider");
+}  // namespace
 
 namespace {
 constexpr EnumName kDirectionNames[] = {{"X", 0}, {"Y", 1}, {"Z", 2}};

@@ -1,10 +1,15 @@
 #include "platform/physics/CharacterController.h"
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace varn {
+
+namespace {
+const bool registered = ComponentRegistry::Add<CharacterController>("CharacterController");
+}  // namespace
 
 void CharacterController::Move(Vector3 delta) {
     if (!IsActiveAndEnabled()) return;

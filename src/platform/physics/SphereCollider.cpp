@@ -1,8 +1,13 @@
 #include "platform/physics/SphereCollider.h"
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 
 namespace varn {
+
+namespace {
+const bool registered = ComponentRegistry::Add<SphereCollider>("SphereCollider");
+}  // namespace
 
 void SphereCollider::Describe(Fields& f) {
     Collider::Describe(f);
