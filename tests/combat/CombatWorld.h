@@ -309,12 +309,15 @@ struct CombatWorld {
         return camera->ScreenToWorld({fx * camera->ScreenWidth(), fy * camera->ScreenHeight()}, 0);
     }
 
+    std::vector<GameObject*> CopiesOf(const std::string& tag) {
+        return pool->getWholeList(tag).value_or(std::vector<GameObject*>());
+    }
     int ActiveCopies(const std::string& tag) {
         int n = 0;
-        for (GameObject* g : *pool->getWholeList(tag)) n += g->ActiveInHierarchy() ? 1 : 0;
+        for (GameObject* g : CopiesOf(tag)) n += g->ActiveInHierarchy() ? 1 : 0;
         return n;
     }
-    int Copies(const std::string& tag) { return static_cast<int>(pool->getWholeList(tag)->size()); }
+    int Copies(const std::string& tag) { return static_cast<int>(CopiesOf(tag).size()); }
 
     void Frames(int n) { scene.RunFrames(n); }
     void Seconds(double s) { scene.RunSeconds(s); }
