@@ -158,6 +158,7 @@ struct CombatWorld {
         enemies->EnemyTargetPrefab = Ref<GameObject>(markerTemplate);
         ui = managers->AddComponent<VarnUIManager>();
         ui->lowHealth = Ref<GameObject>(lowHealth);
+        ui->_moveStick = Ref<Joystick>(scene.CreateObject("Stick")->AddComponent<Joystick>());
         GameObject* gate = scene.CreateObject("Gate");
         gate->AddComponent<VarnLevelExitGate>();
         scene.RunFrames(1);
