@@ -386,6 +386,13 @@ def main():
         write("Guns/Gun%d.prefab.json" % gid, gun(gid))
         write("Enemies/Guns/Gun%d.prefab.json" % gid, gun(gid, enemy=True))
     write("Ground/MgPost/MgPost.prefab.json", post_gun())
+    write("Ground/Mines/Mine.prefab.json", {"root": {
+        "name": "Mine", "layer": 12,
+        "components": [{"component": "SphereCollider", "isTrigger": True, "radius": 0.35}, {"component": "Mine"}],
+        "children": [{"name": "Sprite", "rotation": FLAT, "components": [
+            {"component": "SpriteRenderer", "sprite": "Ground/Mines/Mine", "sortingOrder": 1},
+            {"component": "Animator", "controller": "Anim/MineBlink"},
+            {"component": "RandomAnimatorStart"}]}]}})
 
     write("Effects/Bullets/PlayerBullet.prefab.json",
           bullet("PlayerBullet", "Effects/Bullets/PlayerBullet", "PlayerTrail", 22, "playerImpact", 12, False, 0.1,

@@ -53,7 +53,7 @@ TEST(ShippedContent, EveryCombatTemplateLoadsCleanly) {
     Problems problems;
     ResourceStore store(kResources);
     size_t count = 0;
-    for (const char* folder : {"Guns", "Effects", "Player", "Enemies", "Ground/MgPost"}) {
+    for (const char* folder : {"Guns", "Effects", "Player", "Enemies", "Ground/MgPost", "Ground/Mines"}) {
         for (std::string path : Files(folder, ".prefab.json")) {
             path.resize(path.size() - std::string(".prefab.json").size());
             EXPECT_NE(store.Load<GameObject>(path), nullptr) << path;
