@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test bench asan-test deps build debug clean format
+.PHONY: run test bench asan-test deps build debug clean format art-sheet
 
 run: build
 	./build/release/varn play
@@ -32,6 +32,10 @@ asan-test: deps
 	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Asan $(CMAKE_FLAGS)
 	cmake --build build/asan -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS) --timeout 1200
+
+# Every picture of the game on one sheet, build/art/art-sheet.png, for review.
+art-sheet: deps
+	./scripts/art-sheet
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -29,9 +29,10 @@ MISSION = [
     dict(uniform="#6b7d3a", dark="#4b5d2a", light="#8a9a52", gear="#8a6f47", gearLight="#a88a5c",
          skin="#b98a5f", head="#4b5d2a", headDark="#36441e", boots="#3a2f22", accent="#8c3b2e",
          trousers="#5a6a30", sand="#c2b280"),
-    dict(uniform="#d8b36a", dark="#b08a4e", light="#e9d8a6", gear="#7a5c3a", gearLight="#96744c",
-         skin="#a87650", head="#b08a4e", headDark="#7a5c3a", boots="#5a4028", accent="#8c3b2e",
-         trousers="#b08a4e", sand="#e9d8a6"),
+    # Desert kit is the darker sand so that it stands off the desert ground.
+    dict(uniform="#b08a4e", dark="#7a5c3a", light="#d8b36a", gear="#5a4028", gearLight="#7a5c3a",
+         skin="#a87650", head="#e9d8a6", headDark="#b08a4e", boots="#3a2a1a", accent="#8c3b2e",
+         trousers="#7a5c3a", sand="#e9d8a6"),
     dict(uniform="#e8eef2", dark="#9fb3c8", light="#ffffff", gear="#5b6b7a", gearLight="#74869a",
          skin="#d0a582", head="#2f3b45", headDark="#1f282f", boots="#2f3b45", accent="#8c3b2e",
          trousers="#9fb3c8", sand="#e8eef2"),
@@ -52,7 +53,7 @@ def soldier_kinds(m):
 
 def general_kind(m):
     p = dict(MISSION[m])
-    p["uniform"], p["light"] = [("#4b5d2a", "#6b7d3a"), ("#b08a4e", "#d8b36a"),
+    p["uniform"], p["light"] = [("#4b5d2a", "#6b7d3a"), ("#7a5c3a", "#96744c"),
                                 ("#5b6b7a", "#74869a")][m]
     p["trousers"] = p["dark"] if m != 2 else "#2f3b45"
     p["head"] = p["uniform"]
@@ -64,7 +65,7 @@ def boss_kind(m):
     p = dict(MISSION[m])
     p["uniform"], p["light"], p["gear"], p["gearLight"] = [
         ("#4b5d2a", "#6b7d3a", "#36441e", "#4b5d2a"),
-        ("#7a5c3a", "#96744c", "#5a4028", "#7a5c3a"),
+        ("#5a4028", "#7a5c3a", "#3a2a1a", "#5a4028"),
         ("#2f3b45", "#5b6b7a", "#1f282f", "#3d4a55")][m]
     p["head"], p["headDark"] = p["gear"], OUTLINE
     p["trousers"] = p["gear"]

@@ -36,7 +36,8 @@ static bool ReadViewBox(const fs::path& file, float& w, float& h) {
     ss << in.rdbuf();
     std::smatch m;
     std::string text = ss.str();
-    static const std::regex vb(R"(viewBox\s*=\s*"\s*([-0-9.]+)[ ,]+([-0-9.]+)[ ,]+([-0-9.]+)[ ,]+([-0-9.]+)\s*")");
+    static const std::regex vb(
+        R"(viewBox\s*=\s*"\s*([-0-9.]+)[ ,]+([-0-9.]+)[ ,]+([-0-9.]+)[ ,]+([-0-9.]+)\s*")");
     if (!std::regex_search(text, m, vb)) return false;
     w = std::stof(m[3]);
     h = std::stof(m[4]);
@@ -48,7 +49,8 @@ static void Checker(SDL_Surface* s, SDL_Rect r) {
         for (int x = r.x; x < r.x + r.w; x += 8) {
             bool dark = ((x - r.x) / 8 + (y - r.y) / 8) % 2;
             SDL_Rect c{x, y, std::min(8, r.x + r.w - x), std::min(8, r.y + r.h - y)};
-            SDL_FillRect(s, &c, dark ? SDL_MapRGB(s->format, 200, 200, 204) : SDL_MapRGB(s->format, 232, 232, 236));
+            SDL_FillRect(s, &c,
+                         dark ? SDL_MapRGB(s->format, 200, 200, 204) : SDL_MapRGB(s->format, 232, 232, 236));
         }
 }
 

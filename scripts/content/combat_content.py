@@ -267,16 +267,6 @@ def explosion(name, layer, frames, damage, radius, mark=None, sound=None, stay=0
                      "children": children}}
 
 
-def particle_effect(name, sprite, colour_a, colour_b, count, speed, size, life, gravity, shape):
-    return {"root": {"name": name, "active": False, "components": [
-        {"component": "ParticleSystem", "duration": 0.1, "loop": False, "playOnEnable": True,
-         "startLifetime": life, "startSpeed": speed, "startSize": size, "startColorA": colour_a,
-         "startColorB": colour_b, "gravity": gravity, "emissionRate": 0,
-         "bursts": [{"time": 0, "count": count}], "colorOverLifeEnd": [1, 1, 1, 0], "shape": shape,
-         "sprite": sprite, "simulationSpace": "World", "stopAction": "Disable"},
-        {"component": "PoolParticle"}]}}
-
-
 def shell(name, sprite):
     return {"root": {"name": name, "layer": 5, "components": [
         {"component": "Body", "useGravity": True, "friction": 2},
@@ -419,12 +409,6 @@ def main():
           explosion("Big", 3, ["Effects/Explosions/Big%d" % i for i in range(1, 6)], 30, 2.2,
                     mark="Effects/Marks/Scorch", sound="Audio/Explosions/Big", stay=1.0, live=0.4))
 
-    write("Effects/Blood/Blood.prefab.json",
-          particle_effect("Blood", "Effects/Blood/Drop", "#a01818", "#6a0e0e", 10, [1, 3], [0.08, 0.16],
-                          [0.3, 0.6], 0.6, "Hemisphere"))
-    write("Effects/Dust/DustPuff.prefab.json",
-          particle_effect("DustPuff", "Effects/Dust/Cloud", "#c2b280aa", "#8a6f47aa", 6, [0.4, 1.2], [0.4, 0.8],
-                          [0.5, 0.9], 0, "Circle"))
     write("Effects/Shells/Brass.prefab.json", shell("Brass", "Effects/Shells/Brass"))
     write("Effects/Shells/Shotgun.prefab.json", shell("Shotgun", "Effects/Shells/Shotgun"))
     write("Effects/Marks/Target.prefab.json", {"root": {

@@ -6,7 +6,8 @@
 #include <memory>
 #include <random>
 
-#include "app/DemoScene.h"
+#include "app/GameWorld.h"
+#include "platform/audio/MixerBackend.h"
 #include "platform/content/DataFolders.h"
 #include "platform/content/EngineStartup.h"
 #include "platform/content/ResourceStore.h"
@@ -17,6 +18,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
+#include "platform/ui/DevOverlay.h"
 #include "platform/ui/SdlInput.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRenderer.h"
@@ -59,7 +61,7 @@ std::optional<PlayCommand::Options> PlayCommand::Parse(const std::vector<std::st
             o.fullscreen = true;
             continue;
         }
-        if (a == "--window" || a == "--seed" || a == "--data-dir" || a == "--quit-after") {
+        if (a == "--window" || a == "--seed" || a == "--data-dir" || a == "--quit-after" || a == "--scene") {
             const std::string* v = value();
             if (!v) {
                 error = a + " needs a value";
@@ -78,6 +80,7 @@ std::optional<PlayCommand::Options> PlayCommand::Parse(const std::vector<std::st
                 }
                 o.seed = seed;
             }
+            if (a == "--scene") o.sceneFile = *v;
             if (a == "--data-dir") {
                 if (v->empty()) {
                     error = "--data-dir wants a folder";
@@ -156,9 +159,13 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
         Renderer& renderer = scene.AddSystem<Renderer>(*window);
         if (options->screenshotAt) renderer.ScreenshotAt(*options->screenshotAt, options->screenshotFile);
         UIEventSystem& ui = scene.AddSystem<UIEventSystem>(scene);
-        scene.AddSystem<SdlInput>(*window, ui);
+        SdlInput& input = scene.AddSystem<SdlInput>(*window, ui);
         scene.AddSystem<UIRenderer>(renderer, *window);
-        DemoScene::Build(scene);
+        input.SetOverlay(&scene.AddSystem<DevOverlay>(renderer));
+        GameWorld::AddSystems(scene, MixerBackend::CreateOrNull());
+        const std::filesystem::path sceneFile =
+            options->sceneFile.empty() ? GameWorld::MainSceneFile() : std::filesystem::path(options->sceneFile);
+        if (!GameWorld::LoadScene(scene, sceneFile)) return 2;
 
         FramePacer pacer;
         while (!window->QuitRequested()) {

@@ -15,13 +15,16 @@ bool IsFolder(const std::filesystem::path& path) {
     return std::filesystem::is_directory(path, error);
 }
 
-// The number of templates in folder, once any template exists under its top folder (pictures
-// alone, before the templates are authored, do not count).
+// Whether any template of that kind is authored: pictures alone, before the templates are
+// written, do not count.
+bool HasTemplates(const ResourceStore& store, const std::string& top) {
+    return IsFolder(store.Root() / top) && !store.ListFolder(top, {ResourceStore::PrefabExtension}).empty();
+}
+
+// The number of templates in folder, once any template of its kind is authored.
 std::optional<int> CountTemplates(const ResourceStore& store, const std::string& top,
                                   const std::string& folder) {
-    if (!IsFolder(store.Root() / top) || store.ListFolder(top, {ResourceStore::PrefabExtension}).empty()) {
-        return std::nullopt;
-    }
+    if (!HasTemplates(store, top)) return std::nullopt;
     return static_cast<int>(store.ListFolder(folder, {ResourceStore::PrefabExtension}).size());
 }
 
@@ -48,11 +51,13 @@ LevelRules LevelRules::FromResources(const std::filesystem::path& resourcesRoot)
             CountTemplates(*store, "Ground/SideObjs", SideObjectFolder(mission)));
         rules.soldierTemplates.push_back(CountTemplates(*store, "Enemies", SoldierFolder(mission)));
     }
-    rules.templateExists = [store](const std::string& path) {
-        const std::string top = path.substr(0, path.find('/'));
-        if (!IsFolder(store->Root() / top) || store->ListFolder(top, {ResourceStore::PrefabExtension}).empty()) {
-            return true;  // that kind of template is not authored yet
-        }
+    const bool pickUps = HasTemplates(*store, "PickUps");
+    const bool guns = HasTemplates(*store, "Guns");
+    rules.templateExists = [store, pickUps, guns](const std::string& path) {
+        const bool authored = path.starts_with("PickUps/") ? pickUps
+                              : path.starts_with("Guns/")  ? guns
+                                                           : true;
+        if (!authored) return true;  // that kind of template is not authored yet
         return std::filesystem::is_regular_file(store->Root() / (path + ResourceStore::PrefabExtension));
     };
     return rules;

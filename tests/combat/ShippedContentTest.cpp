@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/StageFolders.h"
 #include "combat/Gun.h"
 #include "combat/VarnEnemy.h"
 #include "combat/VarnEnemyManager.h"
@@ -109,7 +110,7 @@ TEST(ShippedContent, TheFirstStageFightsWithTheShippedTemplates) {
     PrefsStore::SetMain(PrefsStore::OpenInMemory());
     Screen::SetSize(540, 960);
     Problems problems;
-    ResourceStore::SetMain(std::make_unique<ResourceStore>(kResources));
+    const varn::testing::StageFolders stages("combat-stage", true);  // records that list soldiers only
     Scene scene;
     std::string error;
     const auto layers = Layers::Load(std::string(VARN_SOURCE_DIR) + "/assets/settings/layers.json", error);

@@ -181,13 +181,15 @@ TEST(VarnLevelsCheckerTest, TemplateCountsComeFromTheResourceFolders) {
     TempFolders::Write(resources / "Enemies" / "Lvl0" / "Soldier" / "Rifleman.prefab.json", "{}");
     TempFolders::Write(resources / "Enemies" / "Lvl0" / "Soldier" / "Gunner.prefab.json", "{}");
     TempFolders::Write(resources / "Guns" / "Gun11.prefab.json", "{}");
+    TempFolders::Write(resources / "Ground" / "SideObjs" / "Lvl0" / "Tree1.svg", "<svg/>");
+    TempFolders::Write(resources / "PickUps" / "Card91.svg", "<svg/>");
     const LevelRules rules = LevelRules::FromResources(resources);
     EXPECT_EQ(rules.soldierTemplates, (std::vector<std::optional<int>>{2, 0, 0}));
-    EXPECT_EQ(rules.sideObjectTemplates,
+    EXPECT_EQ(rules.sideObjectTemplates,  // pictures but no templates: not checked
               (std::vector<std::optional<int>>{std::nullopt, std::nullopt, std::nullopt}));
     EXPECT_TRUE(rules.templateExists("Guns/Gun11"));
     EXPECT_FALSE(rules.templateExists("Guns/Gun12"));
-    EXPECT_TRUE(rules.templateExists("PickUps/PickUp91"));  // no PickUps folder: not checked
+    EXPECT_TRUE(rules.templateExists("PickUps/PickUp91"));  // pictures but no templates: not checked
     EXPECT_FALSE(rules.obstacleTemplates);
 }
 

@@ -106,5 +106,17 @@ TEST_F(ProjectionProbe, ShapeChangesCountFromTheNextStep) {
     ExpectProbes({{{1.5f, 0, 0}, true}}, "after");
 }
 
+TEST_F(ProjectionProbe, SlowTiltIsFollowedStepByStep) {
+    // A 3-long sprite lying flat stands up in steps too small to count one by one.
+    GameObject* obj = Box("Flap", "Cover", {0, 0, 0}, {1, 3, 0});
+    obj->transform.SetEulerAngles({90, 0, 0});
+    Steps(1);
+    for (int i = 1; i <= 18000; ++i) {
+        obj->transform.SetEulerAngles({90 - 0.005f * static_cast<float>(i), 0, 0});
+        Steps(1);
+    }
+    ExpectProbes({{{0, 0, 1.4f}, false}, {{0.4f, 0, 0}, true}}, "a sprite stood up slowly");
+}
+
 }  // namespace
 }  // namespace varn::test

@@ -5,6 +5,7 @@
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/DevOverlay.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
@@ -51,7 +52,7 @@ protected:
 };
 
 TEST_F(UIRendererTest, ImagesFillTheirRectanglesAndLaterSiblingsLieOnTop) {
-    AddImage({0, 0}, {0.5f, 0.5f}, {1, 0, 0, 1});   // lower-left quarter red
+    AddImage({0, 0}, {0.5f, 0.5f}, {1, 0, 0, 1});       // lower-left quarter red
     AddImage({0.25f, 0}, {0.5f, 0.25f}, {0, 0, 1, 1});  // a blue patch over part of it
     EXPECT_EQ(Pixel(10, 60), 0xff0000u);
     EXPECT_EQ(Pixel(40, 20), 0x0000ffu);
@@ -90,6 +91,26 @@ TEST_F(UIRendererTest, InactiveAndTransparentGraphicsAreNotDrawn) {
     image->color.a = 0;
     EXPECT_NE(Pixel(50, 50), 0xff0000u);
     EXPECT_EQ(ui->GraphicsDrawn(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DevOverlayTest, ShowsFrameObjectsRoutinesAndTheGamesLines) {
+    auto target = OffscreenTarget::Create(108, 192);
+    ASSERT_NE(target, nullptr);
+    Scene scene;
+    Renderer& renderer = scene.AddSystem<Renderer>(*target);
+    DevOverlay& overlay = scene.AddSystem<DevOverlay>(renderer);
+    overlay.AddLine([] { return std::string("pool blood 4"); });
+    scene.CreateObject("a");
+    scene.RunFrames(2);
+    const auto lines = overlay.Lines(scene);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("ms"), std::string::npos);
+    EXPECT_EQ(lines[1], "objects 1  routines 0");
+    EXPECT_EQ(lines[2], "pool blood 4");
 }
 
 }  // namespace

@@ -81,12 +81,13 @@ void Animator::Build() {
     resetParameters = false;
     if (transform) restEuler = transform->LocalEulerAngles();
     layers.assign(controller->layers.size(), {});
+    currentFrame = nullptr;
     Restart();
 }
 
 void Animator::Restart() {
     for (size_t l = 0; l < layers.size(); ++l) {
-        layers[l].sprite.clear();
+        layers[l].frame = nullptr;
         Enter(static_cast<int>(l), controller->layers[l].defaultState, 0);
     }
 }
@@ -248,6 +249,11 @@ AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
     info.speed = static_cast<float>(StateSpeed(s));
     info.normalizedTime = static_cast<float>(layers[layer].position / s.length);
     return info;
+}
+
+const std::string& Animator::CurrentSprite() const {
+    static const std::string none;
+    return currentFrame && builtFor == controller.get() ? currentFrame->sprite : none;
 }
 
 bool Animator::IsInState(std::string_view state, int layer) const {
@@ -452,7 +458,7 @@ void Animator::ApplyPose() {
     Vector3 euler = restEuler;
     bool turned = false;
     bool anyAlpha = false;
-    std::string sprite;
+    const SpriteFrame* shown = nullptr;
     for (int l = 0; l < LayerCount(); ++l) {
         const AnimatorState& s = StateOf(l);
         LayerPlayback& p = layers[l];
@@ -463,11 +469,11 @@ void Animator::ApplyPose() {
             auto next = std::upper_bound(s.frames.begin(), s.frames.end(), t,
                                          [](float time, const SpriteFrame& f) { return time < f.time; });
             const SpriteFrame& frame = next == s.frames.begin() ? s.frames.front() : *(next - 1);
-            if (frame.sprite != p.sprite) {
-                p.sprite = frame.sprite;
+            if (&frame != p.frame) {
+                p.frame = &frame;
                 PropertyBinding::AssignAsset(*gameObject, s.spriteTarget, frame.sprite);
             }
-            sprite = frame.sprite;
+            shown = &frame;
         }
         for (const PropertyCurve& c : s.curves) {
             const AnimatedProperty& prop = controller->properties[c.property];
@@ -477,7 +483,7 @@ void Animator::ApplyPose() {
     }
     if (!anyAlpha) alpha = 1;
     if (turned) transform->SetLocalEulerAngles(euler);
-    currentSprite = std::move(sprite);
+    currentFrame = shown;
 }
 
 void Animator::ApplyCurve(const AnimatedProperty& p, int index, float value, Vector3& euler, bool& turned) {

@@ -56,7 +56,7 @@ public:
     int LayerCount() const { return static_cast<int>(layers.size()); }
 
     // The sprite frame shown now by the highest layer whose state has frames; empty when none.
-    const std::string& CurrentSprite() const { return currentSprite; }
+    const std::string& CurrentSprite() const;
     // The alpha curve's value now; 1 when no state plays one.
     float Alpha() const { return alpha; }
 
@@ -79,7 +79,7 @@ private:
         double position = 0;   // seconds into the state at its own speed, from its start offset
         bool fresh = true;     // events at the starting position are still to fire
         unsigned entries = 0;  // state changes, so an event that changes state ends the old one's step
-        std::string sprite;    // the frame last applied
+        const SpriteFrame* frame = nullptr;  // the frame last applied (in the controller)
     };
     enum class BindState { Unresolved, Bound, Missing };
     struct Binding {
@@ -118,7 +118,7 @@ private:
     bool alphaTargetTried = false;
     Vector3 restEuler;
     bool resetParameters = false;
-    std::string currentSprite;
+    const SpriteFrame* currentFrame = nullptr;
     float alpha = 1;
     mutable std::set<std::string> warned;
 };

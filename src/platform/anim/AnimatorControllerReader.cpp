@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <sstream>
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ContentError.h"
@@ -15,6 +16,12 @@ namespace {
 
 std::string Quoted(const std::string& s) {
     return "\"" + s + "\"";
+}
+
+std::string Seconds(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
 }
 
 std::string Indexed(const char* key, size_t i) {
@@ -257,7 +264,7 @@ void AnimatorControllerReader::ReadEvents(const json& list, AnimatorState& state
         if (!ej.contains("time")) Fail(at, "time", "missing");
         e.time = Number(ej, "time", 0, at);
         if (e.time < 0 || e.time > state.length) {
-            Fail(at, "time", "expected a time from 0 to the state's length " + std::to_string(state.length));
+            Fail(at, "time", "expected a time from 0 to the state's length " + Seconds(state.length));
         }
         e.function = String(ej, "function", at);
         if (ej.contains("argument")) e.argument = ReadArgument(ej["argument"], at);
@@ -282,8 +289,10 @@ void AnimatorControllerReader::ReadFrames(const json& j, AnimatorState& state,
         if (j.contains("frameRate")) Fail(where, "frameRate", "given without frames");
         return;
     }
-    const bool byRate = j.contains("frameRate");
-    const float rate = Number(j, "frameRate", 0, where);
+    // A lone sprite path shows for the whole clip and needs no rate.
+    const bool lone = frames->size() == 1 && (*frames)[0].is_string();
+    const bool byRate = j.contains("frameRate") || lone;
+    const float rate = Number(j, "frameRate", lone ? 1 : 0, where);
     if (byRate && rate <= 0) Fail(where, "frameRate", "expected more than 0 frames per second");
     for (size_t i = 0; i < frames->size(); ++i) {
         const std::string at = where + ": " + Indexed("frames", i);
@@ -301,7 +310,7 @@ void AnimatorControllerReader::ReadFrames(const json& j, AnimatorState& state,
             frame.sprite = String(fj, "sprite", at);
         }
         if (frame.time < 0 || frame.time > state.length) {
-            Fail(at, "time", "expected a time from 0 to the state's length " + std::to_string(state.length));
+            Fail(at, "time", "expected a time from 0 to the state's length " + Seconds(state.length));
         }
         if (!state.frames.empty() && frame.time <= state.frames.back().time) {
             Fail(at, "time", "frames must be in time order");
@@ -343,8 +352,7 @@ AnimationCurve AnimatorControllerReader::ReadKeys(const json& list, const Animat
             Fail(where, field, "expected [time, value] or {\"time\", \"value\"}");
         }
         if (key.time < 0 || key.time > state.length) {
-            Fail(where, field,
-                 "expected a time from 0 to the state's length " + std::to_string(state.length));
+            Fail(where, field, "expected a time from 0 to the state's length " + Seconds(state.length));
         }
         if (!curve.keys.empty() && key.time < curve.keys.back().time)
             Fail(where, field, "keys must be in time order");

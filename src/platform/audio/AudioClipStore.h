@@ -1,4 +1,4 @@
-// Loads clips by resource path ("Audio/Guns/Pistol") from the resources folder: a *.sfx.json recipe
+// Loads clips by resource path ("Audio/Guns/PistolShot") from the resources folder: a *.sfx.json recipe
 // or a *.song.json song, synthesised once and kept for the life of the store.
 #pragma once
 

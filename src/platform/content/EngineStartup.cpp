@@ -1,5 +1,7 @@
 #include "platform/content/EngineStartup.h"
 
+#include "platform/core/Device.h"
+
 #include "platform/content/Settings.h"
 #include "platform/core/Log.h"
 #include "platform/store/PrefsStore.h"
@@ -17,6 +19,7 @@ bool EngineStartup::Start(const std::filesystem::path& dataDirOption,
 void EngineStartup::Start(const DataFolders& folders) {
     StartLogFile(folders.data);
     DataFolders::SetMain(folders);
+    Device::SetIdentifierFolder(folders.data);
     PrefsStore::SetMain(PrefsStore::Open(folders.data));
     Settings::SetMain(
         Settings::Load(folders.SettingsFolder() / "defaults.json", folders.data / Settings::FileName));

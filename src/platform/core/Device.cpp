@@ -1,16 +1,22 @@
 #include "platform/core/Device.h"
 
-#include <openssl/evp.h>
+#include <SDL2/SDL.h>
 #include <sys/utsname.h>
 
 #include <cctype>
 #include <fstream>
+#include <random>
+
+#include "platform/core/Log.h"
 
 namespace varn {
 
 namespace {
 
-std::string FirstLine(const char* path) {
+constexpr const char* kIdFile = "device-id";
+constexpr size_t kIdLength = 32;
+
+std::string FirstLine(const std::filesystem::path& path) {
     std::ifstream file(path);
     std::string line;
     std::getline(file, line);
@@ -18,26 +24,69 @@ std::string FirstLine(const char* path) {
     return line;
 }
 
-std::string Sha1Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha1(), nullptr) != 1) return "unknown";
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += digits[digest[i] >> 4];
-        hex += digits[digest[i] & 0x0F];
+bool LooksLikeId(const std::string& id) {
+    if (id.size() != kIdLength) return false;
+    for (char c : id) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c)))
+            return false;
     }
-    return hex;
+    return true;
+}
+
+std::string NewId() {
+    std::random_device device;
+    static const char digits[] = "0123456789abcdef";
+    std::string id;
+    while (id.size() < kIdLength) {
+        const unsigned bits = device();
+        for (int i = 0; i < 8 && id.size() < kIdLength; ++i) id += digits[(bits >> (i * 4)) & 0xF];
+    }
+    return id;
+}
+
+struct IdState {
+    std::filesystem::path folder;
+    std::string id;
+};
+IdState& State() {
+    static IdState state;
+    return state;
+}
+
+// Written beside, then moved into place, so a crash never leaves half an id.
+void Store(const std::filesystem::path& folder, const std::string& id) {
+    const std::filesystem::path file = folder / kIdFile;
+    const std::filesystem::path part = folder / (std::string(kIdFile) + ".part");
+    {
+        std::ofstream out(part, std::ios::trunc);
+        out << id << "\n";
+        if (!out) {
+            Log::Warning("Device: cannot write " + part.string() + "; the id lasts this run only");
+            return;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(part, file, error);
+    if (error) Log::Warning("Device: cannot keep " + file.string() + ": " + error.message());
 }
 
 }  // namespace
 
+void Device::SetIdentifierFolder(const std::filesystem::path& dataFolder) {
+    State() = {dataFolder, ""};
+}
+
 std::string Device::UniqueIdentifier() {
-    std::string machineId = FirstLine("/etc/machine-id");
-    if (machineId.empty()) machineId = FirstLine("/var/lib/dbus/machine-id");
-    if (machineId.empty()) return "unknown";
-    return Sha1Hex("varn:" + machineId);
+    IdState& s = State();
+    if (!s.id.empty()) return s.id;
+    if (!s.folder.empty()) {
+        const std::string stored = FirstLine(s.folder / kIdFile);
+        if (LooksLikeId(stored)) return s.id = stored;
+        s.id = NewId();
+        Store(s.folder, s.id);
+        return s.id;
+    }
+    return s.id = NewId();
 }
 
 std::string Device::Model() {
@@ -46,6 +95,19 @@ std::string Device::Model() {
     utsname names{};
     if (uname(&names) != 0) return "unknown";
     return std::string(names.sysname) + " " + names.machine;
+}
+
+bool Device::OpenURL(const std::string& url) {
+    // Only web addresses: a settings file must not be able to open local files or programs.
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+        Log::Warning("Device: not opening \"" + url + "\": only http and https addresses are opened");
+        return false;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Warning(std::string("Device: cannot open the address: ") + SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace varn

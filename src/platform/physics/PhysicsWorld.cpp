@@ -24,7 +24,7 @@ constexpr int kPositionIterations = 3;
 constexpr float kMoveTolerance = 1e-5f;     // ground units
 constexpr float kWrittenTolerance = 1e-4f;  // ground units, for positions read back after writing
 constexpr float kAngleTolerance = 1e-5f;    // radians
-constexpr float kRestTolerance = 0.05f;     // degrees
+constexpr float kRestTolerance = 1e-3f;     // drift of a turned unit axis (about 0.06 degrees)
 constexpr float kScaleTolerance = 1e-5f;    // relative
 
 b2Vec2 Ground(Vector3 v) {
@@ -49,9 +49,12 @@ bool Near(float a, float b, float relative) {
     return std::fabs(a - b) <= relative * std::max(1.0f, std::fabs(a));
 }
 
+// Compared by where the rest rotation sends each axis: an angle from acos near 1 is float noise.
 bool SameFrame(const GroundFrame& a, const GroundFrame& b) {
-    return Quaternion::Angle(a.rest, b.rest) < kRestTolerance &&
-           Near(a.scale.x, b.scale.x, kScaleTolerance) && Near(a.scale.y, b.scale.y, kScaleTolerance) &&
+    for (const Vector3 axis : {Vector3::Right(), Vector3::Up(), Vector3::Forward()}) {
+        if ((a.rest * axis - b.rest * axis).SqrLength() > kRestTolerance * kRestTolerance) return false;
+    }
+    return Near(a.scale.x, b.scale.x, kScaleTolerance) && Near(a.scale.y, b.scale.y, kScaleTolerance) &&
            Near(a.scale.z, b.scale.z, kScaleTolerance);
 }
 
@@ -93,7 +96,8 @@ struct BodyRecord {
     int layer = 0;
     Quaternion rotation;  // the world rotation and scale the frame was taken from
     Vector3 scale;
-    GroundFrame frame;
+    GroundFrame frame;       // now
+    GroundFrame builtFrame;  // when the fixtures were last built
     float yaw = 0;
     Vector3 written;  // under physics: the position last written back
 };
@@ -228,6 +232,7 @@ struct PhysicsWorld::Impl {
         r.key = &obj;
         TakeLayer(r, obj);
         TakePose(r, obj.transform);
+        r.builtFrame = r.frame;
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position = Ground(obj.transform.Position());
@@ -388,9 +393,9 @@ struct PhysicsWorld::Impl {
         bool rebuild = false;
         const Transform& t = obj.transform;
         if (!(t.Rotation() == r.rotation) || !(t.LossyScale() == r.scale)) {
-            const GroundFrame before = r.frame;
             TakePose(r, t);
-            rebuild = !SameFrame(before, r.frame);
+            rebuild = !SameFrame(r.builtFrame, r.frame);
+            if (rebuild) r.builtFrame = r.frame;
         }
         if (obj.layer != r.layer || refilterAll) {
             TakeLayer(r, obj);

@@ -4,8 +4,14 @@
 // Each fixed step: bodies are brought in line with their transforms (layer, shape and kind changes
 // count from here), fast triggers are swept along their paths, Box2D steps, bodies under physics
 // write their positions back, then OnTriggerEnter reaches the components of both objects of every
-// pair of colliders that began to overlap. Colliders on objects that move are backed by dynamic
-// bodies, obstacles by static ones, so a trigger meets whatever enters it, moving or not.
+// pair of colliders that began to overlap (one of them a trigger, their layers meeting): once per
+// overlap, again after they part and meet again. The trigger's object hears first; each call is
+// made only while both colliders are still in the world and neither object is inactive or marked
+// for destruction. Every component of the object hears it, a disabled one too.
+//
+// Colliders on objects that move (by code, a Body or a CharacterController) are backed by dynamic
+// bodies, obstacles by static ones, so a trigger meets whatever enters it, moving or not; two
+// colliders that have never moved do not meet. Add the world to the scene before its objects.
 #pragma once
 
 #include <cstdint>

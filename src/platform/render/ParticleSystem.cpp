@@ -23,12 +23,17 @@ const EnumName kSpaceNames[] = {{"Local", 0}, {"World", 1}};
 const EnumName kShapeNames[] = {{"Sphere", 0}, {"Hemisphere", 1}, {"Cone", 2}, {"Circle", 3}};
 const EnumName kStopActionNames[] = {{"None", 0}, {"Disable", 1}, {"Destroy", 2}};
 
-Color Multiply(Color a, Color b) {
+Color Multiply(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
 float Blend(float a, float b, float t) {
     return a + (b - a) * t;
+}
+
+// Inline and unclamped: t is already 0..1 on this hot path.
+Color Blend(const Color& a, const Color& b, float t) {
+    return {Blend(a.r, b.r, t), Blend(a.g, b.g, t), Blend(a.b, b.b, t), Blend(a.a, b.a, t)};
 }
 }  // namespace
 
@@ -126,7 +131,7 @@ void ParticleSystem::AgeParticles(float dt) {
         p.position += p.velocity * dt;
         const float t = std::min(1.0f, p.age / p.lifetime);
         p.size = p.startSize * Blend(sizeOverLifeStart, sizeOverLifeEnd, t);
-        p.color = Multiply(p.startColor, Color::Lerp(colorOverLifeStart, colorOverLifeEnd, t));
+        p.color = Multiply(p.startColor, Blend(colorOverLifeStart, colorOverLifeEnd, t));
     }
     std::erase_if(run.particles, [](const Particle& p) { return p.age >= p.lifetime; });
 }
@@ -157,7 +162,8 @@ void ParticleSystem::EmitSpan(float from, float to, bool includeEnd) {
         if (b.time >= from && (b.time < to || (includeEnd && b.time <= to))) Emit(b.count);
     }
     run.emitDebt += std::max(0.0f, emissionRate) * (to - from);
-    const int owed = static_cast<int>(run.emitDebt);
+    // A hair of slack, so that 20 a second for 1 s is 20 despite float sums.
+    const int owed = static_cast<int>(run.emitDebt + 1e-4f);
     run.emitDebt -= static_cast<float>(owed);
     Emit(owed);
 }

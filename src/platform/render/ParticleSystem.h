@@ -6,12 +6,13 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <vector>
 
 #include "platform/anim/AnimatedComponent.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
+#include "platform/render/Sprite.h"
 
 namespace varn {
 
@@ -60,7 +61,7 @@ public:
     float shapeRadius = 0;  // particles start up to this far from the centre
     Space simulationSpace = Space::Local;
     int maxParticles = 1000;
-    std::string sprite;  // resource path of each particle's picture; empty: a round dot
+    std::shared_ptr<const Sprite> sprite;  // each particle's picture; none: a round dot
     StopAction stopAction = StopAction::None;
     int randomSeed = 0;  // 0: a seed from the scene, in creation order
 

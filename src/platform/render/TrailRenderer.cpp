@@ -20,6 +20,7 @@ void TrailRenderer::Describe(Fields& f) {
     f.Field("endColor", endColor);
     f.Field("minVertexDistance", minVertexDistance);
     f.Field("emitting", emitting);
+    f.Field("sprite", sprite);
     f.Method("Clear", [this] { Clear(); });
 }
 

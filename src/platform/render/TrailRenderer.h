@@ -3,10 +3,12 @@
 // run from start (at the object) to end (the oldest point). Headless: the renderer draws Vertices().
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/anim/AnimatedComponent.h"
 #include "platform/core/Math.h"
+#include "platform/render/Sprite.h"
 
 namespace varn {
 
@@ -26,6 +28,7 @@ public:
     Color endColor = {1, 1, 1, 0};
     float minVertexDistance = 0.1f;
     bool emitting = true;
+    std::shared_ptr<const Sprite> sprite;  // stretched along the trail; none: a plain strip
 
     void Clear();
     size_t PointCount() const { return run.points.size(); }

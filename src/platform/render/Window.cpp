@@ -50,6 +50,8 @@ Window::~Window() {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The last one out lets SDL free what it holds beyond its subsystems (its D-Bus connection).
+    if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 GameView Window::View() const {

@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Window.h"
+#include "platform/ui/DevOverlay.h"
 #include "platform/ui/GameInput.h"
 #include "platform/ui/UIEventSystem.h"
 
@@ -84,12 +85,23 @@ void SdlInput::Handle(const SDL_Event& e) {
             if (e.key.repeat) break;
             switch (e.key.keysym.sym) {
                 case SDLK_ESCAPE:
-                case SDLK_p: GameInput::Press(InputButton::Pause); break;
-                case SDLK_1: GameInput::Press(InputButton::Card1); break;
-                case SDLK_2: GameInput::Press(InputButton::Card2); break;
-                case SDLK_3: GameInput::Press(InputButton::Card3); break;
-                case SDLK_F1: overlayToggled = !overlayToggled; break;
-                default: break;
+                case SDLK_p:
+                    GameInput::Press(InputButton::Pause);
+                    break;
+                case SDLK_1:
+                    GameInput::Press(InputButton::Card1);
+                    break;
+                case SDLK_2:
+                    GameInput::Press(InputButton::Card2);
+                    break;
+                case SDLK_3:
+                    GameInput::Press(InputButton::Card3);
+                    break;
+                case SDLK_F1:
+                    if (overlay) overlay->Toggle();
+                    break;
+                default:
+                    break;
             }
             GameInput::SetGamepadInUse(false);
             break;
@@ -100,7 +112,8 @@ void SdlInput::Handle(const SDL_Event& e) {
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (gamepad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gamepad)) == e.cdevice.which) {
+            if (gamepad &&
+                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gamepad)) == e.cdevice.which) {
                 SDL_GameControllerClose(gamepad);
                 gamepad = nullptr;
                 GameInput::SetGamepadAxes({});
@@ -115,11 +128,20 @@ void SdlInput::Handle(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONDOWN:
             GameInput::SetGamepadInUse(true);
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_START: GameInput::Press(InputButton::Pause); break;
-                case SDL_CONTROLLER_BUTTON_X: GameInput::Press(InputButton::Card1); break;
-                case SDL_CONTROLLER_BUTTON_Y: GameInput::Press(InputButton::Card2); break;
-                case SDL_CONTROLLER_BUTTON_B: GameInput::Press(InputButton::Card3); break;
-                default: break;
+                case SDL_CONTROLLER_BUTTON_START:
+                    GameInput::Press(InputButton::Pause);
+                    break;
+                case SDL_CONTROLLER_BUTTON_X:
+                    GameInput::Press(InputButton::Card1);
+                    break;
+                case SDL_CONTROLLER_BUTTON_Y:
+                    GameInput::Press(InputButton::Card2);
+                    break;
+                case SDL_CONTROLLER_BUTTON_B:
+                    GameInput::Press(InputButton::Card3);
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_WINDOWEVENT:
@@ -129,7 +151,8 @@ void SdlInput::Handle(const SDL_Event& e) {
                 GameInput::SetKeyboardAxes({});
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -144,6 +167,8 @@ void SdlInput::PollInput(Scene&) {
     GameInput::SetKeyboardAxes(axes);
 }
 
-void SdlInput::EndFrame(Scene&) { GameInput::EndFrame(); }
+void SdlInput::EndFrame(Scene&) {
+    GameInput::EndFrame();
+}
 
 }  // namespace varn

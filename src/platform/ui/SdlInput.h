@@ -14,6 +14,7 @@ typedef struct _SDL_GameController SDL_GameController;
 
 namespace varn {
 
+class DevOverlay;
 class UIEventSystem;
 class Window;
 
@@ -27,7 +28,8 @@ public:
     void PollInput(Scene& scene) override;  // the held keys, after the window's events
     void EndFrame(Scene& scene) override;   // this frame's presses are spent
 
-    bool OverlayRequested() const { return overlayToggled; }
+    // F1 shows and hides the developer overlay.
+    void SetOverlay(DevOverlay* overlay) { this->overlay = overlay; }
 
 private:
     void Handle(const SDL_Event& e);
@@ -40,7 +42,7 @@ private:
     SDL_GameController* gamepad = nullptr;
     std::map<long long, int> fingers;  // SDL's finger ids to our small ones
     Vector2 gamepadStick;
-    bool overlayToggled = false;
+    DevOverlay* overlay = nullptr;
 };
 
 }  // namespace varn

@@ -8,8 +8,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
@@ -28,7 +28,9 @@ SDL_Color ToSdl(Color c) {
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // A point of the rectangle given as fractions u, v of its width and height (from the lower left).
 struct RectFrame {
@@ -127,7 +129,8 @@ void UIRenderer::DrawImage(const Image& image) {
             if (i > 0) indices.insert(indices.end(), {centre, int(v.size()) - 2, int(v.size()) - 1});
         }
     }
-    SDL_RenderGeometry(target.SdlRenderer(), texture, v.data(), int(v.size()), indices.data(), int(indices.size()));
+    SDL_RenderGeometry(target.SdlRenderer(), texture, v.data(), int(v.size()), indices.data(),
+                       int(indices.size()));
     ++drawn;
 }
 
@@ -143,8 +146,9 @@ void UIRenderer::DrawText(const Text& text) {
     style.outlineColor = text.outlineColor;
     const int a = static_cast<int>(text.alignment);
     const int column = a % 3, row = a / 3;  // row 0 is the top
-    style.horizontal = column == 0 ? TextRenderer::HAlign::Left
-                                   : (column == 1 ? TextRenderer::HAlign::Center : TextRenderer::HAlign::Right);
+    style.horizontal = column == 0
+                           ? TextRenderer::HAlign::Left
+                           : (column == 1 ? TextRenderer::HAlign::Center : TextRenderer::HAlign::Right);
     style.vertical = row == 0 ? TextRenderer::VAlign::Top
                               : (row == 1 ? TextRenderer::VAlign::Middle : TextRenderer::VAlign::Bottom);
     const RectFrame f = FrameOf(*rect);

@@ -1,0 +1,51 @@
+#include "app/GameWorld.h"
+
+#include "platform/anim/AnimationSystem.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioBuses.h"
+#include "platform/audio/AudioClipStore.h"
+#include "platform/content/ContentError.h"
+#include "platform/content/DataFolders.h"
+#include "platform/content/ResourceStore.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/net/WebClient.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/UIEventSystem.h"
+
+namespace varn {
+
+namespace {
+Layers LoadLayers() {
+    const std::filesystem::path file = DataFolders::Main().SettingsFolder() / "layers.json";
+    std::string error;
+    if (std::optional<Layers> layers = Layers::Load(file.string(), error)) return *layers;
+    Log::Error(error + "; every layer meets every other");
+    return Layers();
+}
+}  // namespace
+
+void GameWorld::AddSystems(Scene& scene, std::unique_ptr<AudioBackend> audio) {
+    scene.AddSystem<PhysicsWorld>(LoadLayers());
+    scene.AddSystem<AnimationSystem>();
+    scene.AddSystem<AudioBuses>(std::move(audio));
+    scene.AddSystem<WebClient>();
+    if (!scene.GetSystem<UIEventSystem>()) scene.AddSystem<UIEventSystem>(scene);
+    AudioClipStore::AddLoaderTo(ResourceStore::Main());
+}
+
+bool GameWorld::LoadScene(Scene& scene, const std::filesystem::path& file) {
+    try {
+        ResourceStore::Main().LoadScene(file, scene);
+        return true;
+    } catch (const ContentError& e) {
+        Log::Error(e.what());
+        return false;
+    }
+}
+
+std::filesystem::path GameWorld::MainSceneFile() {
+    return DataFolders::Main().Scenes() / "main.scene.json";
+}
+
+}  // namespace varn

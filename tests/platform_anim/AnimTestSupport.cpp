@@ -1,0 +1,7 @@
+#include "AnimTestSupport.h"
+
+#include "platform/content/ComponentRegistry.h"
+
+namespace {
+const bool registered = varn::ComponentRegistry::Add<varn::test::AnimProbe>("AnimProbe");
+}  // namespace

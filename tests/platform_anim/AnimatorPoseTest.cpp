@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "AnimTestSupport.h"
+#include "platform/content/ResourceStore.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace varn::test {
+namespace {
+
+TEST(AnimatorPoseTest, CurvesMoveTheLocalTransformLinearlyBetweenKeys) {
+    Rig rig(R"({"layers": [{"name": "Base", "states": [{"name": "Recoil", "length": 0.4, "curves": [
+        {"property": "position.z", "keys": [[0, 0], [0.1, -0.2], [0.4, 0]]},
+        {"property": "scale", "keys": [[0, 1], [0.4, 2]]},
+        {"property": "rotation.y", "keys": [[0, 0], [0.4, 90]]}]}]}]})");
+    rig.object->transform.localPosition = {1, 2, 3};
+    rig.Frames(1);  // 0.1 s
+    EXPECT_NEAR(rig.object->transform.localPosition.z, -0.2f, 1e-5f);
+    EXPECT_FLOAT_EQ(rig.object->transform.localPosition.x, 1);  // not animated: left alone
+    rig.Frames(1);                                              // 0.2 s
+    EXPECT_NEAR(rig.object->transform.localPosition.z, -0.2f * 2 / 3, 1e-5f);
+    EXPECT_NEAR(rig.object->transform.localScale.y, 1.5f, 1e-5f);
+    EXPECT_NEAR(rig.object->transform.LocalEulerAngles().y, 45, 1e-3f);
+    rig.Frames(5);  // past the end: held at the last keys
+    EXPECT_NEAR(rig.object->transform.localPosition.z, 0, 1e-6f);
+    EXPECT_NEAR(rig.object->transform.localScale.x, 2, 1e-6f);
+}
+
+TEST(AnimatorPoseTest, CurvesDriveDescribedFieldsAndAlpha) {
+    Rig rig(R"({"layers": [{"name": "Base", "states": [{"name": "Fade", "length": 1, "curves": [
+        {"property": "AnimProbe.value", "keys": [[0, 10], [1, 20]]},
+        {"property": "AnimProbe.offset.y", "keys": [[0, 0], [1, 4]]},
+        {"property": "AnimProbe.tint.a", "keys": [[0, 1], [1, 0]]},
+        {"property": "alpha", "keys": [[0, 0], [1, 1]]}]}]}]})");
+    EXPECT_FLOAT_EQ(rig.probe->value, 10);  // applied as soon as it starts
+    EXPECT_FLOAT_EQ(rig.animator->Alpha(), 0);
+    rig.Frames(5);
+    EXPECT_NEAR(rig.probe->value, 15, 1e-4f);
+    EXPECT_NEAR(rig.probe->offset.y, 2, 1e-4f);
+    EXPECT_NEAR(rig.probe->tint.a, 0.5f, 1e-4f);
+    EXPECT_NEAR(rig.probe->tint.r, 1, 1e-6f);
+    EXPECT_NEAR(rig.animator->Alpha(), 0.5f, 1e-4f);
+}
+
+TEST(AnimatorPoseTest, ACurveOnAFieldNobodyHasWarnsOnce) {
+    LogCapture log;
+    Rig rig(R"({"layers": [{"name": "Base", "states": [{"name": "S", "length": 1, "loop": true, "curves": [
+        {"property": "AnimProbe.missing", "keys": [[0, 1]]}]}]}]})");
+    rig.Frames(20);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "curve AnimProbe.missing"));
+}
+
+TEST(AnimatorPoseTest, SpriteFramesFollowClipTimeAndTheHighestLayerShows) {
+    Rig rig(R"({"layers": [
+      {"name": "Body", "states": [{"name": "Run", "length": 0.4, "loop": true, "frameRate": 10,
+                                   "frames": ["Chars/Run0", "Chars/Run1", "Chars/Run2", "Chars/Run3"]}]},
+      {"name": "Flash", "defaultState": "Off", "states": [
+         {"name": "Off"},
+         {"name": "On", "length": 0.2, "frames": [{"time": 0, "sprite": "Fx/Flash0"}, {"time": 0.1, "sprite": "Fx/Flash1"}]}]}]})");
+    EXPECT_EQ(rig.animator->CurrentSprite(), "Chars/Run0");
+    rig.scene.RunFrames(1, 0.15);
+    EXPECT_EQ(rig.animator->CurrentSprite(), "Chars/Run1");
+    rig.scene.RunFrames(2, 0.15);  // 0.45: the loop wrapped
+    EXPECT_EQ(rig.animator->CurrentSprite(), "Chars/Run0");
+    rig.animator->Play("On");
+    EXPECT_EQ(rig.animator->CurrentSprite(), "Fx/Flash0");
+    rig.scene.RunFrames(1, 0.15);
+    EXPECT_EQ(rig.animator->CurrentSprite(), "Fx/Flash1");
+}
+
+}  // namespace
+}  // namespace varn::test
+
+namespace varn::test {
+namespace {
+
+TEST(AnimatorPoseTest, FramesAndAlphaReachTheSpriteRendererOfTheObject) {
+    Rig rig(R"({"layers": [{"name": "Base", "states": [{"name": "Run", "length": 0.4, "loop": true,
+        "frameRate": 10, "frames": ["Player/Run1", "Player/Run2", "Player/Run3", "Player/Run4"],
+        "curves": [{"property": "alpha", "keys": [[0, 1], [0.4, 0.2]]}]}]}]})");
+    SpriteRenderer* sprite = rig.object->AddComponent<SpriteRenderer>();
+    rig.animator->SetEnabled(false);  // bound again when enabled: the renderer came after it
+    rig.animator->SetEnabled(true);
+    ASSERT_TRUE(sprite->sprite);
+    EXPECT_EQ(sprite->sprite, ResourceStore::Main().Load<Sprite>("Player/Run1"));
+    EXPECT_FALSE(sprite->sprite->IsPlaceholder());
+    rig.scene.RunFrames(1, 0.25);
+    EXPECT_EQ(sprite->sprite, ResourceStore::Main().Load<Sprite>("Player/Run3"));  // loaded once, shared
+    EXPECT_NEAR(sprite->color.a, 0.5f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace varn::test
