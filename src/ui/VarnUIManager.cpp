@@ -146,7 +146,7 @@ void VarnUIManager::SetLowHealth(bool show) {
     Show(lowHealth, show);
 }
 
-Vector3 VarnUIManager::MoveDir() {
+Vector3 VarnUIManager::MoveDir() const {
     if (!ControlsActive) return {};
     const Vector2 axes = _moveStick ? _moveStick->Axes() : Vector2{};
     const Vector3 d{axes.x, 0, axes.y};

@@ -63,7 +63,7 @@ public:
     void SetLowHealth(bool show);
     // The stick's direction in world axes (right is +x, up is +z); zero while the controls are
     // off. Turns the glow to the direction.
-    Vector3 MoveDir();
+    Vector3 MoveDir() const;
 
 private:
     VarnLevelManager* LevelManager();

@@ -156,8 +156,11 @@ struct FlowWorld {
     bool GateClosed() const {
         return !gateTrigger->Enabled() && gateStop->Enabled() && !openGatePicture->ActiveSelf();
     }
-    // What the briefing does at its end: the fight starts and the player gets control.
+    // Sits through the stage's briefing, which ends with the fight started and the player in
+    // control; then makes sure of both.
     void HandOverControl() {
+        ui->ControlsActive = false;
+        for (int frame = 0; frame < 60 * 6 && !ui->ControlsActive; ++frame) scene.RunFrames(1);
         enemies->StartFight();
         Player()->SetPassiveOff();
         ui->ControlsActive = true;
