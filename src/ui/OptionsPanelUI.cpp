@@ -20,12 +20,6 @@ namespace varn {
 namespace {
 const bool registered = ComponentRegistry::Add<OptionsPanelUI>("OptionsPanelUI");
 
-// Music on and off goes through the music manager once it offers it.
-template <class M>
-void SwitchMusic(M& music, bool on) {
-    if constexpr (requires { music.SetBGMusic(on); }) music.SetBGMusic(on);
-}
-
 int Stored(const char* key, int fallback, int lo, int hi) {
     return std::clamp(PrefsStore::Main().GetInt(key, fallback), lo, hi);
 }
@@ -117,7 +111,7 @@ void OptionsPanelUI::OnMusicTogglePressed() {
 // Off, the music bus is silent, so a new track started at a stage change stays unheard too.
 void OptionsPanelUI::SetMusicOn(bool on) {
     PrefsStore::Main().SetInt(MusicOnKey, on ? 1 : 0);
-    if (SoundManger* music = SoundManger::Instance()) SwitchMusic(*music, on);
+    if (SoundManger* music = SoundManger::Instance()) music->SetBGMusic(on);
     ApplyAudio();
     ShowChoices();
 }

@@ -18,18 +18,6 @@ namespace varn {
 namespace {
 const bool registered = ComponentRegistry::Add<StartLevelUI>("StartLevelUI");
 
-// The general's walk to his post and the player's walk-in belong to the combat side; until its
-// enemy manager and player offer them, the briefing goes on without them.
-template <class E>
-void SendGeneralToStart(E& enemies) {
-    if constexpr (requires { enemies.MakeArmyGenMoveToStart(); }) enemies.MakeArmyGenMoveToStart();
-}
-template <class P>
-void StartWalkIn(P& player) {
-    if constexpr (requires { player.MoveForward(); })
-        player.StartRoutine(player.MoveForward(), "MoveForward");
-}
-
 const VarnLevelManager& Levels() {
     const VarnLevelManager* levels = VarnLevelManager::Instance();
     if (!levels) throw std::runtime_error("StartLevelUI: no VarnLevelManager in the scene");
@@ -122,7 +110,7 @@ Routine StartLevelUI::levelStrtEffects() {
 
     ShowBriefing(false);
     if (VarnCamera* camera = VarnCamera::Instance()) camera->ZoomIn();
-    if (VarnEnemyManager* enemies = VarnEnemyManager::Instance()) SendGeneralToStart(*enemies);
+    if (VarnEnemyManager* enemies = VarnEnemyManager::Instance()) enemies->MakeArmyGenMoveToStart();
     if (SoundManger* music = SoundManger::Instance()) music->PlayBGMusic(false);
     if (uiBackBlack) uiBackBlack->raycastTarget = false;
 
@@ -132,7 +120,8 @@ Routine StartLevelUI::levelStrtEffects() {
         co_await NextFrame();
         f += GetTime().deltaTime * -FadeRate;
     } while (f > WalkInAlpha);
-    if (VarnPlayer* player = VarnPlayer::Instance()) StartWalkIn(*player);
+    if (VarnPlayer* player = VarnPlayer::Instance())
+        player->StartRoutine(player->MoveForward(), "MoveForward");
     f = WalkInAlpha;
     SetBackAlpha(uibackcolor, f);
     co_await NextFrame();

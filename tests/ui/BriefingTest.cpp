@@ -74,9 +74,16 @@ TEST(Briefing, ThePlayerGetsControlAboutFourAndAHalfSecondsAfterTheBriefingShows
     double controlAt = -1;
     double halfClearAt = -1;
     double fightAt = -1;
+    double walkAt = -1;
+    float alphaAtWalk = -1;
+    const float startZ = w.Player()->transform->Position().z;
     for (int frame = 0; frame < 60 * 6 && controlAt < 0; ++frame) {
         w.Frames(1);
         const double t = w.scene.time.time;
+        if (walkAt < 0 && w.Player()->transform->Position().z > startZ + 1e-4f) {
+            walkAt = t;
+            alphaAtWalk = w.backdrop->color.a;
+        }
         if (shownAt < 0 && w.briefingRoot->ActiveSelf()) shownAt = t;
         if (shownAt >= 0 && halfClearAt < 0 && !w.briefingRoot->ActiveSelf() && w.backdrop->color.a <= 0.5f) {
             halfClearAt = t;
@@ -93,6 +100,9 @@ TEST(Briefing, ThePlayerGetsControlAboutFourAndAHalfSecondsAfterTheBriefingShows
     EXPECT_NEAR(controlAt - shownAt, 1.25 + 0.7 + 2.5, 0.06);
     EXPECT_NEAR(halfClearAt - shownAt, 1.25 + 0.7 + 1.25, 0.06);
     EXPECT_EQ(fightAt, controlAt);
+    // He walks in from the moment the backdrop first reaches half alpha.
+    EXPECT_NEAR(walkAt, halfClearAt, 1.5 / 60);
+    EXPECT_LE(alphaAtWalk, 0.5f);
     EXPECT_FALSE(w.backdrop->raycastTarget);
     EXPECT_GT(w.backdrop->color.a, 0);  // the last small alpha stays
     EXPECT_LT(w.backdrop->color.a, 0.01f);
