@@ -106,6 +106,7 @@ void Renderer::CollectItems(Scene& scene, const Projection& view) {
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;
+        if (a.kind != b.kind) return a.kind < b.kind;
         return a.index < b.index;
     });
 }

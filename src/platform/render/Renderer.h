@@ -74,7 +74,8 @@ private:
         uint32_t index;
         Vector3 centre;  // in the game view, y up
     };
-    enum class Kind : uint8_t { Sprite, Particles, Trail };
+    // Also the order of things at the same place: a streak under its bullet, sparks over their object.
+    enum class Kind : uint8_t { Trail, Sprite, Particles };
     struct Item {
         Component* component;
         Kind kind;
