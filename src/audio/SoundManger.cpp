@@ -37,7 +37,7 @@ void SoundManger::PlayBGMusic(bool value) {
     source->SetVolume(BgMusicVolume * bgStartVolume);
     source->clip = value ? bgUIMusic : bgPlayMusic;
     if (!source->clip) {
-        Log::Error(DebugName() + ": " + (value ? "bgUIMusic" : "bgPlayMusic") + " has no clip; no music");
+        Log::Warning(DebugName() + ": " + (value ? "bgUIMusic" : "bgPlayMusic") + " has no clip; no music");
         return;
     }
     if (value) {

@@ -150,8 +150,8 @@ TEST(Music, AMissingTrackIsReportedByItsFieldAndLeavesSilence) {
     m.music->PlayBGMusic(false);
     EXPECT_FALSE(m.source->IsPlaying());
     EXPECT_EQ(m.w.Sounding(), 0u);
-    ASSERT_EQ(m.w.errors.size(), 1u);
-    EXPECT_NE(m.w.errors[0].find("bgPlayMusic has no clip"), std::string::npos) << m.w.errors[0];
+    ASSERT_EQ(m.w.warnings.size(), 1u);
+    EXPECT_NE(m.w.warnings[0].find("bgPlayMusic has no clip"), std::string::npos) << m.w.warnings[0];
 }
 
 TEST(Music, WithoutItsOwnSourceTheGamePlaysOnInSilence) {
