@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/StageFolders.h"
 #include "app/GameWorld.h"
 #include "audio/BattleSound.h"
 #include "audio/GameSoundPlayer.h"
@@ -21,12 +22,14 @@
 #include "combat/GunHandler.h"
 #include "combat/VarnPlayer.h"
 #include "flow/VarnLevelExitGate.h"
+#include "flow/VarnLevelManager.h"
 #include "platform/audio/AudioBuses.h"
 #include "platform/audio/AudioClipStore.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/store/PrefsStore.h"
+#include "ui/VarnUIManager.h"
 
 using namespace varn;
 
@@ -68,6 +71,25 @@ TEST(ShippedSounds, TheSceneOpensOnTheLoopingMenuTrack) {
     EXPECT_EQ(music->bus, AudioBus::Music);
     ASSERT_TRUE(SoundManger::Instance()->bgPlayMusic);
     EXPECT_EQ(SoundManger::Instance()->bgPlayMusic->name, "Audio/Music/Battle");
+    EXPECT_TRUE(g.problems.empty()) << g.problems.front();
+}
+
+// A mission in the game's scene: the battle track while it is fought, the menu track from its
+// beginning once the mission is left.
+TEST(ShippedSounds, LeavingAMissionSwitchesFromTheBattleTrackToTheMenuTrack) {
+    const varn::testing::StageFolders stages("stage", true);
+    GameScene g;
+    VarnUIManager::Instance->StartMission(0);
+    g.scene.RunFrames(2);
+    SoundManger* music = SoundManger::Instance();
+    music->PlayBGMusic(false);  // as the briefing map closes
+    AudioSource* source = music->MusicSource();
+    EXPECT_EQ(ClipName(source), "Audio/Music/Battle");
+    g.scene.RunSeconds(1);
+    VarnLevelManager::Instance()->EndLevel(false);
+    EXPECT_EQ(ClipName(source), "Audio/Music/Menu");
+    EXPECT_NEAR(source->Time(), 0, 1e-9);
+    EXPECT_TRUE(source->IsPlaying());
     EXPECT_TRUE(g.problems.empty()) << g.problems.front();
 }
 
