@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/StageFolders.h"
 #include "audio/SoundManger.h"
 #include "battlefield/GridWalker.h"
 #include "battlefield/VarnGroundManager.h"
@@ -29,6 +30,7 @@
 namespace varn::testing {
 
 struct FlowWorld {
+    StageFolders folders{"stage"};  // fifteen empty stage records
     Scene templates{Scene::Kind::TemplateStore};
     Scene scene;
     std::vector<std::string> errors;
