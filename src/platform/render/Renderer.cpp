@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -18,6 +19,7 @@ namespace varn {
 
 namespace {
 
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 // Texture corners matching SpriteRenderer::WorldCorners: bottom left, bottom right, top right, top left.
 constexpr SDL_FPoint kQuadUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
 // Particles and trails are small on screen: their pictures are rasterised no larger than this.
@@ -179,9 +181,8 @@ void Renderer::DrawSprite(const Projection& view, SpriteRenderer& s) {
                                                          DrawnPixels(size.y * scale.y, view.ppu));
     if (raster.tiles.empty()) return;
     SDL_Renderer* r = target.SdlRenderer();
-    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     if (raster.texture) {
-        SDL_RenderGeometry(r, raster.texture, v, 4, kQuad, 6);
+        SDL_RenderGeometry(r, raster.texture, v, 4, kQuadIndices, 6);
     } else {
         // An over-large picture in strips: each drawn over its own part of the quad.
         for (const SpriteCache::Tile& t : raster.tiles) {
@@ -190,7 +191,7 @@ void Renderer::DrawSprite(const Projection& view, SpriteRenderer& s) {
                                       {PictureAt(v, t.x1, t.y0), color, {t.u1, t.v0}},
                                       {PictureAt(v, t.x0, t.y0), color, {t.u0, t.v0}}};
             if (OnScreen(tv, 4, view.viewWidth, view.viewHeight))
-                SDL_RenderGeometry(r, t.texture, tv, 4, kQuad, 6);
+                SDL_RenderGeometry(r, t.texture, tv, 4, kQuadIndices, 6);
         }
     }
     ++spritesDrawn;
@@ -220,8 +221,7 @@ void Renderer::DrawShadow(const Projection& view, SpriteRenderer& s) {
         v[i] = {{p.x, view.viewHeight - p.y}, color, kQuadUv[i]};
     }
     if (!OnScreen(v, 4, view.viewWidth, view.viewHeight)) return;
-    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(target.SdlRenderer(), raster.shadow, v, 4, kQuad, 6);
+    SDL_RenderGeometry(target.SdlRenderer(), raster.shadow, v, 4, kQuadIndices, 6);
 }
 
 void Renderer::DrawParticles(const Projection& view, ParticleSystem& ps) {
@@ -310,57 +310,55 @@ void Renderer::DrawTrail(const Projection& view, TrailRenderer& trail) {
     }
     if (!texture) return;
 
+    // The path in the plane the ribbon is built in: the ground's x-z plane for a lying ribbon, the
+    // screen for a standing one; and its length so far at each point, which the picture follows.
     const bool ground = trail.facing == TrailRenderer::Facing::Ground;
-    // The path through the points, lying or standing, and its length so far at each point.
-    auto at = [&](size_t i) {
-        const Vector3 w = trailPoints[i].position;
-        return ground ? view.Flat(w) : view.Upright(w);
-    };
+    trailPath.clear();
     trailLengths.clear();
     float length = 0;
     for (size_t i = 0; i < n; ++i) {
-        if (i > 0) {
-            length += ground ? Vector3::Distance(trailPoints[i].position, trailPoints[i - 1].position)
-                             : Vector2(at(i).x - at(i - 1).x, at(i).y - at(i - 1).y).Length();
-        }
+        const Vector3 w = trailPoints[i].position;
+        const Vector3 s = ground ? Vector3() : view.Upright(w);
+        trailPath.push_back(ground ? Vector2(w.x, w.z) : Vector2(s.x, s.y));
+        if (i > 0) length += (trailPath[i] - trailPath[i - 1]).Length();
         trailLengths.push_back(length);
     }
     if (length <= 1e-6f) return;
 
-    // Each point's two edge points, across the path there (on the ground, or on screen).
-    Vector3 across = ground ? Vector3::Right() : Vector3(1, 0, 0);
-    bool found = false;
-    auto edges = [&](size_t i, SDL_Vertex& left, SDL_Vertex& right) {
-        const Vector3 d =
-            trailPoints[i > 0 ? i - 1 : 0].position - trailPoints[std::min(i + 1, n - 1)].position;
-        const Vector3 ds = at(i > 0 ? i - 1 : 0) - at(std::min(i + 1, n - 1));
-        const float dx = ground ? d.x : ds.x, dy = ground ? d.z : ds.y;
-        const float len = std::sqrt(dx * dx + dy * dy);
-        if (len > 1e-6f) {
-            across = ground ? Vector3(dy / len, 0, -dx / len) : Vector3(-dy / len, dx / len, 0);
-            found = true;
+    // Across the path at a point, to the left of the way it went; nothing where it stood still.
+    auto acrossAt = [&](size_t i) -> std::optional<Vector2> {
+        const Vector2 d = trailPath[i > 0 ? i - 1 : 0] - trailPath[std::min(i + 1, n - 1)];
+        const float len = d.Length();
+        if (len <= 1e-6f) return std::nullopt;
+        return Vector2(-d.y / len, d.x / len);
+    };
+    Vector2 across{1, 0};
+    for (size_t i = 0; i < n; ++i) {
+        if (const auto a = acrossAt(i)) {
+            across = *a;  // a path that starts with points on top of each other takes its first real way
+            break;
         }
+    }
+    auto edges = [&](size_t i, SDL_Vertex& left, SDL_Vertex& right) {
+        if (const auto a = acrossAt(i)) across = *a;
         const TrailRenderer::Vertex& p = trailPoints[i];
         const float half = p.width * 0.5f;
-        Vector3 a, b;
+        Vector3 l, r;
         if (ground) {
-            a = view.Flat(p.position + across * half);
-            b = view.Flat(p.position - across * half);
+            const Vector3 off(across.x * half, 0, across.y * half);
+            l = view.Flat(p.position + off);
+            r = view.Flat(p.position - off);
         } else {
-            const Vector3 c = at(i), off = across * (half * view.ppu);
-            a = c + off;
-            b = c - off;
+            const Vector3 c(trailPath[i].x, trailPath[i].y, 0),
+                off(across.x * half * view.ppu, across.y * half * view.ppu, 0);
+            l = c + off;
+            r = c - off;
         }
         const SDL_Color color = ToSdl(p.color);
         const float v = trailLengths[i] / length;
-        left = {{a.x, view.viewHeight - a.y}, color, {0, v}};
-        right = {{b.x, view.viewHeight - b.y}, color, {1, v}};
+        left = {{l.x, view.viewHeight - l.y}, color, {0, v}};
+        right = {{r.x, view.viewHeight - r.y}, color, {1, v}};
     };
-    // A path that starts with points on top of each other takes its first real direction.
-    for (size_t i = 0; i < n && !found; ++i) {
-        SDL_Vertex l, r;
-        edges(i, l, r);
-    }
 
     vertices.clear();
     SDL_Vertex l0, r0, l1, r1;
@@ -385,7 +383,7 @@ void Renderer::Submit(SDL_Texture* texture, int quads) {
     const size_t needed = size_t(quads) * 6;
     while (quadIndices.size() < needed) {
         const int base = int(quadIndices.size() / 6) * 4;
-        for (int k : {0, 1, 2, 0, 2, 3}) quadIndices.push_back(base + k);
+        for (const int k : kQuadIndices) quadIndices.push_back(base + k);
     }
     SDL_RenderGeometry(target.SdlRenderer(), texture, vertices.data(), quads * 4, quadIndices.data(),
                        int(needed));

@@ -114,6 +114,7 @@ private:
     std::vector<int> quadIndices;  // 0 1 2 0 2 3, then the same 4 further on, for as many quads as drawn
     std::vector<Spot> spots;
     std::vector<TrailRenderer::Vertex> trailPoints;
+    std::vector<Vector2> trailPath;
     std::vector<float> trailLengths;
 };
 
