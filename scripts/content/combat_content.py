@@ -210,9 +210,10 @@ def gun(gid, enemy=False):
 
 
 def post_gun():
-    """The machine-gun post: its own gun, fixed in the sandbag ring, firing enemy shells."""
+    """The machine-gun post: its own gun, fixed in the sandbag ring, firing enemy shells. The root is
+    named as a machine gun (id 21), since a gun's id and family are read from its name."""
     return {"root": {
-        "name": "MgPost", "layer": 10,
+        "name": "Gun21", "layer": 10,
         "components": [
             {"component": "BoxCollider", "size": [2, 1, 2]},
             {"component": "AudioSource", "clip": "Audio/Guns/MachineGunLoop", "loop": False, "volume": 0.6},
