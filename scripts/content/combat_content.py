@@ -240,7 +240,8 @@ def bullet(name, sprite, trail, speed, blast, distance, on_end, radius, trail_co
         "components": [
             {"component": "Body", "kinematic": True, "useGravity": False},
             {"component": "SphereCollider", "isTrigger": True, "radius": radius},
-            {"component": "TrailRenderer", "time": 0.2, "startWidth": radius * 1.6, "endWidth": 0,
+            {"component": "TrailRenderer", "time": 0.2, "facing": "Ground", "sortingOrder": 3,
+             "startWidth": radius * 1.6, "endWidth": 0,
              "startColor": trail_colour, "endColor": trail_colour[:7] + "00", "minVertexDistance": 0.1},
             {"component": "Bullet", "speed": speed, "explosionName": blast, "DisToTravel": distance,
              "trail": ref("."), "ExplosionOnEnd": on_end, "ExplosionDis": 5},
@@ -299,7 +300,7 @@ def model(animator_type, controller, first_frame, extra_fields=None, scale=1.0):
                 {"component": "SpriteRenderer", "sprite": first_frame, "sortingOrder": 2, "shadow": True}]},
             {"name": "Puff", "components": [
                 {"component": "ParticleSystem", "duration": 0.1, "loop": False, "playOnEnable": False,
-                 "startLifetime": [0.3, 0.5], "startSpeed": [0.3, 0.8], "startSize": [0.2, 0.35],
+                 "facing": "Ground", "sortingOrder": 2, "startLifetime": [0.3, 0.5], "startSpeed": [0.3, 0.8], "startSize": [0.2, 0.35],
                  "startColorA": "#c2b280aa", "startColorB": "#8a6f47aa", "emissionRate": 0,
                  "bursts": [{"time": 0, "count": 3}], "colorOverLifeEnd": [1, 1, 1, 0], "shape": "Circle",
                  "sprite": "Effects/Dust/Puff1", "simulationSpace": "World"}]},
