@@ -184,7 +184,9 @@ def gun(gid, enemy=False):
     family = gid // 10
     muzzle, rate = GUNS[gid]
     sound = SOUND_OVERRIDE.get(gid, SOUND[family])
-    loop = sound.endswith("Loop")
+    # Only the player's automatic guns loop: the player silences his gun when he runs or loses his
+    # target, but nobody silences an enemy's, whose rattle then plays once per burst.
+    loop = sound.endswith("Loop") and not enemy
     shell = "Effects/Shells/Shotgun" if family == 3 else "Effects/Shells/Brass"
     return {"root": {
         "name": "Gun%02d" % gid,
@@ -208,12 +210,13 @@ def gun(gid, enemy=False):
 
 
 def post_gun():
-    """The machine-gun post: its own gun, fixed in the sandbag ring, firing enemy shells."""
+    """The machine-gun post: its own gun, fixed in the sandbag ring, firing enemy shells. The root is
+    named as a machine gun (id 21), since a gun's id and family are read from its name."""
     return {"root": {
-        "name": "MgPost", "layer": 10,
+        "name": "Gun21", "layer": 10,
         "components": [
             {"component": "BoxCollider", "size": [2, 1, 2]},
-            {"component": "AudioSource", "clip": "Audio/Guns/MachineGunLoop", "loop": True, "volume": 0.6},
+            {"component": "AudioSource", "clip": "Audio/Guns/MachineGunLoop", "loop": False, "volume": 0.6},
             {"component": "GunSound"},
             {"component": "Gun", "firingLoc": ref("Muzzle"), "ammoName": "enemyShell", "ShellLoc": ref("Muzzle"),
              "shellVel": 0, "gunFlash": ref("Muzzle/Flash:Animator"), "firingRate": 1},
@@ -237,7 +240,8 @@ def bullet(name, sprite, trail, speed, blast, distance, on_end, radius, trail_co
         "components": [
             {"component": "Body", "kinematic": True, "useGravity": False},
             {"component": "SphereCollider", "isTrigger": True, "radius": radius},
-            {"component": "TrailRenderer", "time": 0.2, "startWidth": radius * 1.6, "endWidth": 0,
+            {"component": "TrailRenderer", "time": 0.2, "facing": "Ground", "sortingOrder": 3,
+             "startWidth": radius * 1.6, "endWidth": 0,
              "startColor": trail_colour, "endColor": trail_colour[:7] + "00", "minVertexDistance": 0.1},
             {"component": "Bullet", "speed": speed, "explosionName": blast, "DisToTravel": distance,
              "trail": ref("."), "ExplosionOnEnd": on_end, "ExplosionDis": 5},
@@ -296,7 +300,7 @@ def model(animator_type, controller, first_frame, extra_fields=None, scale=1.0):
                 {"component": "SpriteRenderer", "sprite": first_frame, "sortingOrder": 2, "shadow": True}]},
             {"name": "Puff", "components": [
                 {"component": "ParticleSystem", "duration": 0.1, "loop": False, "playOnEnable": False,
-                 "startLifetime": [0.3, 0.5], "startSpeed": [0.3, 0.8], "startSize": [0.2, 0.35],
+                 "facing": "Ground", "sortingOrder": 2, "startLifetime": [0.3, 0.5], "startSpeed": [0.3, 0.8], "startSize": [0.2, 0.35],
                  "startColorA": "#c2b280aa", "startColorB": "#8a6f47aa", "emissionRate": 0,
                  "bursts": [{"time": 0, "count": 3}], "colorOverLifeEnd": [1, 1, 1, 0], "shape": "Circle",
                  "sprite": "Effects/Dust/Puff1", "simulationSpace": "World"}]},
