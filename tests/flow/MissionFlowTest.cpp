@@ -19,9 +19,10 @@ protected:
         w.Frames(1);
     }
     // The stage's enemies die with the general standing near the exit; he runs off and the gate opens.
+    // The stage's general runs from his stand to the exit gate (about 11 s from the first stand).
     void ClearStage() {
         w.levels->OnLevelEnemiesDead();
-        w.Seconds(2);
+        w.Seconds(15);
     }
     // Through the open gate, the level-end fade, and the next stage's build.
     void LeaveThroughGate() {
@@ -153,8 +154,10 @@ TEST_F(MissionFlow, TheExitArrowShowsAfterTenSecondsElsewhere) {
     w.AddGeneral();
     StartMission(0);
     w.levels->LevelSubIndex = 2;
+    w.HandOverControl();
     w.levels->OnLevelEnemiesDead();
-    while (!w.GateOpen()) w.Frames(1);
+    for (int frame = 0; frame < 600 && !w.GateOpen(); ++frame) w.Frames(1);
+    ASSERT_TRUE(w.GateOpen());
     w.Seconds(9.9);
     EXPECT_FALSE(w.exitArrow->ActiveSelf());
     w.Seconds(0.2);
@@ -216,6 +219,7 @@ TEST_F(MissionFlow, ADeathWithFiftyCoinsOffersAContinueThatRevivesInPlace) {
     w.HandOverControl();
     w.enemies->firing = false;
     w.KillPlayer();
+    w.Seconds(0.85);  // the panel shows 0.8 s after the death
     EXPECT_TRUE(w.saveMeRoot->ActiveSelf());
     EXPECT_FALSE(w.game->GameLive());
     w.Frames(30);
@@ -326,7 +330,7 @@ TEST(MissionGate, ThePlayerWalkingThroughTheOpenGateEndsTheStage) {
     w.Frames(1);
     w.HandOverControl();
     w.levels->OnLevelEnemiesDead();
-    w.Seconds(2);
+    w.Seconds(15);  // the general's run from his first stand to the exit
     ASSERT_TRUE(w.GateOpen());
     w.Player()->transform->SetPosition(w.ground->GetGroundPos(10, 73, true));
     w.scene.RunFrames(2, 0.02);
