@@ -30,7 +30,8 @@ FuzzCheck::FuzzCheck(std::string fileName) : fileName(std::move(fileName)) {
     Log::SetListener([this](LogLevel level, std::string_view message) {
         if (level != LogLevel::Error) return;
         ++loggedErrors;
-        if (!running) Error(message);
+        const bool aboutIt = !aboutFile.empty() && message.find(aboutFile) != std::string_view::npos;
+        if (!running || aboutIt) Error(message);
     });
 }
 

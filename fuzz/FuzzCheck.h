@@ -24,8 +24,12 @@ public:
     // Errors heard in the log so far.
     int LoggedErrors() const { return loggedErrors; }
     // From here on what the file built runs in a scene: errors logged then are about the game
-    // (a component missing its manager in a bare scene), not the file, and need not name it.
-    void Running() { running = true; }
+    // (a component missing its manager in a bare scene), not the file, and need not name it;
+    // but those that mention aboutFile (as "record ") are about the file and still must.
+    void Running(std::string aboutFile = {}) {
+        running = true;
+        this->aboutFile = std::move(aboutFile);
+    }
 
     // Reports a broken promise and aborts, so that libFuzzer keeps the input.
     [[noreturn]] static void Fail(std::string_view what);
@@ -34,6 +38,7 @@ private:
     std::string fileName;
     int loggedErrors = 0;
     bool running = false;
+    std::string aboutFile;
     std::streambuf* console = nullptr;
 };
 

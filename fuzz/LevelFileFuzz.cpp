@@ -6,11 +6,19 @@
 
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
+#include "app/GameWorld.h"
 #include "app/LevelsCheckCommand.h"
+#include "battlefield/VarnGroundManager.h"
+#include "combat/VarnEnemyManager.h"
 #include "data/LevelRules.h"
 #include "data/VarnLevels.h"
 #include "data/VarnLevelsChecker.h"
+#include "flow/VarnLevelManager.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/content/DataFolders.h"
+#include "platform/content/ResourceStore.h"
+#include "platform/core/Scene.h"
+#include "platform/store/PrefsStore.h"
 
 namespace varn::fuzz {
 
@@ -18,14 +26,15 @@ namespace {
 
 const std::string kFile = std::string(VarnLevels::FileName) + ".json";
 
-// The scratch folder as the game's folders: assets/ with packaged/ and settings/, and data/. The
-// assets carry no resources, so `varn levels check` skips the template checks (they are run below
-// against the shipped templates, whose folders are listed once).
+// The scratch folder as the game's folders: assets/ with packaged/ and the shipped settings/, and
+// data/. The assets carry no resources, so `varn levels check` skips the template checks (they are
+// run below against the shipped templates, whose folders are listed once).
 void InstallFolders() {
     static const bool installed = [] {
         const std::filesystem::path root = FuzzInput::Folder();
         std::filesystem::create_directories(root / "assets" / "packaged");
-        std::filesystem::create_directories(root / "assets" / "settings");
+        std::filesystem::copy(std::filesystem::path(VARN_SOURCE_DIR) / "assets" / "settings",
+                              root / "assets" / "settings");
         std::filesystem::create_directories(root / "data");
         DataFolders::SetMain({root / "assets", root / "data"});
         return true;
@@ -73,6 +82,44 @@ void ReadAsTheGameDoes(const FuzzCheck& check) {
     VarnLevels::Instance()->Clear();
 }
 
+// The game's scene, loaded once from the shipped scene file with the shipped templates.
+Scene& GameScene() {
+    static Scene* scene = [] {
+        PrefsStore::SetMain(PrefsStore::OpenInMemory());
+        auto* made = new Scene();
+        GameWorld::AddSystems(*made, nullptr);
+        ResourceStore::Main().LoadScene(
+            std::filesystem::path(VARN_SOURCE_DIR) / "assets/scenes/main.scene.json", *made);
+        made->RunFrames(2);
+        return made;
+    }();
+    return *scene;
+}
+
+// Every stage of every mission built from the file as the level manager starts it: the battlefield
+// (pictures, side objects, obstacles, pick-ups, walkable cells), then the enemies.
+void BuildAsTheBattlefieldDoes(FuzzCheck& check) {
+    Scene& scene = GameScene();
+    VarnLevelManager* levels = VarnLevelManager::Instance();
+    VarnGroundManager* ground = VarnGroundManager::Instance();
+    VarnEnemyManager* enemies = VarnEnemyManager::Instance();
+    if (!levels || !ground || !enemies)
+        FuzzCheck::Fail("the game's scene has no level, ground or enemy manager");
+    check.Running("record ");
+    for (int mission = 0; mission < VarnLevels::TotalLevels; ++mission) {
+        for (int stage = 0; stage < VarnLevels::levelSize; ++stage) {
+            levels->LevelIndex = mission;
+            levels->LevelSubIndex = stage;
+            Guarded(check, [&] { ground->SetLevelGround(); });
+            Guarded(check, [&] { enemies->CreateLevelEnemies(); });
+            scene.RunFrames(1);
+        }
+    }
+    enemies->ClearLevelEnemies();
+    scene.RunFrames(1);
+    VarnLevels::Instance()->Clear();
+}
+
 void CheckAsTheToolDoes(const std::filesystem::path& file, const std::string& text, const FuzzCheck& check) {
     std::ostringstream out, err;
     const int code = LevelsCheckCommand::Run({file.string()}, out, err);
@@ -98,7 +145,8 @@ void CheckAsTheToolDoes(const std::filesystem::path& file, const std::string& te
 
 void LevelFileFuzz::Run(const uint8_t* data, size_t size) {
     InstallFolders();
-    const FuzzCheck check(kFile);
+    GameScene();  // loaded once, before the checks start
+    FuzzCheck check(kFile);
     const std::filesystem::path packaged =
         FuzzInput::Write(std::filesystem::path("assets/packaged") / kFile, data, size);
     ReadAsTheGameDoes(check);
@@ -107,6 +155,7 @@ void LevelFileFuzz::Run(const uint8_t* data, size_t size) {
     ReadAsTheGameDoes(check);
     std::filesystem::remove(copy);
     CheckAsTheToolDoes(packaged, std::string(reinterpret_cast<const char*>(data), size), check);
+    BuildAsTheBattlefieldDoes(check);
 }
 
 }  // namespace varn::fuzz

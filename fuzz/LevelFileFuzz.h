@@ -1,6 +1,7 @@
 // Fuzzes the level file along the game's own path: the packaged VarnLevels.json (and a copy in the
-// writable data folder, which is read instead), its records and every list of every record, then
-// `varn levels check` on the same file and the checker against the shipped templates.
+// writable data folder, which is read instead), its records and every list of every record;
+// `varn levels check` on the same file and the checker against the shipped templates; then every
+// stage built from it in the game's scene (battlefield and enemies), as the level manager does.
 #pragma once
 
 #include <cstddef>

@@ -160,10 +160,9 @@ void VarnEnemyManager::CreateSoldiers(int fileIndex) {
         const int x = cell / 100;
         const int y = cell % 100;
         if (t >= EnemyPrefabs.size() || !EnemyPrefabs[t]) {
-            Log::Error(DebugName() + ": record " + std::to_string(fileIndex) + ": Enemies[" +
-                       std::to_string(b) + "]: " + std::to_string(c) + " names soldier template " +
-                       std::to_string(t) + " of " + std::to_string(EnemyPrefabs.size()) +
-                       "; that soldier is left out");
+            Log::Error(DebugName() + ": " + record->where + ": Enemies[" + std::to_string(b) +
+                       "]: " + std::to_string(c) + " names soldier template " + std::to_string(t) + " of " +
+                       std::to_string(EnemyPrefabs.size()) + "; that soldier is left out");
             continue;
         }
         VarnGroundManager* ground = Ground();

@@ -18,17 +18,31 @@ int RunCommand(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// In a sanitizer build, the window system's libraries (D-Bus, and X libraries that SDL loads and
-// unloads at run time) keep a few hundred bytes at exit that LeakSanitizer cannot attribute. Our
-// own leaks are caught by the headless render tests; here only memory errors count.
-constexpr const char* kNoWindowSystemLeaks = "LSAN_OPTIONS=detect_leaks=0";
+std::string Quote(const std::string& s) {
+    return "'" + s + "'";
+}
+
+// The game's environment in the window. Under the sanitizers leaks are checked here too, all but
+// what the system's graphics libraries keep at exit (scripts/lsan-graphics.supp). SDL unloads GL
+// and Mesa's driver before the leak check, which could then not tell whose memory it was:
+// preloaded, they stay loaded and what they hold stays theirs.
+std::string GameEnvironment() {
+    std::string env = "env SDL_AUDIODRIVER=dummy";
+#if defined(__SANITIZE_ADDRESS__)
+    std::string preload = "libGL.so.1 libGLX_mesa.so.0";
+    for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib64/dri/swrast_dri.so",
+                               "/usr/lib/dri/swrast_dri.so"}) {
+        if (std::filesystem::exists(driver)) preload += std::string(" ") + driver;
+    }
+    env += " ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=" + Quote(preload) +
+           " LSAN_OPTIONS=print_suppressions=0:suppressions=" +
+           Quote(std::string(VARN_SOURCE_DIR) + "/scripts/lsan-graphics.supp");
+#endif
+    return env;
+}
 
 bool HaveXvfbRun() {
     return RunCommand("command -v xvfb-run >/dev/null 2>&1") == 0;
-}
-
-std::string Quote(const std::string& s) {
-    return "'" + s + "'";
 }
 
 // A small fixture field, so the test sees drawing whatever the game's own scene shows at 0.5 s.
@@ -37,11 +51,11 @@ TEST(PlayScreenshotTest, PlayWritesAScreenshotOfTheFieldAndQuits) {
     const test::TempResources folder;  // a scratch folder; the play run uses the real assets
     const auto shot = folder.root / "out.png";
     const std::string command =
-        "cd " + Quote(folder.root.string()) + " && SDL_AUDIODRIVER=dummy " + kNoWindowSystemLeaks +
-        " xvfb-run -a -s '-screen 0 1024x1200x24' " + Quote(VARN_BINARY) +
-        " play --screenshot-at 0.5 out.png --quit-after 1" + " --scene " +
-        Quote(std::string(VARN_SOURCE_DIR) + "/tests/fixtures/scenes/field.scene.json") + " --data-dir " +
-        Quote((folder.root / "data").string()) + " 2>" + Quote((folder.root / "stderr.txt").string());
+        "cd " + Quote(folder.root.string()) + " && xvfb-run -a -s '-screen 0 1024x1200x24' " +
+        GameEnvironment() + " " + Quote(VARN_BINARY) + " play --screenshot-at 0.5 out.png --quit-after 1" +
+        " --scene " + Quote(std::string(VARN_SOURCE_DIR) + "/tests/fixtures/scenes/field.scene.json") +
+        " --data-dir " + Quote((folder.root / "data").string()) + " 2>" +
+        Quote((folder.root / "stderr.txt").string());
     ASSERT_EQ(RunCommand(command), 0) << command;
     ASSERT_TRUE(std::filesystem::exists(shot));
     const auto b = Bitmap::LoadPng(shot);
