@@ -46,6 +46,12 @@ const BadRecipe kBadRecipes[] = {
     {R"({"layers": [{}], "reverb": {"size": 3}})",
      "bad.sfx.json: reverb.size: expected a number from 0 to 1"},
     {R"([1, 2])", "bad.sfx.json: (root): expected an object"},
+    {R"({"layers": [{"length": 60}], "repeat": {"count": 1000, "interval": 120}})",
+     "bad.sfx.json: (root): the sound would ring for 119940 seconds with its layers and repeats; a sound "
+     "lasts at most 120"},
+    {R"({"layers": [{"length": 100, "voices": 8}], "repeat": {"count": 10}})",
+     "bad.sfx.json: (root): the layers' voices and filters would take 8002 seconds of synthesis over the "
+     "repeats; at most 600"},
 };
 
 TEST(AudioFormatErrors, RecipeErrorsNameFileAndField) {
@@ -74,12 +80,27 @@ const BadRecipe kBadSongs[] = {
      "bad.song.json: tempo: expected a number from 20 to 400"},
     {R"({"instruments": {"lead": {"recipe": {"layers": [{"wave": "buzz"}]}}}, "patterns": {}, "order": []})",
      "bad.song.json (instruments.lead.recipe): layers[0].wave: \"buzz\" is not one of"},
+    // 40 steps of 0.75 s: eleven times through is over 300 s.
+    {"{INSTR, \"tempo\": 20, \"patterns\": {\"a\": {\"lead\": \"C4 LONG\"}}, \"order\": ELEVEN}",
+     "bad.song.json: order[10]: the song would last over 300 seconds; a song lasts at most 300"},
+    {R"({"instruments": {"lead": {"recipe": {"layers": [{"wave": "saw", "voices": 8}], "repeat": {"count": 50}},)"
+     R"( "gate": 1}}, "tempo": 20, "patterns": {"a": {"lead": "C4 - - - - - - - - - - - - - - - - - - - - - - -"}},)"
+     R"( "order": ["a"]})",
+     "bad.song.json: (root): the instruments' notes would take"},
 };
 
 TEST(AudioFormatErrors, SongErrorsNameFileAndField) {
     for (const BadRecipe& bad : kBadSongs) {
         std::string json = bad.json;
         if (auto at = json.find("INSTR"); at != std::string::npos) json.replace(at, 5, kInstrument);
+        if (auto at = json.find("LONG"); at != std::string::npos) {
+            std::string held;
+            for (int i = 0; i < 39; ++i) held += i ? " -" : "-";
+            json.replace(at, 4, held);
+        }
+        if (auto at = json.find("ELEVEN"); at != std::string::npos) {
+            json.replace(at, 6, nlohmann::json(std::vector<std::string>(11, "a")).dump());
+        }
         SCOPED_TRACE(json);
         const std::string error = ErrorOf([&] { Song::Parse(nlohmann::json::parse(json), "bad.song.json"); });
         EXPECT_NE(error.find(bad.message), std::string::npos) << error;

@@ -4,13 +4,19 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <sstream>
+#include <utility>
 
 #include "platform/audio/AudioFieldReader.h"
 
 namespace varn {
 
 namespace {
+
+constexpr double kMaxSongSeconds = 300;  // the shipped songs loop after about a minute
+// Seconds of synthesis, as SoundRecipe::Work counts them; each shipped song takes about 1400.
+constexpr double kMaxSongWork = 4000;
 
 constexpr float kDefaultVelocity = 0.75f;
 constexpr float kAccentVelocity = 1.0f;
@@ -160,6 +166,33 @@ SongPattern ReadPattern(const AudioFieldReader& reader, const std::string& name,
     return pattern;
 }
 
+// Seconds of synthesis the song takes to render: each instrument's distinct notes (as the renderer
+// keeps them) and its bus over the whole song.
+double RenderWork(const Song& song) {
+    const double stepSeconds = song.StepSeconds();
+    double work = 0;
+    for (size_t i = 0; i < song.instruments.size(); ++i) {
+        const SongInstrument& instrument = song.instruments[i];
+        const bool noisy = std::any_of(instrument.recipe.layers.begin(), instrument.recipe.layers.end(),
+                                       [](const SoundLayer& layer) { return layer.wave == Waveform::Noise; });
+        const int variants = !instrument.hold && noisy ? 3 : 1;
+        std::set<std::pair<int, int>> notes;  // (note, held length)
+        for (int patternIndex : std::set<int>(song.order.begin(), song.order.end())) {
+            for (const SongTrack& track : song.patterns[patternIndex].tracks) {
+                if (track.instrument != static_cast<int>(i)) continue;
+                for (const SongNote& note : track.notes) {
+                    const int length = instrument.hold ? note.length : 0;
+                    if (!notes.insert({note.note, length}).second) continue;
+                    const double hold = instrument.hold ? length * stepSeconds * instrument.gate : -1;
+                    work += variants * instrument.recipe.Work(static_cast<float>(hold));
+                }
+            }
+        }
+        work += (instrument.echo.steps > 0 ? 3 : 1) * song.Length();
+    }
+    return work;
+}
+
 int FindPattern(const std::vector<SongPattern>& patterns, const std::string& name) {
     for (size_t i = 0; i < patterns.size(); ++i) {
         if (patterns[i].name == name) return static_cast<int>(i);
@@ -223,6 +256,7 @@ Song Song::Parse(const nlohmann::json& json, const std::string& file) {
             ReadPattern(patterns.Object(item.key().c_str()), item.key(), song.instruments));
     }
     const nlohmann::json& order = reader.Value("order");
+    double steps = 0;
     if (!order.is_array() || order.empty())
         reader.Fail("order", "expected a non-empty array of pattern names");
     for (size_t i = 0; i < order.size(); ++i) {
@@ -231,6 +265,15 @@ Song Song::Parse(const nlohmann::json& json, const std::string& file) {
         const int index = FindPattern(song.patterns, order[i].get<std::string>());
         if (index < 0) reader.Fail(key, "no pattern named \"" + order[i].get<std::string>() + "\"");
         song.order.push_back(index);
+        steps += song.patterns[static_cast<size_t>(index)].steps;
+        if (steps * song.StepSeconds() > kMaxSongSeconds) {
+            reader.Fail(key, "the song would last over 300 seconds; a song lasts at most 300");
+        }
+    }
+    const double work = RenderWork(song);
+    if (work > kMaxSongWork) {
+        reader.Fail("", "the instruments' notes would take " + std::to_string(std::lround(work)) +
+                            " seconds of synthesis; at most 4000");
     }
     return song;
 }

@@ -237,6 +237,24 @@ float SoundRecipe::Length(float hold) const {
     return (repeat.count - 1) * repeat.interval + repeat.timeJitter + end;
 }
 
+float SoundRecipe::Ringing(float hold) const {
+    float end = 0;
+    for (const SoundLayer& layer : layers) {
+        end = std::max(end, layer.start + (hold >= 0 ? hold : layer.length) + layer.envelope.release);
+    }
+    return static_cast<float>(repeat.count - 1) * repeat.interval + repeat.timeJitter + end;
+}
+
+float SoundRecipe::Work(float hold) const {
+    float work = 0;
+    for (const SoundLayer& layer : layers) {
+        const size_t stages =
+            static_cast<size_t>(layer.voices) + layer.filters.size() + (layer.vowels.empty() ? 0 : 4);
+        work += static_cast<float>(stages) * ((hold >= 0 ? hold : layer.length) + layer.envelope.release);
+    }
+    return work * static_cast<float>(repeat.count);
+}
+
 SoundRecipe SoundRecipe::Parse(const nlohmann::json& json, const std::string& file) {
     const AudioFieldReader reader(json, file);
     reader.RejectUnknown({"comment", "seed", "layers", "repeat", "loop", "duration", "filters", "distortion",
@@ -258,6 +276,17 @@ SoundRecipe SoundRecipe::Parse(const nlohmann::json& json, const std::string& fi
     recipe.hasPeak = reader.Has("peakDb");
     recipe.peakDb = reader.Number("peakDb", recipe.peakDb, -60, 0);
     recipe.gainDb = reader.Number("gainDb", 0, -96, 24);
+    // Each field within its range can still add up to hours of sound, or of synthesis.
+    const float rings = std::max(recipe.Length(), recipe.Ringing());
+    if (rings > kMaxSeconds) {
+        reader.Fail("", "the sound would ring for " + std::to_string(std::lround(rings)) +
+                            " seconds with its layers and repeats; a sound lasts at most 120");
+    }
+    if (recipe.Work() > kMaxWork) {
+        reader.Fail("", "the layers' voices and filters would take " +
+                            std::to_string(std::lround(recipe.Work())) +
+                            " seconds of synthesis over the repeats; at most 600");
+    }
     return recipe;
 }
 

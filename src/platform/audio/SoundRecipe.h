@@ -123,6 +123,14 @@ struct SoundRecipe {
     // Seconds of PCM this recipe renders to, when every layer's gate lasts `hold` seconds (< 0: its own
     // length).
     float Length(float hold = -1.0f) const;
+    // Seconds from the start until the last repetition's last layer has rung out (before the room).
+    float Ringing(float hold = -1.0f) const;
+    // Seconds of synthesis the layers take: each layer's voices and filters over its gate and
+    // release, for every repetition. What a file may ask for is bounded by it, so that no sound
+    // takes minutes to load.
+    float Work(float hold = -1.0f) const;
+
+    static constexpr float kMaxWork = 600.0f;
 
     static SoundRecipe Parse(const nlohmann::json& json, const std::string& file);
     static SoundRecipe FromFile(const std::string& path);

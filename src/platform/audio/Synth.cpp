@@ -207,11 +207,7 @@ std::vector<float> Synth::RenderNote(const SoundRecipe& recipe, float pitchRatio
 
 AudioClip Synth::Render(const SoundRecipe& recipe, const std::string& name) {
     const float natural = recipe.Length();
-    float ringing = 0;  // how far past its length the last sound still rings
-    for (const SoundLayer& layer : recipe.layers)
-        ringing = std::max(ringing, layer.start + layer.length + layer.envelope.release);
-    ringing +=
-        static_cast<float>(recipe.repeat.count - 1) * recipe.repeat.interval + recipe.repeat.timeJitter;
+    const float ringing = recipe.Ringing();  // how far past its length the last sound still rings
     const float tail = Reverb::TailSeconds(recipe.reverb);
 
     const bool cut = recipe.loop || recipe.duration > 0;  // an exact length, not the natural ring
