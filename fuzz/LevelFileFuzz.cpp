@@ -15,6 +15,8 @@
 #include "data/VarnLevelsChecker.h"
 #include "flow/VarnLevelManager.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioClipStore.h"
 #include "platform/content/DataFolders.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/core/Scene.h"
@@ -82,12 +84,19 @@ void ReadAsTheGameDoes(const FuzzCheck& check) {
     VarnLevels::Instance()->Clear();
 }
 
-// The game's scene, loaded once from the shipped scene file with the shipped templates.
+// The game's scene, loaded once from the shipped scene file with the shipped templates. Its sounds
+// stand in as silence: the level file does not touch them, and rendering the songs takes a minute
+// under the sanitizers.
 Scene& GameScene() {
     static Scene* scene = [] {
         PrefsStore::SetMain(PrefsStore::OpenInMemory());
         auto* made = new Scene();
         GameWorld::AddSystems(*made, nullptr);
+        ResourceStore::Main().AddLoader<AudioClip>(
+            {AudioClipStore::kRecipeSuffix, AudioClipStore::kSongSuffix},
+            [](const std::filesystem::path& file) {
+                return std::make_shared<const AudioClip>(AudioClip::FromFloats(file.stem().string(), 1, {0}));
+            });
         ResourceStore::Main().LoadScene(
             std::filesystem::path(VARN_SOURCE_DIR) / "assets/scenes/main.scene.json", *made);
         made->RunFrames(2);
@@ -143,9 +152,13 @@ void CheckAsTheToolDoes(const std::filesystem::path& file, const std::string& te
 
 }  // namespace
 
-void LevelFileFuzz::Run(const uint8_t* data, size_t size) {
+void LevelFileFuzz::Prepare() {
     InstallFolders();
-    GameScene();  // loaded once, before the checks start
+    GameScene();
+}
+
+void LevelFileFuzz::Run(const uint8_t* data, size_t size) {
+    Prepare();  // once, before the checks start
     FuzzCheck check(kFile);
     const std::filesystem::path packaged =
         FuzzInput::Write(std::filesystem::path("assets/packaged") / kFile, data, size);

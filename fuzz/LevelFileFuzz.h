@@ -11,6 +11,8 @@ namespace varn::fuzz {
 
 class LevelFileFuzz {
 public:
+    // Loads the game's scene (a few seconds under the sanitizers); Run does it on first use.
+    static void Prepare();
     static void Run(const uint8_t* data, size_t size);
 };
 
