@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "flow/GameManager.h"
 #include "flow/VarnLevelExitGate.h"
 #include "flow/VarnLevelManager.h"
+#include "platform/audio/AudioClipStore.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -29,7 +31,10 @@ TEST(MainScene, LoadsStartsAtTheHomeScreenAndOpensAMission) {
     Log::SetListener([&problems](LogLevel level, std::string_view line) {
         if (level != LogLevel::Info) problems.emplace_back(line);
     });
-    ResourceStore store(std::string(VARN_SOURCE_DIR) + "/assets/resources");
+    // The game's own templates and pictures over the fixture's level file.
+    ResourceStore::SetMain(std::make_unique<ResourceStore>(std::string(VARN_SOURCE_DIR) + "/assets/resources"));
+    ResourceStore& store = ResourceStore::Main();
+    AudioClipStore::AddLoaderTo(store);
     Scene scene;
     store.LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json", scene);
     scene.RunFrames(2);
