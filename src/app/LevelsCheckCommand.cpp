@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/LevelRules.h"
+#include "app/LevelContent.h"
 #include "data/VarnLevels.h"
 #include "data/VarnLevelsChecker.h"
 #include "platform/content/DataFolders.h"
@@ -63,9 +63,12 @@ int LevelsCheckCommand::Run(const std::vector<std::string>& args, std::ostream& 
                      : args[0];
     const std::optional<nlohmann::json> root = ParseFile(file, err);
     if (!root) return 2;
+    const LevelContent content =
+        LevelContent::Load(folders.Resources(), folders.Scenes() / "main.scene.json");
+    for (const std::string& warning : content.warnings) err << kPrefix << warning << "\n";
     VarnLevelsChecker::Report report;
     try {
-        report = VarnLevelsChecker(LevelRules::FromResources(folders.Resources())).Check(*root);
+        report = VarnLevelsChecker(content.rules).Check(*root);
     } catch (const std::invalid_argument& e) {
         err << kPrefix << file << ": not a level file: " << e.what() << "\n";
         return 2;

@@ -32,7 +32,8 @@ TEST(MainScene, LoadsStartsAtTheHomeScreenAndOpensAMission) {
         if (level != LogLevel::Info) problems.emplace_back(line);
     });
     // The game's own templates and pictures over the fixture's level file.
-    ResourceStore::SetMain(std::make_unique<ResourceStore>(std::string(VARN_SOURCE_DIR) + "/assets/resources"));
+    ResourceStore::SetMain(
+        std::make_unique<ResourceStore>(std::string(VARN_SOURCE_DIR) + "/assets/resources"));
     ResourceStore& store = ResourceStore::Main();
     AudioClipStore::AddLoaderTo(store);
     Scene scene;
