@@ -5,6 +5,7 @@
 
 #include "app/LevelsCheckCommand.h"
 #include "app/LevelsPathCommand.h"
+#include "app/LevelsRenderCommand.h"
 #include "app/PlayCommand.h"
 #include "app/Version.h"
 
@@ -18,7 +19,7 @@ void PrintUsage() {
                  "       varn replay FILE [options]\n"
                  "       varn levels check [FILE]\n"
                  "       varn levels path (--record R [FILE] | --grid GRIDFILE) --from X,Y --to X,Y\n"
-                 "       varn levels render --record R [FILE] -o OUT.png\n"
+                 "       varn levels render --record R|all [FILE] -o OUT.png\n"
                  "       varn --version\n");
 }
 
@@ -28,6 +29,7 @@ int DispatchLevels(const std::vector<std::string>& args) {
     const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
     if (subcommand == "check") return varn::LevelsCheckCommand::Run(rest);
     if (subcommand == "path") return varn::LevelsPathCommand::Run(rest);
+    if (subcommand == "render") return varn::LevelsRenderCommand::Run(rest);
     std::fprintf(stderr, "varn levels: unknown subcommand '%s'\n", subcommand.c_str());
     PrintUsage();
     return 2;

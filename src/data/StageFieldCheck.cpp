@@ -10,34 +10,10 @@ namespace varn {
 
 namespace {
 
-constexpr int kGroups = 3;
+constexpr int kGroups = StageLayout::kGroups;
 
 int RowOf(int code) {
     return LevelCodes::CellY(LevelCodes::ObjectCell(code));
-}
-
-// The group the enemy manager wakes each listed soldier with: walking the list, the first soldier
-// beyond stand row k opens group k + 1, one boundary tested per soldier; a boundary at index 0
-// reads as unset, and waking group 0 then wakes everyone.
-std::vector<int> GroupsByList(const std::vector<StageLayout::Listed>& soldiers,
-                              const std::array<int, 3>& stands) {
-    std::array<int, kGroups> boundaries{};
-    int k = 0;
-    for (size_t b = 0; b < soldiers.size(); ++b) {
-        if (k < kGroups && RowOf(soldiers[b].code) > LevelCodes::CellY(stands[static_cast<size_t>(k)])) {
-            boundaries[static_cast<size_t>(k++)] = static_cast<int>(b);
-        }
-    }
-    const int count = static_cast<int>(soldiers.size());
-    std::vector<int> groups(soldiers.size(), kGroups - 1);
-    for (int g = kGroups - 1; g >= 0; --g) {
-        const int start = g == 0 ? 0 : boundaries[static_cast<size_t>(g - 1)];
-        const int end = (g == kGroups - 1 || boundaries[static_cast<size_t>(g)] == 0)
-                            ? count
-                            : boundaries[static_cast<size_t>(g)];
-        for (int i = start; i < end; ++i) groups[static_cast<size_t>(i)] = g;
-    }
-    return groups;
 }
 
 // The group a soldier's row puts him in: how many stand rows he lies beyond.
@@ -82,7 +58,7 @@ void StageFieldCheck::CheckGroups() const {
                             ": group 0 is empty, and waking it wakes every soldier"));
         return;
     }
-    const std::vector<int> byList = GroupsByList(codes.enemies, rules.standCells);
+    const std::vector<int> byList = StageLayout::WakeGroups(codes.enemies, rules.standCells);
     for (size_t i = 0; i < codes.enemies.size(); ++i) {
         const int row = RowOf(codes.enemies[i].code);
         const int byRow = GroupByRow(row, rules.standCells);

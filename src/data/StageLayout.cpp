@@ -3,6 +3,7 @@
 #include "battlefield/Pathfinding.h"
 #include "data/LevelCodes.h"
 #include "data/TextJoin.h"
+#include "data/VarnLevel.h"
 
 namespace varn {
 
@@ -15,6 +16,37 @@ StageLayout::StageLayout(const LevelRules& rules, int stage, const Codes& codes)
             if (earlier != FieldMap::None) overlaps.push_back({obstacle.index, earlier});
         }
     }
+}
+
+StageLayout::Codes StageLayout::CodesOf(const VarnLevel& record) {
+    const auto listed = [](const std::vector<std::int32_t>& list) {
+        std::vector<Listed> out;
+        for (size_t i = 0; i < list.size(); ++i) out.push_back({static_cast<int>(i), list[i]});
+        return out;
+    };
+    return {listed(record.GroundObjs()), listed(record.SideObjs()), listed(record.PickUps()),
+            listed(record.Enemies())};
+}
+
+std::vector<int> StageLayout::WakeGroups(const std::vector<Listed>& soldiers, const std::array<int, 3>& standCells) {
+    std::array<int, kGroups> boundaries{};
+    int k = 0;
+    for (size_t b = 0; b < soldiers.size(); ++b) {
+        const int row = LevelCodes::CellY(LevelCodes::ObjectCell(soldiers[b].code));
+        if (k < kGroups && row > LevelCodes::CellY(standCells[static_cast<size_t>(k)])) {
+            boundaries[static_cast<size_t>(k++)] = static_cast<int>(b);
+        }
+    }
+    const int count = static_cast<int>(soldiers.size());
+    std::vector<int> groups(soldiers.size(), kGroups - 1);
+    // Later groups first, so that a soldier in two wake ranges keeps the earlier group.
+    for (int g = kGroups - 1; g >= 0; --g) {
+        const int start = g == 0 ? 0 : boundaries[static_cast<size_t>(g - 1)];
+        const int end =
+            (g == kGroups - 1 || boundaries[static_cast<size_t>(g)] == 0) ? count : boundaries[static_cast<size_t>(g)];
+        for (int i = start; i < end; ++i) groups[static_cast<size_t>(i)] = g;
+    }
+    return groups;
 }
 
 const LevelRules::Obstacle* StageLayout::ObstacleOf(int code) const {

@@ -3,6 +3,7 @@
 // run-in, stand positions and exit, the boss), and the routes between them.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "data/LevelRules.h"
 
 namespace varn {
+
+class VarnLevel;
 
 class StageLayout {
 public:
@@ -39,6 +42,16 @@ public:
     // not among rules.obstacles (or all, when those are not known) are left out. rules must
     // outlive the layout.
     StageLayout(const LevelRules& rules, int stage, const Codes& codes);
+
+    // The lists of a record, as the game reads them (an element that is not a whole number throws,
+    // naming the record and the element).
+    static Codes CodesOf(const VarnLevel& record);
+
+    static constexpr int kGroups = 3;
+    // The group (0 to 2) the enemy manager wakes each listed soldier with: walking the list, the
+    // first soldier beyond stand row k opens group k + 1, one boundary tested per soldier; a
+    // boundary at index 0 reads as unset, and waking group 0 then wakes everyone.
+    static std::vector<int> WakeGroups(const std::vector<Listed>& soldiers, const std::array<int, 3>& standCells);
 
     const FieldMap& Field() const { return field; }
     const std::vector<Overlap>& Overlaps() const { return overlaps; }
