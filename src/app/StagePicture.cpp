@@ -172,6 +172,7 @@ void StagePicture::Draw(PictureCanvas& canvas, Vector2 origin, int cellPixels, c
     canvas.Clip(f.x, f.y, f.Width(), f.Height());
     DrawGround(canvas, f, stage.mission);
     DrawGrid(canvas, f);
+    if (!layout.IsBossStage()) DrawStandRows(canvas, f);
     DrawSideObjects(canvas, f, stage);
     DrawObstacles(canvas, f, layout, stage);
     DrawRoutes(canvas, f, layout);
@@ -215,6 +216,9 @@ void StagePicture::DrawGrid(PictureCanvas& canvas, const Frame& f) {
         for (int y = 1; y < LevelCodes::Rows; ++y)
             canvas.FillRect(f.x, f.Top(y), f.Width(), 1, {1, 1, 1, y % 10 == 0 ? 0.28f : 0.10f});
     }
+}
+
+void StagePicture::DrawStandRows(PictureCanvas& canvas, const Frame& f) {
     // The stand rows divide the soldiers into their groups.
     for (const int stand : rules.standCells) {
         const float y = f.Top(LevelCodes::CellY(stand) + 1);
@@ -341,8 +345,8 @@ void StagePicture::DrawPickUps(PictureCanvas& canvas, const Frame& f, const Stag
         const int id = LevelCodes::ObjectId(p.code);
         const Vector2 c = f.Centre(LevelCodes::ObjectCell(p.code));
         const float box = f.cell * 1.5f;
-        canvas.FillRect(c.x - box / 2, c.y - box / 2, box, box, {0.10f, 0.10f, 0.12f, 0.55f});
-        canvas.StrokeRect(c.x - box / 2, c.y - box / 2, box, box, IsGun(id) ? kInk : kClean, std::max(1.0f, f.cell / 10));
+        canvas.FillRect(c.x - box / 2, c.y - box / 2, box, box, {0.91f, 0.85f, 0.65f, 0.85f});
+        canvas.StrokeRect(c.x - box / 2, c.y - box / 2, box, box, kOutline, std::max(1.0f, f.cell / 10));
         if (const auto sprite = PickUpPicture(id)) {
             const Vector2 size = sprite->Size();
             // Guns lie across the box's diagonal, so that their length shows.

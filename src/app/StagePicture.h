@@ -46,6 +46,7 @@ private:
 
     void DrawGround(PictureCanvas& canvas, const Frame& f, int mission);
     void DrawGrid(PictureCanvas& canvas, const Frame& f);
+    void DrawStandRows(PictureCanvas& canvas, const Frame& f);
     void DrawSideObjects(PictureCanvas& canvas, const Frame& f, const Stage& stage);
     void DrawObstacles(PictureCanvas& canvas, const Frame& f, const StageLayout& layout, const Stage& stage);
     void DrawRoutes(PictureCanvas& canvas, const Frame& f, const StageLayout& layout);
