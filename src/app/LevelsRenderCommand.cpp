@@ -88,7 +88,8 @@ int LevelsRenderCommand::Run(const std::vector<std::string>& args, std::ostream&
     if (!root) return 2;
     const std::vector<nlohmann::json> records = LevelFile::Records(*root);
 
-    const LevelContent content = LevelContent::Load(folders.Resources(), folders.Scenes() / "main.scene.json");
+    const LevelContent content =
+        LevelContent::Load(folders.Resources(), folders.Scenes() / "main.scene.json");
     for (const std::string& warning : content.warnings) err << kPrefix << warning << "\n";
     const LevelRules& rules = content.rules;
 
@@ -157,7 +158,8 @@ int LevelsRenderCommand::Run(const std::vector<std::string>& args, std::ostream&
     StagePicture picture(rules, store);
     canvas->Fill({0.114f, 0.129f, 0.141f, 1});
     for (size_t i = 0; i < stages.size(); ++i) {
-        const Vector2 at{one.x * float(static_cast<int>(i) % columns), one.y * float(static_cast<int>(i) / columns)};
+        const Vector2 at{one.x * float(static_cast<int>(i) % columns),
+                         one.y * float(static_cast<int>(i) / columns)};
         picture.Draw(*canvas, at, cell, stages[i], !sheet);
     }
     if (!canvas->SavePng(options.output)) {

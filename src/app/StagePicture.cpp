@@ -23,8 +23,8 @@ const Color kInk{0.93f, 0.93f, 0.90f, 1};
 const Color kDimInk{0.70f, 0.72f, 0.72f, 1};
 const Color kOutline{0.114f, 0.129f, 0.141f, 1};
 const Color kGroupColors[] = {{0.95f, 0.76f, 0.31f, 1}, {0.94f, 0.54f, 0.14f, 1}, {0.84f, 0.27f, 0.27f, 1}};
-const Color kRoleColors[] = {{0.85f, 0.85f, 0.85f, 0.9f}, {1.0f, 0.55f, 0.10f, 1}, {0.95f, 0.20f, 0.20f, 1},
-                             {0.80f, 0.25f, 0.55f, 1}};
+const Color kRoleColors[] = {
+    {0.85f, 0.85f, 0.85f, 0.9f}, {1.0f, 0.55f, 0.10f, 1}, {0.95f, 0.20f, 0.20f, 1}, {0.80f, 0.25f, 0.55f, 1}};
 const Color kGeneralRoute{1.0f, 0.35f, 0.30f, 1};
 const Color kPlayerWay{0.62f, 0.76f, 0.84f, 1};
 const Color kPlayerColor{0.25f, 0.44f, 0.56f, 1};
@@ -75,7 +75,9 @@ struct StagePicture::Frame {
     float cell = 16;
 
     float Left(int column) const { return x + float(column) * cell; }
-    float Top(int rowAbove) const { return y + float(LevelCodes::Rows - rowAbove) * cell; }  // top edge of row - 1
+    float Top(int rowAbove) const {
+        return y + float(LevelCodes::Rows - rowAbove) * cell;
+    }  // top edge of row - 1
     Vector2 Centre(int column, int row) const {
         return {x + (float(column) + 0.5f) * cell, y + (float(LevelCodes::Rows - row) - 0.5f) * cell};
     }
@@ -96,11 +98,16 @@ Vector2 StagePicture::SizeFor(int cellPixels, bool legend) {
 
 std::string StagePicture::PickUpName(int id) {
     switch (id) {
-        case 90: return "first-aid card";
-        case 91: return "war-cry card";
-        case 92: return "bomber card";
-        case 93: return "first-aid kit";
-        default: break;
+        case 90:
+            return "first-aid card";
+        case 91:
+            return "war-cry card";
+        case 92:
+            return "bomber card";
+        case 93:
+            return "first-aid kit";
+        default:
+            break;
     }
     if (!IsGun(id)) return "pick-up " + std::to_string(id);
     const int family = id / 10;
@@ -113,7 +120,8 @@ std::shared_ptr<const Sprite> StagePicture::Picture(const std::string& resourceP
     std::shared_ptr<const Sprite> sprite;
     const std::filesystem::path base = store.Root() / resourcePath;
     std::error_code error;
-    if (std::filesystem::exists(base.string() + ".svg", error) || std::filesystem::exists(base.string() + ".png", error))
+    if (std::filesystem::exists(base.string() + ".svg", error) ||
+        std::filesystem::exists(base.string() + ".png", error))
         sprite = store.Load<Sprite>(resourcePath);
     pictures[resourcePath] = sprite;
     return sprite;
@@ -130,7 +138,7 @@ std::shared_ptr<const Sprite> StagePicture::PickUpPicture(int id) {
         if (const GameObject* t = store.LoadPrefab(path)) sprite = FirstPicture(*t);
     }
     if (!sprite) {
-        sprite = IsGun(id)   ? Picture("Guns/Gun" + std::to_string(id))
+        sprite = IsGun(id)  ? Picture("Guns/Gun" + std::to_string(id))
                  : id == 93 ? Picture("PickUps/FirstAidKit")
                             : Picture("PickUps/Card" + std::to_string(id));
     }
@@ -141,7 +149,8 @@ std::shared_ptr<const Sprite> StagePicture::PickUpPicture(int id) {
 const std::vector<std::shared_ptr<const Sprite>>& StagePicture::SideObjectPictures(int mission) {
     if (const auto found = sidePictures.find(mission); found != sidePictures.end()) return found->second;
     std::vector<std::shared_ptr<const Sprite>>& list = sidePictures[mission];
-    for (const std::string& path : store.ListFolder(LevelRules::SideObjectFolder(mission), {ResourceStore::PrefabExtension})) {
+    for (const std::string& path :
+         store.ListFolder(LevelRules::SideObjectFolder(mission), {ResourceStore::PrefabExtension})) {
         const GameObject* t = store.LoadPrefab(path);
         list.push_back(t ? FirstPicture(*t) : nullptr);
     }
@@ -151,12 +160,14 @@ const std::vector<std::shared_ptr<const Sprite>>& StagePicture::SideObjectPictur
 const std::vector<std::string>& StagePicture::SoldierKinds(int mission) {
     if (const auto found = soldierKinds.find(mission); found != soldierKinds.end()) return found->second;
     std::vector<std::string>& names = soldierKinds[mission];
-    for (const std::string& path : store.ListFolder(LevelRules::SoldierFolder(mission), {ResourceStore::PrefabExtension}))
+    for (const std::string& path :
+         store.ListFolder(LevelRules::SoldierFolder(mission), {ResourceStore::PrefabExtension}))
         names.push_back(std::filesystem::path(path).filename().string());
     return names;
 }
 
-void StagePicture::Draw(PictureCanvas& canvas, Vector2 origin, int cellPixels, const Stage& stage, bool legend) {
+void StagePicture::Draw(PictureCanvas& canvas, Vector2 origin, int cellPixels, const Stage& stage,
+                        bool legend) {
     const Vector2 size = SizeFor(cellPixels, legend);
     canvas.FillRect(origin.x, origin.y, size.x, size.y, kBackground);
     Frame f;
@@ -164,7 +175,8 @@ void StagePicture::Draw(PictureCanvas& canvas, Vector2 origin, int cellPixels, c
     f.x = origin.x + kMargin + kRowLabels;
     f.y = origin.y + (legend ? 34.0f : 18.0f);
 
-    const std::string title = "mission " + std::to_string(stage.mission) + ", stage " + std::to_string(stage.stage) +
+    const std::string title = "mission " + std::to_string(stage.mission) + ", stage " +
+                              std::to_string(stage.stage) +
                               (stage.stage == rules.stagesPerMission - 1 ? " (boss)" : "");
     canvas.DrawText(title, {origin.x + kMargin, origin.y + 4}, TextStyle(legend ? 20 : 11, kInk, true));
 
@@ -308,20 +320,27 @@ void StagePicture::DrawPlaces(PictureCanvas& canvas, const Frame& f, const Stage
     label.vertical = TextRenderer::VAlign::Middle;
     for (const StageLayout::Place& place : layout.KeyPlaces()) {
         const Vector2 c = f.Centre(place.cell);
-        const bool blocked = !field.WalkerCanPass(LevelCodes::CellX(place.cell), LevelCodes::CellY(place.cell));
+        const bool blocked =
+            !field.WalkerCanPass(LevelCodes::CellX(place.cell), LevelCodes::CellY(place.cell));
         const float r = f.cell * 0.55f;
         if (place.label.starts_with("stand")) {
             // A pennant on a pole.
-            canvas.Line({c.x - r * 0.5f, c.y + r}, {c.x - r * 0.5f, c.y - r * 1.3f}, kOutline, std::max(2.0f, f.cell / 7));
-            canvas.FillPolygon({{c.x - r * 0.5f, c.y - r * 1.3f}, {c.x + r * 1.1f, c.y - r * 0.85f}, {c.x - r * 0.5f, c.y - r * 0.4f}},
+            canvas.Line({c.x - r * 0.5f, c.y + r}, {c.x - r * 0.5f, c.y - r * 1.3f}, kOutline,
+                        std::max(2.0f, f.cell / 7));
+            canvas.FillPolygon({{c.x - r * 0.5f, c.y - r * 1.3f},
+                                {c.x + r * 1.1f, c.y - r * 0.85f},
+                                {c.x - r * 0.5f, c.y - r * 0.4f}},
                                kGeneralRoute);
-            if (f.cell >= 12) canvas.DrawText(place.label.substr(6), {c.x + r * 0.05f, c.y - r * 0.82f}, label);
+            if (f.cell >= 12)
+                canvas.DrawText(place.label.substr(6), {c.x + r * 0.05f, c.y - r * 0.82f}, label);
         } else if (place.label == "start" || place.label == "walk-in") {
             canvas.Disc(c, r * 0.8f, kOutline);
-            canvas.Disc(c, r * 0.65f, place.label == "start" ? kPlayerColor : Color{0.62f, 0.76f, 0.84f, 0.6f});
+            canvas.Disc(c, r * 0.65f,
+                        place.label == "start" ? kPlayerColor : Color{0.62f, 0.76f, 0.84f, 0.6f});
             if (place.label == "start" && f.cell >= 12) canvas.DrawText("P", c, label);
         } else if (place.label == "exit") {
-            canvas.FillRect(c.x - f.cell * 2.5f, c.y - f.cell * 0.35f, f.cell * 5, f.cell * 0.7f, {0.35f, 0.25f, 0.15f, 0.95f});
+            canvas.FillRect(c.x - f.cell * 2.5f, c.y - f.cell * 0.35f, f.cell * 5, f.cell * 0.7f,
+                            {0.35f, 0.25f, 0.15f, 0.95f});
             canvas.StrokeRect(c.x - f.cell * 2.5f, c.y - f.cell * 0.35f, f.cell * 5, f.cell * 0.7f, kInk, 1);
             if (f.cell >= 12) canvas.DrawText("EXIT", c, label);
         } else if (place.label == "boss") {
@@ -413,7 +432,8 @@ void StagePicture::DrawLegend(PictureCanvas& canvas, Vector2 topLeft, float heig
     };
     const auto gap = [&] { y += 8; };
 
-    line("record " + std::to_string(stage.record) + (stage.id.empty() ? "" : ", id \"" + stage.id + "\""), body);
+    line("record " + std::to_string(stage.record) + (stage.id.empty() ? "" : ", id \"" + stage.id + "\""),
+         body);
     gap();
 
     // Soldiers, by the group they wake with.
@@ -423,20 +443,23 @@ void StagePicture::DrawLegend(PictureCanvas& canvas, Vector2 topLeft, float heig
     line("Soldiers: " + std::to_string(stage.codes.enemies.size()), heading);
     const bool boss = layout.IsBossStage();
     if (boss) {
-        paragraph("The boss stands at (10, 26). No group is woken on this stage: listed soldiers keep their "
-                  "templates' start.",
-                  note);
+        paragraph(
+            "The boss stands at (10, 26). No group is woken on this stage: listed soldiers keep their "
+            "templates' start.",
+            note);
     } else {
         const char* const wakes[] = {"at the start", "as the general leaves stand 1", "as he leaves stand 2"};
         for (int g = 0; g < StageLayout::kGroups; ++g) {
             const int n = static_cast<int>(std::count(groups.begin(), groups.end(), g));
             canvas.Disc({x + 7, y + 7}, 6, kGroupColors[g]);
-            paragraph("group " + std::to_string(g) + ": " + std::to_string(n) + ", woken " + wakes[g], body, 20);
+            paragraph("group " + std::to_string(g) + ": " + std::to_string(n) + ", woken " + wakes[g], body,
+                      20);
         }
     }
     for (size_t t = 0; t < kinds.size(); ++t) {
         int n = 0;
-        for (const auto& e : stage.codes.enemies) n += LevelCodes::TemplateIndex(e.code) == static_cast<int>(t);
+        for (const auto& e : stage.codes.enemies)
+            n += LevelCodes::TemplateIndex(e.code) == static_cast<int>(t);
         if (n > 0) line(shortKinds[t] + " = " + kinds[t] + " x " + std::to_string(n), note, 20);
     }
     gap();
@@ -447,7 +470,8 @@ void StagePicture::DrawLegend(PictureCanvas& canvas, Vector2 topLeft, float heig
         for (size_t t = 0; t < rules.obstacles->size(); ++t) {
             const LevelRules::Obstacle& kind = (*rules.obstacles)[t];
             int n = 0;
-            for (const auto& o : stage.codes.groundObjs) n += LevelCodes::TemplateIndex(o.code) == static_cast<int>(t);
+            for (const auto& o : stage.codes.groundObjs)
+                n += LevelCodes::TemplateIndex(o.code) == static_cast<int>(t);
             if (n == 0) continue;
             if (const auto sprite = Picture(kind.picture)) {
                 const Vector2 size = sprite->Size();
@@ -481,8 +505,9 @@ void StagePicture::DrawLegend(PictureCanvas& canvas, Vector2 topLeft, float heig
     line(std::string("the player's way to ") + (boss ? "the boss" : "the exit"), body, 22);
     if (!boss) {
         canvas.Line({x, y + 7}, {x + 16, y + 7}, kGeneralRoute, 3);
-        line(std::string("the general's route: ") + (stage.stage > 0 ? "run-in (R), " : "") + "stands 1-3, exit", body,
-             22);
+        line(std::string("the general's route: ") + (stage.stage > 0 ? "run-in (R), " : "") +
+                 "stands 1-3, exit",
+             body, 22);
         canvas.Polyline({{x, y + 7}, {x + 16, y + 7}}, {1, 1, 1, 0.55f}, 1, 3);
         line("stand rows: group boundaries", body, 22);
     }

@@ -28,7 +28,8 @@ StageLayout::Codes StageLayout::CodesOf(const VarnLevel& record) {
             listed(record.Enemies())};
 }
 
-std::vector<int> StageLayout::WakeGroups(const std::vector<Listed>& soldiers, const std::array<int, 3>& standCells) {
+std::vector<int> StageLayout::WakeGroups(const std::vector<Listed>& soldiers,
+                                         const std::array<int, 3>& standCells) {
     std::array<int, kGroups> boundaries{};
     int k = 0;
     for (size_t b = 0; b < soldiers.size(); ++b) {
@@ -42,8 +43,9 @@ std::vector<int> StageLayout::WakeGroups(const std::vector<Listed>& soldiers, co
     // Later groups first, so that a soldier in two wake ranges keeps the earlier group.
     for (int g = kGroups - 1; g >= 0; --g) {
         const int start = g == 0 ? 0 : boundaries[static_cast<size_t>(g - 1)];
-        const int end =
-            (g == kGroups - 1 || boundaries[static_cast<size_t>(g)] == 0) ? count : boundaries[static_cast<size_t>(g)];
+        const int end = (g == kGroups - 1 || boundaries[static_cast<size_t>(g)] == 0)
+                            ? count
+                            : boundaries[static_cast<size_t>(g)];
         for (int i = start; i < end; ++i) groups[static_cast<size_t>(i)] = g;
     }
     return groups;

@@ -51,7 +51,8 @@ public:
     // The group (0 to 2) the enemy manager wakes each listed soldier with: walking the list, the
     // first soldier beyond stand row k opens group k + 1, one boundary tested per soldier; a
     // boundary at index 0 reads as unset, and waking group 0 then wakes everyone.
-    static std::vector<int> WakeGroups(const std::vector<Listed>& soldiers, const std::array<int, 3>& standCells);
+    static std::vector<int> WakeGroups(const std::vector<Listed>& soldiers,
+                                       const std::array<int, 3>& standCells);
 
     const FieldMap& Field() const { return field; }
     const std::vector<Overlap>& Overlaps() const { return overlaps; }

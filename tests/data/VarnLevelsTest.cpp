@@ -156,9 +156,12 @@ TEST(VarnLevelsPackagedTest, ThePackagedFileHoldsEveryStage) {
     const auto records = levels.Items();
     ASSERT_TRUE(records);
     ASSERT_GE(records->size(), static_cast<size_t>(VarnLevels::TotalLevels * VarnLevels::levelSize));
-    for (const auto& record : *records) {
+    for (size_t i = 0; i < records->size(); ++i) {
+        const auto& record = (*records)[i];
         EXPECT_FALSE(record->GroundObjs().empty()) << record->where;
-        EXPECT_FALSE(record->Enemies().empty()) << record->where;
+        // A boss stage wakes no soldier group, so the boss fights alone there.
+        const bool bossStage = i % VarnLevels::levelSize == VarnLevels::levelSize - 1;
+        EXPECT_EQ(record->Enemies().empty(), bossStage) << record->where;
     }
 }
 

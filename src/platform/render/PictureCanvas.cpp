@@ -15,7 +15,9 @@ namespace {
 constexpr int kCircleSegments = 32;
 
 SDL_Color ToSdl(Color c) {
-    const auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    const auto channel = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 
@@ -110,8 +112,10 @@ void PictureCanvas::Polyline(const std::vector<Vector2>& points, Color c, float 
             if (drawn) Line(a + d * (s / length), a + d * ((s + step) / length), c, width);
             s += step;
             phase += step;
-            if (phase >= 2 * dash - kTiny) phase = 0;
-            else if (drawn && phase >= dash - kTiny) phase = dash;
+            if (phase >= 2 * dash - kTiny)
+                phase = 0;
+            else if (drawn && phase >= dash - kTiny)
+                phase = dash;
         }
     }
 }
@@ -145,11 +149,13 @@ void PictureCanvas::Ring(Vector2 centre, float radius, Color c, float thickness)
 
 void PictureCanvas::FillPolygon(const std::vector<Vector2>& corners, Color c) {
     std::vector<int> indices;
-    for (int i = 1; i + 1 < static_cast<int>(corners.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+    for (int i = 1; i + 1 < static_cast<int>(corners.size()); ++i)
+        indices.insert(indices.end(), {0, i, i + 1});
     Geometry(corners, indices, c);
 }
 
-void PictureCanvas::DrawSprite(const Sprite& sprite, float x, float y, float w, float h, float degrees, Color tint) {
+void PictureCanvas::DrawSprite(const Sprite& sprite, float x, float y, float w, float h, float degrees,
+                               Color tint) {
     const int pw = std::max(1, static_cast<int>(std::lround(w)));
     const int ph = std::max(1, static_cast<int>(std::lround(h)));
     const SpriteCache::Raster& raster = sprites->Get(sprite, pw, ph);
