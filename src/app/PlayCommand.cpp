@@ -6,7 +6,6 @@
 #include <memory>
 #include <random>
 
-#include "app/DemoScene.h"
 #include "app/GameWorld.h"
 #include "platform/audio/MixerBackend.h"
 #include "platform/content/DataFolders.h"
@@ -62,7 +61,7 @@ std::optional<PlayCommand::Options> PlayCommand::Parse(const std::vector<std::st
             o.fullscreen = true;
             continue;
         }
-        if (a == "--window" || a == "--seed" || a == "--data-dir" || a == "--quit-after") {
+        if (a == "--window" || a == "--seed" || a == "--data-dir" || a == "--quit-after" || a == "--scene") {
             const std::string* v = value();
             if (!v) {
                 error = a + " needs a value";
@@ -81,6 +80,7 @@ std::optional<PlayCommand::Options> PlayCommand::Parse(const std::vector<std::st
                 }
                 o.seed = seed;
             }
+            if (a == "--scene") o.sceneFile = *v;
             if (a == "--data-dir") {
                 if (v->empty()) {
                     error = "--data-dir wants a folder";
@@ -163,13 +163,9 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
         scene.AddSystem<UIRenderer>(renderer, *window);
         input.SetOverlay(&scene.AddSystem<DevOverlay>(renderer));
         GameWorld::AddSystems(scene, MixerBackend::CreateOrNull());
-        // Until the game's scene file is authored, the drawing demo stands in for it.
-        const std::filesystem::path sceneFile = GameWorld::MainSceneFile();
-        if (std::filesystem::exists(sceneFile)) {
-            if (!GameWorld::LoadScene(scene, sceneFile)) return 2;
-        } else {
-            DemoScene::Build(scene);
-        }
+        const std::filesystem::path sceneFile =
+            options->sceneFile.empty() ? GameWorld::MainSceneFile() : std::filesystem::path(options->sceneFile);
+        if (!GameWorld::LoadScene(scene, sceneFile)) return 2;
 
         FramePacer pacer;
         while (!window->QuitRequested()) {

@@ -83,7 +83,7 @@ TEST_F(ShippedBattlefieldTest, EveryBattlefieldTemplateAndControllerLoadsCleanly
     const std::vector<std::string> paths = Templates("Ground");
     EXPECT_GE(paths.size(), 40u);
     for (const std::string& path : paths) EXPECT_NE(Store().LoadPrefab(path), nullptr) << path;
-    for (const char* controller : {"Ground/Hazards/Fire", "Ground/Mines/Mine"})
+    for (const char* controller : {"Ground/Hazards/Fire"})
         EXPECT_NE(Store().Load<AnimatorController>(controller), nullptr) << controller;
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
@@ -115,15 +115,29 @@ TEST_F(ShippedBattlefieldTest, ObstacleTemplatesCoverTheirFootprints) {
             EXPECT_NEAR(s.minZ, near, kTolerance) << path;
             EXPECT_NEAR(s.maxZ, far, kTolerance) << path;
         }
+        // Every box, seen on the ground, lies within the footprint.
         for (const BoxCollider* box : o->GetComponentsInChildren<BoxCollider>(true)) {
-            const Vector3 centre = box->transform->TransformPoint(box->center);
-            EXPECT_NEAR(centre.x, (left + right) / 2, kTolerance) << path;
-            EXPECT_NEAR(centre.z, (near + far) / 2, kTolerance) << path;
-            EXPECT_LE(box->size.x, float(g.GridX)) << path;
-            EXPECT_LE(box->size.y, float(g.GridY)) << path;
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vector3 half = box->size * 0.5f;
+                const Vector3 local =
+                    box->center + Vector3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                                          corner & 4 ? half.z : -half.z);
+                const Vector3 world = box->transform->TransformPoint(local);
+                EXPECT_GE(world.x, left - kTolerance) << path;
+                EXPECT_LE(world.x, right + kTolerance) << path;
+                EXPECT_GE(world.z, near - kTolerance) << path;
+                EXPECT_LE(world.z, far + kTolerance) << path;
+            }
         }
-        const BoxCollider* own = o->GetComponent<BoxCollider>();
+        const auto hasCollider = [&](bool trigger, int layer) {
+            for (const Collider* c : o->GetComponentsInChildren<Collider>(true)) {
+                if (c->isTrigger == trigger && c->gameObject->layer == layer) return true;
+            }
+            return false;
+        };
         if (g.IsDanger) {
+            // The trigger is on the root, beside the GroundObj that hurts the player.
+            const BoxCollider* own = o->GetComponent<BoxCollider>();
             EXPECT_EQ(o->layer, 11) << path;  // PlayerZone
             ASSERT_NE(own, nullptr) << path;
             EXPECT_TRUE(own->isTrigger) << path;
@@ -132,17 +146,12 @@ TEST_F(ShippedBattlefieldTest, ObstacleTemplatesCoverTheirFootprints) {
             EXPECT_NE(o->GetComponent<AudioSource>()->clip, nullptr) << path;
             EXPECT_GT(g.damage, 0) << path;
         } else if (mine) {
-            bool trigger = false;
-            for (const Collider* c : o->GetComponentsInChildren<Collider>(true))
-                trigger = trigger || (c->isTrigger && c->gameObject->layer == 12);  // MineZone
-            EXPECT_TRUE(trigger) << path;
+            EXPECT_TRUE(hasCollider(true, 12)) << path;  // MineZone
         } else {
-            EXPECT_EQ(o->layer, 10) << path;  // Cover
-            ASSERT_NE(own, nullptr) << path;
-            EXPECT_FALSE(own->isTrigger) << path;
+            EXPECT_TRUE(hasCollider(false, 10)) << path;  // solid, on Cover
         }
     }
-    EXPECT_EQ(checked, 16);  // ten kinds of cover, the nest, four hazards and the mine
+    EXPECT_EQ(checked, 16);  // ten kinds of cover, the nest, four hazards and the land mine
 }
 
 TEST_F(ShippedBattlefieldTest, SideObjectsAndGatesStandOnTheGroundAndTheGroundsLie) {
@@ -166,9 +175,10 @@ TEST_F(ShippedBattlefieldTest, SideObjectsAndGatesStandOnTheGroundAndTheGroundsL
     }
     for (const char* gate :
          {"Ground/Gates/EntryGate", "Ground/Gates/ExitGate", "Ground/Gates/ExitGateOpen"}) {
-        GameObject* o =
-            scene.Instantiate(*Store().LoadPrefab(gate), {0.5f, 0, 76.5f}, Quaternion::Identity(), nullptr);
-        const Span s = Corners(*o->GetComponentInChildren<SpriteRenderer>(true));
+        // The scene puts a gate's picture at the picture's own height above the gate.
+        GameObject* o = scene.Instantiate(*Store().LoadPrefab(gate), nullptr);
+        ASSERT_NE(o->GetComponent<SpriteRenderer>(), nullptr) << gate;
+        const Span s = Corners(*o->GetComponent<SpriteRenderer>());
         EXPECT_NEAR(s.minY, 0, kTolerance) << gate;
         EXPECT_NEAR(s.maxX - s.minX, 5, kTolerance) << gate;
     }

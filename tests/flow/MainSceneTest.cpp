@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "../support/StageFolders.h"
+#include "app/GameWorld.h"
 #include "battlefield/VarnGroundManager.h"
 #include "combat/VarnPlayer.h"
 #include "data/ObjectPoolManager.h"
 #include "flow/GameManager.h"
 #include "flow/VarnLevelExitGate.h"
 #include "flow/VarnLevelManager.h"
-#include "platform/audio/AudioClipStore.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -26,18 +26,14 @@ namespace {
 // mission's first stage opens.
 TEST(MainScene, LoadsStartsAtTheHomeScreenAndOpensAMission) {
     PrefsStore::SetMain(PrefsStore::OpenInMemory());
-    const varn::testing::StageFolders stages("stage");  // stage records that need no templates
+    const varn::testing::StageFolders stages("stage", true);  // stage records that need no templates
     std::vector<std::string> problems;
     Log::SetListener([&problems](LogLevel level, std::string_view line) {
         if (level != LogLevel::Info) problems.emplace_back(line);
     });
-    // The game's own templates and pictures over the fixture's level file.
-    ResourceStore::SetMain(
-        std::make_unique<ResourceStore>(std::string(VARN_SOURCE_DIR) + "/assets/resources"));
-    ResourceStore& store = ResourceStore::Main();
-    AudioClipStore::AddLoaderTo(store);
     Scene scene;
-    store.LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json", scene);
+    GameWorld::AddSystems(scene, nullptr);
+    ResourceStore::Main().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json", scene);
     scene.RunFrames(2);
     const bool homeShown = VarnUIManager::Instance && VarnUIManager::Instance->homeScreenObj->ActiveSelf();
     VarnUIManager::Instance->StartMission(0);
@@ -58,6 +54,27 @@ TEST(MainScene, LoadsStartsAtTheHomeScreenAndOpensAMission) {
     EXPECT_FALSE(VarnLevelExitGate::Instance()->openGateSprite->ActiveSelf());
     EXPECT_NE(VarnLevelManager::Instance()->playerPrefab.Get(), nullptr);
     EXPECT_EQ(VarnGroundManager::Instance()->GetGroundPos(0, 0, true), (Vector3{-9.5f, 0, 0.5f}));
+}
+
+// The scene's pooled effects free themselves when their particles have died, and are reused.
+TEST(MainScene, PooledEffectsFreeThemselvesWhenTheirParticlesDie) {
+    PrefsStore::SetMain(PrefsStore::OpenInMemory());
+    const varn::testing::StageFolders stages("stage", true);
+    Scene scene;
+    GameWorld::AddSystems(scene, nullptr);
+    ResourceStore::Main().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json", scene);
+    scene.RunFrames(1);
+    ASSERT_TRUE(ObjectPoolManager::Instance);
+    ObjectPoolManager& pool = *ObjectPoolManager::Instance;
+    for (const char* tag : {"blood", "dustPuff", "pickUpEffect"}) {
+        SCOPED_TRACE(tag);
+        GameObject* effect = pool.SpawnFromPool(tag, {0, 0, 5}, Quaternion::Identity());
+        ASSERT_NE(effect, nullptr);
+        EXPECT_TRUE(effect->ActiveSelf());
+        scene.RunSeconds(2);
+        EXPECT_FALSE(effect->ActiveSelf());
+        EXPECT_EQ(pool.SpawnFromPool(tag, {1, 0, 5}, Quaternion::Identity()), effect);
+    }
 }
 
 }  // namespace

@@ -13,12 +13,19 @@ namespace varn::testing {
 
 class StageFolders {
 public:
-    // fixture: a folder under tests/fixtures holding assets/packaged and assets/resources.
-    explicit StageFolders(const std::string& fixture) : saved(DataFolders::Main()) {
-        const std::filesystem::path assets =
-            std::filesystem::path(VARN_SOURCE_DIR) / "tests/fixtures" / fixture / "assets";
-        DataFolders::SetMain({assets, {}});
-        ResourceStore::SetMain(std::make_unique<ResourceStore>(assets / "resources"));
+    // fixture: a folder under tests/fixtures holding assets/packaged and assets/resources. With
+    // gameResources the game's own assets serve, and the fixture's level file comes in as the
+    // writable folder's copy, which takes precedence over the packaged one.
+    explicit StageFolders(const std::string& fixture, bool gameResources = false)
+        : saved(DataFolders::Main()) {
+        const std::filesystem::path source(VARN_SOURCE_DIR);
+        const std::filesystem::path assets = source / "tests/fixtures" / fixture / "assets";
+        if (gameResources) {
+            DataFolders::SetMain({source / "assets", assets / "packaged"});
+        } else {
+            DataFolders::SetMain({assets, {}});
+        }
+        ResourceStore::SetMain(std::make_unique<ResourceStore>(DataFolders::Main().Resources()));
         VarnLevels::Instance()->Clear();
     }
     StageFolders(const StageFolders&) = delete;

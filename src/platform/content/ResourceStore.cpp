@@ -141,7 +141,7 @@ std::vector<std::string> ResourceStore::ListFolder(const std::string& folder,
                                                    const std::vector<std::string>& extensions) const {
     std::vector<std::string> out;
     const fs::path dir = root / folder;
-    if (!SafePath(folder) || !fs::is_directory(dir)) return out;
+    if ((!folder.empty() && !SafePath(folder)) || !fs::is_directory(dir)) return out;  // "" is the whole store
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
         if (!entry.is_regular_file()) continue;
         const std::string rel = fs::relative(entry.path(), root).generic_string();
