@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test bench asan-test deps build debug clean format art-sheet
+.PHONY: run test bench asan-test deps build debug clean format art-sheet levels-sheet
 
 run: build
 	./build/release/varn play
@@ -39,6 +39,10 @@ art-sheet: deps
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+# The fifteen stages drawn from above on one sheet, docs/levels-sheet.png, which the README shows.
+levels-sheet: build
+	./build/release/varn levels render --record all -o docs/levels-sheet.png
 
 clean:
 	rm -rf build
