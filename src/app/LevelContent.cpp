@@ -127,69 +127,92 @@ std::string LevelContent::ResourcePathOf(const std::filesystem::path& resources,
                                           : (relative.parent_path() / relative.stem()).generic_string();
 }
 
+namespace {
+
+using Role = LevelRules::Obstacle::Role;
+
+Role RoleOf(const GameObject& t, const GroundObj& g) {
+    if (g.IsDanger) return Role::Hazard;
+    if (HasComponentNamed(t, "VarnGunMachineEnemy")) return Role::MachineGun;
+    if (HasComponentNamed(t, "Mine") || HasMineZoneTrigger(t)) return Role::Mine;
+    return Role::Cover;
+}
+
+// The ground manager's obstacle templates, as the level tools see them; none (with a warning)
+// when one of them is not a GroundObj template.
+std::optional<std::vector<LevelRules::Obstacle>> ReadObstacles(const std::filesystem::path& resources,
+                                                               const json& list, const std::string& where,
+                                                               std::vector<std::string>& warnings) {
+    ResourceStore store(resources);
+    AudioClipStore::AddLoaderTo(store);
+    std::vector<LevelRules::Obstacle> obstacles;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const bool isPrefab =
+            list[i].is_object() && list[i].contains("prefab") && list[i]["prefab"].is_string();
+        const GameObject* t = isPrefab ? store.LoadPrefab(list[i]["prefab"].get<std::string>()) : nullptr;
+        const GroundObj* g = t ? t->GetComponent<GroundObj>() : nullptr;
+        if (!g) {
+            warnings.push_back(where + "[" + std::to_string(i) +
+                               "]: not a GroundObj template; obstacles are not laid out");
+            return std::nullopt;
+        }
+        LevelRules::Obstacle o{t->name, g->GridX, g->GridY, RoleOf(*t, *g), ""};
+        if (const auto* sprite = t->GetComponentInChildren<SpriteRenderer>(true); sprite && sprite->sprite)
+            o.picture = LevelContent::ResourcePathOf(resources, sprite->sprite->path);
+        obstacles.push_back(o);
+    }
+    return obstacles;
+}
+
+void ReadEnemyCells(const json& manager, LevelRules& rules) {
+    const auto cell = [&](const char* field, int& into) {
+        if (manager.contains(field) && manager[field].is_number_integer()) into = manager[field].get<int>();
+    };
+    if (manager.contains("ArmyGenStandPos") && manager["ArmyGenStandPos"].is_array() &&
+        manager["ArmyGenStandPos"].size() == rules.standCells.size()) {
+        for (size_t i = 0; i < rules.standCells.size(); ++i) {
+            if (manager["ArmyGenStandPos"][i].is_number_integer())
+                rules.standCells[i] = manager["ArmyGenStandPos"][i].get<int>();
+        }
+    }
+    cell("ExitGatePos", rules.exitCell);
+    cell("ArmyGenRunStartPos", rules.runInCell);
+}
+
+}  // namespace
+
 LevelContent LevelContent::Load(const std::filesystem::path& resources,
                                 const std::filesystem::path& sceneFile) {
     LevelContent content;
     content.rules = LevelRules::FromResources(resources);
-    const std::string where = sceneFile.string();
-    json scene;
     std::error_code missing;
     if (!std::filesystem::exists(sceneFile, missing)) return content;  // no scene: nothing more is known
+    json scene;
     try {
         scene = PrefabLoader::ReadJsonFile(sceneFile);
     } catch (const ContentError& e) {
         content.warnings.push_back(std::string(e.what()) + "; obstacles are not laid out");
         return content;
     }
+    const std::string where = sceneFile.string();
     const json& objects = scene.contains("objects") ? scene["objects"] : json::array();
-
     LevelRules& rules = content.rules;
+
     Vector3 corner(-10, 0, 0);
-    const Found ground = FindComponent(objects, "VarnGroundManager", "");
-    if (!ground.component) {
-        content.warnings.push_back(where + ": no VarnGroundManager; obstacles are not laid out");
-    } else {
+    if (const Found ground = FindComponent(objects, "VarnGroundManager", ""); ground.component) {
         if (const auto ref = RefPath(*ground.component, "disRef")) {
             if (const auto p = ScenePosition(objects, *ref)) corner = *p;
         }
-        ResourceStore store(resources);
-        AudioClipStore::AddLoaderTo(store);
-        const json list = ground.component->value("GroundObjPrefabs", json::array());
-        std::vector<LevelRules::Obstacle> obstacles;
-        for (size_t i = 0; i < list.size(); ++i) {
-            const std::string field = where + ": " + ground.path + ": VarnGroundManager: GroundObjPrefabs[" +
-                                      std::to_string(i) + "]";
-            const bool isPrefab =
-                list[i].is_object() && list[i].contains("prefab") && list[i]["prefab"].is_string();
-            GameObject* t = isPrefab ? store.LoadPrefab(list[i]["prefab"].get<std::string>()) : nullptr;
-            const GroundObj* g = t ? t->GetComponent<GroundObj>() : nullptr;
-            if (!g) {
-                content.warnings.push_back(field + ": not a GroundObj template; obstacles are not laid out");
-                obstacles.clear();
-                break;
-            }
-            LevelRules::Obstacle o;
-            o.name = t->name;
-            o.gridX = g->GridX;
-            o.gridY = g->GridY;
-            o.role = g->IsDanger                                    ? LevelRules::Obstacle::Role::Hazard
-                     : HasComponentNamed(*t, "VarnGunMachineEnemy") ? LevelRules::Obstacle::Role::MachineGun
-                     : HasComponentNamed(*t, "Mine") || HasMineZoneTrigger(*t)
-                         ? LevelRules::Obstacle::Role::Mine
-                         : LevelRules::Obstacle::Role::Cover;
-            if (const auto* sprite = t->GetComponentInChildren<SpriteRenderer>(true);
-                sprite && sprite->sprite)
-                o.picture = ResourcePathOf(resources, sprite->sprite->path);
-            obstacles.push_back(o);
-            if (i + 1 == list.size()) rules.obstacles = obstacles;
-        }
-        if (list.empty()) rules.obstacles = obstacles;
+        rules.obstacles = ReadObstacles(resources, ground.component->value("GroundObjPrefabs", json::array()),
+                                        where + ": " + ground.path + ": VarnGroundManager: GroundObjPrefabs",
+                                        content.warnings);
+    } else {
+        content.warnings.push_back(where + ": no VarnGroundManager; obstacles are not laid out");
     }
-
-    const Found levels = FindComponent(objects, "VarnLevelManager", "");
-    if (levels.component) {
+    if (const Found levels = FindComponent(objects, "VarnLevelManager", ""); levels.component) {
         if (const auto ref = RefPath(*levels.component, "LevelStartPos")) {
             if (const auto p = ScenePosition(objects, *ref)) {
+                // The stage reset puts the player 3 units back; his walk-in takes him 3.5 forward.
                 rules.playerStartCell = CellUnder(*p - Vector3(0, 0, 3), corner);
                 rules.walkInEndCell = CellUnder(*p + Vector3(0, 0, 0.5f), corner);
             } else {
@@ -199,21 +222,8 @@ LevelContent LevelContent::Load(const std::filesystem::path& resources,
             }
         }
     }
-    const Found enemies = FindComponent(objects, "VarnEnemyManager", "");
-    if (enemies.component) {
-        const json& e = *enemies.component;
-        if (e.contains("ArmyGenStandPos") && e["ArmyGenStandPos"].is_array() &&
-            e["ArmyGenStandPos"].size() == 3) {
-            for (size_t i = 0; i < 3; ++i) {
-                if (e["ArmyGenStandPos"][i].is_number_integer())
-                    rules.standCells[i] = e["ArmyGenStandPos"][i].get<int>();
-            }
-        }
-        if (e.contains("ExitGatePos") && e["ExitGatePos"].is_number_integer())
-            rules.exitCell = e["ExitGatePos"].get<int>();
-        if (e.contains("ArmyGenRunStartPos") && e["ArmyGenRunStartPos"].is_number_integer())
-            rules.runInCell = e["ArmyGenRunStartPos"].get<int>();
-    }
+    if (const Found enemies = FindComponent(objects, "VarnEnemyManager", ""); enemies.component)
+        ReadEnemyCells(*enemies.component, rules);
     return content;
 }
 

@@ -404,130 +404,146 @@ void StagePicture::DrawSoldiers(PictureCanvas& canvas, const Frame& f, const Sta
     }
 }
 
-void StagePicture::DrawLegend(PictureCanvas& canvas, Vector2 topLeft, float height, const StageLayout& layout,
-                              const Stage& stage) {
-    float y = topLeft.y;
-    const float x = topLeft.x;
+// A column of legend text: lines and wrapped paragraphs from the top down, with room for an icon
+// before a line.
+struct StagePicture::Legend {
+    PictureCanvas& canvas;
+    float x = 0, y = 0;
     const TextRenderer::Style heading = TextStyle(15, kInk, true);
     const TextRenderer::Style body = TextStyle(13, kInk);
     const TextRenderer::Style note = TextStyle(12, kDimInk);
-    const auto line = [&](const std::string& text, const TextRenderer::Style& style, float indent = 0) {
+
+    void Line(const std::string& text, const TextRenderer::Style& style, float indent = 0) {
         canvas.DrawText(text, {x + indent, y}, style);
         y += float(style.size) + 6;
-    };
-    // Words wrapped to the legend's width.
-    const auto paragraph = [&](const std::string& text, const TextRenderer::Style& style, float indent = 0) {
+    }
+    void Paragraph(const std::string& text, const TextRenderer::Style& style, float indent = 0) {
         std::istringstream words(text);
         std::string word, current;
         while (words >> word) {
             const std::string trial = current.empty() ? word : current + " " + word;
             if (!current.empty() && canvas.MeasureText(trial, style).x > kLegendWidth - indent) {
-                line(current, style, indent);
+                Line(current, style, indent);
                 current = word;
             } else {
                 current = trial;
             }
         }
-        if (!current.empty()) line(current, style, indent);
-    };
-    const auto gap = [&] { y += 8; };
+        if (!current.empty()) Line(current, style, indent);
+    }
+    void Gap() { y += 8; }
+    // A picture fitted into the 16-pixel box before the next line.
+    void Icon(const Sprite& sprite) {
+        const Vector2 size = sprite.Size();
+        const float scale = 16 / std::max(size.x, size.y);
+        canvas.DrawSprite(sprite, x + 8 - size.x * scale / 2, y, size.x * scale, size.y * scale);
+    }
+};
 
-    line("record " + std::to_string(stage.record) + (stage.id.empty() ? "" : ", id \"" + stage.id + "\""),
-         body);
-    gap();
+void StagePicture::DrawLegend(PictureCanvas& canvas, Vector2 topLeft, float height, const StageLayout& layout,
+                              const Stage& stage) {
+    Legend legend{canvas, topLeft.x, topLeft.y};
+    legend.Line(
+        "record " + std::to_string(stage.record) + (stage.id.empty() ? "" : ", id \"" + stage.id + "\""),
+        legend.body);
+    legend.Gap();
+    LegendSoldiers(legend, layout, stage);
+    LegendObstacles(legend, stage);
+    LegendPickUps(legend, stage);
+    LegendLines(legend, layout, stage);
+    legend.Line("Level check", legend.heading);
+    if (stage.problems.empty()) legend.Line("no problems", TextStyle(13, kClean));
+    for (const std::string& problem : stage.problems) {
+        if (legend.y > topLeft.y + height - 20) break;
+        legend.Paragraph(problem, TextStyle(12, kProblem));
+    }
+}
 
-    // Soldiers, by the group they wake with.
-    const std::vector<int> groups = StageLayout::WakeGroups(stage.codes.enemies, rules.standCells);
-    const std::vector<std::string>& kinds = SoldierKinds(stage.mission);
-    const std::vector<std::string> shortKinds = ShortNames(kinds);
-    line("Soldiers: " + std::to_string(stage.codes.enemies.size()), heading);
-    const bool boss = layout.IsBossStage();
-    if (boss) {
-        paragraph(
+void StagePicture::LegendSoldiers(Legend& legend, const StageLayout& layout, const Stage& stage) {
+    legend.Line("Soldiers: " + std::to_string(stage.codes.enemies.size()), legend.heading);
+    if (layout.IsBossStage()) {
+        legend.Paragraph(
             "The boss stands at (10, 26). No group is woken on this stage: listed soldiers keep their "
             "templates' start.",
-            note);
+            legend.note);
     } else {
+        const std::vector<int> groups = StageLayout::WakeGroups(stage.codes.enemies, rules.standCells);
         const char* const wakes[] = {"at the start", "as the general leaves stand 1", "as he leaves stand 2"};
         for (int g = 0; g < StageLayout::kGroups; ++g) {
             const int n = static_cast<int>(std::count(groups.begin(), groups.end(), g));
-            canvas.Disc({x + 7, y + 7}, 6, kGroupColors[g]);
-            paragraph("group " + std::to_string(g) + ": " + std::to_string(n) + ", woken " + wakes[g], body,
-                      20);
+            legend.canvas.Disc({legend.x + 7, legend.y + 7}, 6, kGroupColors[g]);
+            legend.Paragraph("group " + std::to_string(g) + ": " + std::to_string(n) + ", woken " + wakes[g],
+                             legend.body, 20);
         }
     }
+    const std::vector<std::string>& kinds = SoldierKinds(stage.mission);
+    const std::vector<std::string> shortKinds = ShortNames(kinds);
     for (size_t t = 0; t < kinds.size(); ++t) {
-        int n = 0;
-        for (const auto& e : stage.codes.enemies)
-            n += LevelCodes::TemplateIndex(e.code) == static_cast<int>(t);
-        if (n > 0) line(shortKinds[t] + " = " + kinds[t] + " x " + std::to_string(n), note, 20);
+        const auto n = std::count_if(
+            stage.codes.enemies.begin(), stage.codes.enemies.end(),
+            [&](const auto& e) { return LevelCodes::TemplateIndex(e.code) == static_cast<int>(t); });
+        if (n > 0) legend.Line(shortKinds[t] + " = " + kinds[t] + " x " + std::to_string(n), legend.note, 20);
     }
-    gap();
+    legend.Gap();
+}
 
-    // Obstacles, by template.
-    line("Obstacles: " + std::to_string(stage.codes.groundObjs.size()), heading);
-    if (rules.obstacles) {
-        for (size_t t = 0; t < rules.obstacles->size(); ++t) {
-            const LevelRules::Obstacle& kind = (*rules.obstacles)[t];
-            int n = 0;
-            for (const auto& o : stage.codes.groundObjs)
-                n += LevelCodes::TemplateIndex(o.code) == static_cast<int>(t);
-            if (n == 0) continue;
-            if (const auto sprite = Picture(kind.picture)) {
-                const Vector2 size = sprite->Size();
-                const float scale = 16 / std::max(size.x, size.y);
-                canvas.DrawSprite(*sprite, x, y, size.x * scale, size.y * scale);
-            }
-            line(std::to_string(t) + " " + kind.name + " " + std::to_string(kind.gridX) + "x" +
-                     std::to_string(kind.gridY) + ", " + kRoleNames[static_cast<int>(kind.role)] + ": " +
-                     std::to_string(n),
-                 body, 22);
-        }
-    } else {
-        paragraph("The obstacle templates are not known (no scene): drawn as single cells.", note);
+void StagePicture::LegendObstacles(Legend& legend, const Stage& stage) {
+    legend.Line("Obstacles: " + std::to_string(stage.codes.groundObjs.size()), legend.heading);
+    if (!rules.obstacles) {
+        legend.Paragraph("The obstacle templates are not known (no scene): drawn as single cells.",
+                         legend.note);
+        legend.Gap();
+        return;
     }
-    gap();
+    for (size_t t = 0; t < rules.obstacles->size(); ++t) {
+        const LevelRules::Obstacle& kind = (*rules.obstacles)[t];
+        const auto n = std::count_if(
+            stage.codes.groundObjs.begin(), stage.codes.groundObjs.end(),
+            [&](const auto& o) { return LevelCodes::TemplateIndex(o.code) == static_cast<int>(t); });
+        if (n == 0) continue;
+        if (const auto sprite = Picture(kind.picture)) legend.Icon(*sprite);
+        legend.Line(std::to_string(t) + " " + kind.name + " " + std::to_string(kind.gridX) + "x" +
+                        std::to_string(kind.gridY) + ", " + kRoleNames[static_cast<int>(kind.role)] + ": " +
+                        std::to_string(n),
+                    legend.body, 22);
+    }
+    legend.Gap();
+}
 
-    line("Pick-ups: " + std::to_string(stage.codes.pickUps.size()), heading);
+void StagePicture::LegendPickUps(Legend& legend, const Stage& stage) {
+    legend.Line("Pick-ups: " + std::to_string(stage.codes.pickUps.size()), legend.heading);
     for (const auto& p : stage.codes.pickUps) {
         const int id = LevelCodes::ObjectId(p.code);
-        if (const auto sprite = PickUpPicture(id)) {
-            const Vector2 size = sprite->Size();
-            const float scale = 16 / std::max(size.x, size.y);
-            canvas.DrawSprite(*sprite, x + 8 - size.x * scale / 2, y, size.x * scale, size.y * scale);
-        }
-        line(PickUpName(id) + " at " + StageLayout::CellText(LevelCodes::ObjectCell(p.code)), body, 22);
+        if (const auto sprite = PickUpPicture(id)) legend.Icon(*sprite);
+        legend.Line(PickUpName(id) + " at " + StageLayout::CellText(LevelCodes::ObjectCell(p.code)),
+                    legend.body, 22);
     }
-    gap();
+    legend.Gap();
+}
 
-    line("Lines", heading);
-    canvas.Polyline({{x, y + 7}, {x + 16, y + 7}}, kPlayerWay, 2, 4);
-    line(std::string("the player's way to ") + (boss ? "the boss" : "the exit"), body, 22);
+void StagePicture::LegendLines(Legend& legend, const StageLayout& layout, const Stage& stage) {
+    PictureCanvas& canvas = legend.canvas;
+    const float x = legend.x;
+    const auto y = [&] { return legend.y + 7; };
+    const bool boss = layout.IsBossStage();
+    legend.Line("Lines", legend.heading);
+    canvas.Polyline({{x, y()}, {x + 16, y()}}, kPlayerWay, 2, 4);
+    legend.Line(std::string("the player's way to ") + (boss ? "the boss" : "the exit"), legend.body, 22);
     if (!boss) {
-        canvas.Line({x, y + 7}, {x + 16, y + 7}, kGeneralRoute, 3);
-        line(std::string("the general's route: ") + (stage.stage > 0 ? "run-in (R), " : "") +
-                 "stands 1-3, exit",
-             body, 22);
-        canvas.Polyline({{x, y + 7}, {x + 16, y + 7}}, {1, 1, 1, 0.55f}, 1, 3);
-        line("stand rows: group boundaries", body, 22);
+        canvas.Line({x, y()}, {x + 16, y()}, kGeneralRoute, 3);
+        legend.Line(std::string("the general's route: ") + (stage.stage > 0 ? "run-in (R), " : "") +
+                        "stands 1-3, exit",
+                    legend.body, 22);
+        canvas.Polyline({{x, y()}, {x + 16, y()}}, {1, 1, 1, 0.55f}, 1, 3);
+        legend.Line("stand rows: group boundaries", legend.body, 22);
     }
-    canvas.FillRect(x, y + 1, 16, 12, {0, 0, 0, 0.38f});
-    line("outside the camera's view", body, 22);
-    canvas.StrokeRect(x, y + 1, 16, 12, kRoleColors[1], 2);
-    line("hazard: hurts the player on entry", body, 22);
-    canvas.Ring({x + 8, y + 7}, 7, kRoleColors[2], 2);
-    line("mine", body, 22);
-    gap();
-
-    line("Level check", heading);
-    if (stage.problems.empty()) {
-        line("no problems", TextStyle(13, kClean));
-    } else {
-        for (const std::string& problem : stage.problems) {
-            if (y > topLeft.y + height - 20) break;
-            paragraph(problem, TextStyle(12, kProblem));
-        }
-    }
+    canvas.FillRect(x, legend.y + 1, 16, 12, {0, 0, 0, 0.38f});
+    legend.Line("outside the camera's view", legend.body, 22);
+    canvas.StrokeRect(x, legend.y + 1, 16, 12, kRoleColors[1], 2);
+    legend.Line("hazard: hurts the player on entry", legend.body, 22);
+    canvas.Ring({x + 8, y()}, 7, kRoleColors[2], 2);
+    legend.Line("mine", legend.body, 22);
+    legend.Gap();
 }
 
 }  // namespace varn

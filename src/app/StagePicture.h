@@ -42,7 +42,8 @@ public:
     static std::string PickUpName(int id);
 
 private:
-    struct Frame;  // where the field lies on the canvas
+    struct Frame;   // where the field lies on the canvas
+    struct Legend;  // the legend's column of text
 
     void DrawGround(PictureCanvas& canvas, const Frame& f, int mission);
     void DrawGrid(PictureCanvas& canvas, const Frame& f);
@@ -55,6 +56,10 @@ private:
     void DrawSoldiers(PictureCanvas& canvas, const Frame& f, const Stage& stage);
     void DrawLegend(PictureCanvas& canvas, Vector2 topLeft, float height, const StageLayout& layout,
                     const Stage& stage);
+    void LegendSoldiers(Legend& legend, const StageLayout& layout, const Stage& stage);
+    void LegendObstacles(Legend& legend, const Stage& stage);
+    void LegendPickUps(Legend& legend, const Stage& stage);
+    void LegendLines(Legend& legend, const StageLayout& layout, const Stage& stage);
 
     std::shared_ptr<const Sprite> Picture(const std::string& resourcePath);
     std::shared_ptr<const Sprite> PickUpPicture(int id);
