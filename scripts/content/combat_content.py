@@ -311,6 +311,10 @@ HIT_SOUNDS = ["Audio/Battle/Hit%d" % i for i in range(1, 5)]
 DIE_SOUNDS = ["Audio/Battle/Die%d" % i for i in range(1, 5)]
 
 
+# A soldier's or the general's bar above him; the boss's is pinned at the top of the screen.
+ENEMY_BAR = {"component": "HealthBarHandler", "barPrefab": {"prefab": "UI/EnemyHealthBar"}}
+
+
 def player():
     return {"root": {
         "name": "VarnPlayer", "layer": 8,
@@ -322,6 +326,7 @@ def player():
             {"component": "BattleSound", "HitSounds": HIT_SOUNDS, "DieSounds": DIE_SOUNDS},
             {"component": "VarnPlayer", "moveSpeed": 5, "turnSpeed": 8, "HitTarget": {"HitLoc": ref("HitLoc")},
              "playerAnimator": ref("Model:VarnPlayerAnimator"), "walkSound": ref("Steps:SoundElement")},
+            {"component": "HealthBarHandler", "barPrefab": {"prefab": "UI/HealthBar"}},
         ],
         "children": [
             model("VarnPlayerAnimator", "Anim/Player", "Player/Idle"),
@@ -426,14 +431,16 @@ def main():
         for kind in ("Grenadier", "Gunner", "Rifleman"):
             write("Enemies/Lvl%d/Soldier/%s.prefab.json" % (mission, kind),
                   enemy(mission, "Soldier/" + kind, kind, guns[kind], SOLDIER_HP[kind], 1.0, (0.156, 0.281),
-                        [{"component": "VarnEnemySoldier"}], walker=4))
+                        [{"component": "VarnEnemySoldier"}, ENEMY_BAR], walker=4))
         write("Enemies/Lvl%d/Gen/EnemyGen%d.prefab.json" % (mission, mission),
               enemy(mission, "Gen", "EnemyGen", guns["Rifleman"], 60, 1.1, (0.172, 0.309),
                     [{"component": "VarnEnemyGeneral", "gridWalker": ref(".:GridWalker"),
-                      "animator": ref("Model:Animator")}], walker=4.5, passive=False))
+                      "animator": ref("Model:Animator")}, ENEMY_BAR], walker=4.5, passive=False))
         write("Enemies/Lvl%d/Boss/EnemyBoss%d.prefab.json" % (mission, mission),
               enemy(mission, "Boss", "EnemyBoss", guns["Gunner"], 400, 1.45, (0.227, 0.408),
-                    [{"component": "VarnEnemyBoss", "enemy": ref(".:VarnEnemy")}], passive=False))
+                    [{"component": "VarnEnemyBoss", "enemy": ref(".:VarnEnemy")},
+                     {"component": "HealthBarHandler", "barPrefab": {"prefab": "UI/BossBar"}, "fixedBarUIPos": True}],
+                    passive=False))
 
 
 if __name__ == "__main__":
