@@ -2,6 +2,7 @@
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Log.h"
+#include "platform/services/AnalyticsSink.h"
 
 namespace varn {
 
@@ -11,7 +12,8 @@ const bool registered = ComponentRegistry::Add<AnalyticsManager>("AnalyticsManag
 
 void AnalyticsManager::ShootEvent(const std::string& eventName) {
     sentEvents.push_back(eventName);
-    Log::Info("analytics event " + eventName);
+    AnalyticsSink::Main().Send(eventName);
+    Log::Info("Analytics: event " + eventName);
 }
 
 }  // namespace varn

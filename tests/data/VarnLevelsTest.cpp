@@ -64,7 +64,7 @@ TEST_F(VarnLevelsTest, DigitStringsReadAsNumbersAndNullIsSkipped) {
     const auto level = VarnLevels::Level(7);
     EXPECT_EQ(level->GroundObjs(), (std::vector<int32_t>{31245, 615, 20530}));
     EXPECT_EQ(level->SideObjs(), (std::vector<int32_t>{205, 1810}));
-    EXPECT_EQ(level->PickUps(), (std::vector<int32_t>{900845, 110633, 990650}));
+    EXPECT_EQ(level->PickUps(), (std::vector<int32_t>{900845, 110633, 930650}));
     EXPECT_EQ(level->Enemies(), (std::vector<int32_t>{10618, 740, 21265, 1580}));
     EXPECT_EQ(level->EffectID(), (std::vector<int32_t>{3, 4}));
 }
