@@ -210,7 +210,8 @@ def gun(gid, enemy=False):
 
 
 def post_gun():
-    """The machine-gun post: its own gun, fixed in the sandbag ring, firing enemy shells. The root is
+    """The machine-gun post: its own gun, fixed in the sandbag ring, firing enemy shells from a muzzle
+    past its own 2x2 collider (inside it, a shell would burst as it leaves). The root is
     named as a machine gun (id 21), since a gun's id and family are read from its name."""
     return {"root": {
         "name": "Gun21", "layer": 10,
@@ -225,7 +226,7 @@ def post_gun():
         "children": [
             sprite_child("Base", "Ground/MgPost/Base", 1),
             sprite_child("GunSprite", "Ground/MgPost/Gun", 2, position=[0, 0.3, 0]),
-            {"name": "Muzzle", "position": [0, MUZZLE_HEIGHT, 0.97], "children": [
+            {"name": "Muzzle", "position": [0, MUZZLE_HEIGHT, 1.15], "children": [
                 {"name": "Flash", "position": [0, 0, 0.2], "rotation": FLAT, "components": [
                     {"component": "SpriteRenderer", "sortingOrder": 3},
                     {"component": "Animator", "controller": "Anim/MuzzleFlashLong"}]}]},
