@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test bench asan-test deps build debug clean format screenshots art-sheet levels-sheet
+.PHONY: run test bench asan-test fuzz install package deps build debug clean format screenshots art-sheet levels-sheet
 
 run: build
 	./build/release/varn play
@@ -32,6 +32,24 @@ asan-test: deps
 	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Asan $(CMAKE_FLAGS)
 	cmake --build build/asan -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS) --timeout 1200
+
+# Installs the game under PREFIX: bin/varn, share/varn/assets, the desktop entry and the icon.
+PREFIX ?= /usr/local
+install: build
+	cmake --install build/release --prefix "$(PREFIX)"
+
+# A .deb and a .tar.gz of the install, in build/release/packages/.
+package: build
+	cd build/release && cpack
+
+# The fuzz targets (clang, libFuzzer, address and undefined-behaviour sanitizers) in build/fuzz, each
+# run FUZZ_SECONDS (60 by default): `make fuzz FUZZ_SECONDS=600 FUZZ_TARGETS="song prefab"`.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+fuzz: deps
+	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS)
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
+	./scripts/fuzz -t $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # Every picture of the game on one sheet, build/art/art-sheet.png, for review.
 art-sheet: deps

@@ -20,7 +20,7 @@ std::optional<nlohmann::json> LevelFile::Parse(const std::string& file, const st
     text << in.rdbuf();
     try {
         return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond range
         err << prefix << file << ": not valid JSON: " << e.what() << "\n";
         return std::nullopt;
     }

@@ -8,6 +8,7 @@
 #include "app/LevelsRenderCommand.h"
 #include "app/PlayCommand.h"
 #include "app/Version.h"
+#include "platform/content/DataFolders.h"
 
 namespace {
 
@@ -55,6 +56,9 @@ int Dispatch(const std::string& command, const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every command reads the assets found beside the executable (an install's share/varn/assets,
+    // a build tree's assets/); play and sim add the data folder when they start the engine.
+    varn::DataFolders::SetMain({varn::DataFolders::FindAssets({}, varn::DataFolders::ExecutableDir()), {}});
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string command = "play";
     if (!args.empty() && (args[0].empty() || args[0][0] != '-' || args[0] == "--version" ||

@@ -143,9 +143,9 @@ void VarnLevelsChecker::CheckList(ListCheck& list, const nlohmann::json& codes) 
         const auto [ptr, ec] = std::from_chars(text.data(), end, code);
         const bool readable = element.is_number() || element.is_string();
         if (readable && ec == std::errc::result_out_of_range) {
-            list.Add(index, Join(element.dump(), " is beyond the 32-bit range"));
+            list.Add(index, Join(BaseModel::Shown(element), " is beyond the 32-bit range"));
         } else if (!readable || text.empty() || ec != std::errc() || ptr != end) {
-            list.Add(index, Join(element.dump(),
+            list.Add(index, Join(BaseModel::Shown(element),
                                  " is not a whole number (a code is a JSON number or a string of digits)"));
         } else {
             CheckCode(list, index, code);
