@@ -1,7 +1,10 @@
 #include "audio/SoundElement.h"
 
+#include "audio/SoundManger.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 
 namespace varn {
 
@@ -12,6 +15,13 @@ const bool registered = ComponentRegistry::Add<SoundElement>("SoundElement");
 void SoundElement::OnCreate() {
     if (!GetComponent<AudioSource>()) gameObject->AddComponent<AudioSource>();
     audioSource = Ref<AudioSource>(GetComponent<AudioSource>());
+}
+
+void SoundElement::OnStart() {
+    AudioSource* s = Source();
+    if (!s || volumeScaled) return;
+    volumeScaled = true;
+    if (const SoundManger* music = SoundManger::Instance()) s->SetVolume(s->Volume() * music->SFXVolume);
 }
 
 AudioSource* SoundElement::Source() {
@@ -34,6 +44,16 @@ void SoundElement::PlayLoopSound() {
 
 void SoundElement::SetClip(std::shared_ptr<const AudioClip> clp) {
     if (AudioSource* s = Source()) s->clip = std::move(clp);
+}
+
+void SoundElement::PlayRandom(const Clips& clips, const char* listName) {
+    if (clips.empty()) {
+        Log::Error(DebugName() + ": " + listName + " is empty; nothing to play");
+        return;
+    }
+    StopSound();
+    SetClip(clips[static_cast<size_t>(Random::Game().Range(0, static_cast<int>(clips.size())))]);
+    PlaySound();
 }
 
 }  // namespace varn

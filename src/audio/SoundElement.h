@@ -1,8 +1,10 @@
-// One sound of an object (a gate opening, a hazard's hurt, a gun), played through the object's own
-// audio source, which comes with it.
+// One sound of an object (a gate opening, a hazard's hurt, a gun, a voice), played through the
+// object's own audio source, which comes with it. Its volume is scaled by the effects volume once,
+// when it starts.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -13,17 +15,26 @@ namespace varn {
 
 class SoundElement : public Component {
 public:
+    using Clips = std::vector<std::shared_ptr<const AudioClip>>;
+
     void OnCreate() override;
+    void OnStart() override;
 
     virtual void PlaySound();  // from the start, also when already playing
     virtual void StopSound();
     virtual void PlayLoopSound();  // only when not already playing
     void SetClip(std::shared_ptr<const AudioClip> clp);
 
-protected:
     AudioSource* Source();
 
+protected:
+    // Stop, a clip drawn from clips, play; an empty list (a content fault) is reported and silent.
+    void PlayRandom(const Clips& clips, const char* listName);
+
     Ref<AudioSource> audioSource;
+
+private:
+    bool volumeScaled = false;
 };
 
 }  // namespace varn

@@ -16,6 +16,7 @@ void SoundManger::Describe(Fields& f) {
     f.Field("bgPlayMusic", bgPlayMusic);
     f.Field("BgMusicVolume", BgMusicVolume);
     f.Field("SFXVolume", SFXVolume);
+    f.Method("SetBGMusic", [this](bool value) { SetBGMusic(value); });
 }
 
 void SoundManger::OnStart() {
@@ -40,6 +41,16 @@ void SoundManger::PlayBGMusic(bool menuTrack) {
         source->Play();
     } else {
         source->PlayFrom(Random::Game().Range(0.0f, static_cast<float>(source->clip->Length())));
+    }
+}
+
+void SoundManger::SetBGMusic(bool value) {
+    AudioSource* source = bgAudioSource.Get();
+    if (!source) return;
+    if (value) {
+        source->UnPause();
+    } else {
+        source->Pause();
     }
 }
 

@@ -23,6 +23,8 @@ public:
 
     // true: the menu track from its beginning; false: the battle track from a random point.
     void PlayBGMusic(bool menuTrack);
+    // false pauses the music, true resumes it (bound to the options panel's music switch).
+    void SetBGMusic(bool value);
     AudioSource* MusicSource() const { return bgAudioSource.Get(); }
 
 private:

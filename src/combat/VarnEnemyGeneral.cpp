@@ -1,8 +1,14 @@
 #include "combat/VarnEnemyGeneral.h"
 
+#include <string>
+
+#include "audio/GeneralSounds.h"
 #include "battlefield/GridWalker.h"
+#include "combat/VarnEnemy.h"
 #include "combat/VarnEnemyManager.h"
+#include "combat/VarnPlayer.h"
 #include "flow/VarnLevelManager.h"
+#include "platform/anim/Animator.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
@@ -20,6 +26,60 @@ void ReportEscape() {
 
 void VarnEnemyGeneral::Describe(Fields& f) {
     f.Field("gridWalker", gridWalker);
+    f.Field("animator", animator);
+}
+
+void VarnEnemyGeneral::StartUp() {
+    enemy = Ref<VarnEnemy>(GetComponent<VarnEnemy>());
+    const Transform* parent = transform->Parent();
+    generalSounds = Ref<GeneralSounds>(parent ? parent->gameObject->GetComponent<GeneralSounds>() : nullptr);
+}
+
+int VarnEnemyGeneral::StandCount() const {
+    const VarnEnemyManager* manager = VarnEnemyManager::Instance();
+    return manager ? static_cast<int>(manager->ArmyGenStandPos.size()) : VarnEnemyManager::kStands;
+}
+
+float VarnEnemyGeneral::PlayerGenDis() const {
+    const VarnPlayer* player = VarnPlayer::Instance();
+    return player ? transform->Position().z - player->transform->Position().z : 0;
+}
+
+void VarnEnemyGeneral::OnFixedUpdate() {
+    if (!enemy || enemy->Passive || !VarnPlayer::Instance()) return;
+    if (PlayerGenDis() < kFallBackDistance) {
+        enemy->Passive = true;
+        MoveTowardsNextPos();
+    }
+}
+
+void VarnEnemyGeneral::SetMove(bool moving) {
+    if (animator) animator->SetBool("move", moving);
+}
+
+void VarnEnemyGeneral::MoveTowardsStandPos(int i) {
+    VarnEnemyManager* manager = VarnEnemyManager::Instance();
+    if (!manager || !gridWalker) return;
+    if (!gridWalker->MoveToPos(manager->StandCell(i), [this] { OnStandPosReached(); })) return;
+    if (enemy) enemy->Passive = true;  // he holds fire while he runs
+    manager->ActivateEnemySoldiers(i);
+    SetMove(true);
+    if (generalSounds) generalSounds->PlayRunSound();
+    posIndx = i + 1;
+}
+
+void VarnEnemyGeneral::OnStandPosReached() {
+    SetMove(false);
+    if (animator) animator->transform->localPosition = Vector3::Zero();
+    if (enemy) enemy->Passive = false;
+}
+
+void VarnEnemyGeneral::MoveTowardsNextPos() {
+    if (posIndx >= StandCount()) {
+        MoveTowardsEscapePos();
+    } else {
+        MoveTowardsStandPos(posIndx);
+    }
 }
 
 void VarnEnemyGeneral::MoveTowardsEscapePos() {
@@ -27,9 +87,14 @@ void VarnEnemyGeneral::MoveTowardsEscapePos() {
         ReportEscape();  // already escaped and hidden
         return;
     }
-    const VarnEnemyManager* enemies = VarnEnemyManager::Instance();
-    const int exitCell = enemies ? enemies->ExitGatePos : VarnEnemyManager::DefaultExitGatePos;
-    if (gridWalker && gridWalker->MoveToPos(exitCell, [this] { OnEscapePosReached(); })) return;
+    const VarnEnemyManager* manager = VarnEnemyManager::Instance();
+    const int exitCell = manager ? manager->ExitGatePos : VarnEnemyManager::DefaultExitGatePos;
+    if (gridWalker && gridWalker->MoveToPos(exitCell, [this] { OnEscapePosReached(); })) {
+        if (enemy) enemy->Passive = true;
+        SetMove(true);
+        if (generalSounds) generalSounds->PlayEscapeSound();
+        return;
+    }
     // With no way to the exit the stage could never be left: he slips away at once instead.
     Log::Error(DebugName() + ": cannot walk to the exit cell " + std::to_string(exitCell) +
                "; he escapes at once");
@@ -39,6 +104,10 @@ void VarnEnemyGeneral::MoveTowardsEscapePos() {
 void VarnEnemyGeneral::OnEscapePosReached() {
     gameObject->SetActive(false);
     ReportEscape();
+}
+
+void VarnEnemyGeneral::PlayFireSounds() {
+    if (gameObject->ActiveInHierarchy() && generalSounds) generalSounds->PlayFireNowSound();
 }
 
 }  // namespace varn

@@ -1,5 +1,6 @@
-// The enemy general. For now it holds what the mission flow needs of him: the run to the exit gate
-// on his grid walker, after which he hides and the gate opens.
+// The army general of stages 0 to 3: stands at one of three stand positions, falls back along the
+// grid to the next when the player comes close or his soldiers stop firing (waking the next group
+// each time), and finally escapes to the exit gate, which ends the stage.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -7,16 +8,44 @@
 
 namespace varn {
 
+class Animator;
+class GeneralSounds;
 class GridWalker;
+class VarnEnemy;
 
 class VarnEnemyGeneral : public Component {
 public:
-    Ref<GridWalker> gridWalker;  // authored
+    static constexpr float kFallBackDistance = 7;  // along the field, from the player
 
+    // Authored.
+    Ref<GridWalker> gridWalker;
+    Ref<Animator> animator;  // bool "move" while he runs
+
+    // Found at start-up.
+    Ref<VarnEnemy> enemy;
+    Ref<GeneralSounds> generalSounds;  // on his parent object
+
+    int posIndx = 1;  // the stand position he goes to next; 3 once the last is taken
+
+    void OnStart() override { StartUp(); }
+    void OnFixedUpdate() override;
     void Describe(Fields& f) override;
 
+    void StartUp();
+    void MoveTowardsStandPos(int i);
+    void OnStandPosReached();
+    void MoveTowardsNextPos();
+    void MoveTowardsStartPos() { MoveTowardsStandPos(0); }
     void MoveTowardsEscapePos();
     void OnEscapePosReached();
+    void PlayFireSounds();
+
+    // His z minus the player's: positive while he is ahead of the player.
+    float PlayerGenDis() const;
+
+private:
+    void SetMove(bool moving);
+    int StandCount() const;
 };
 
 }  // namespace varn

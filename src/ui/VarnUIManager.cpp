@@ -29,6 +29,7 @@ void VarnUIManager::Describe(Fields& f) {
     f.Field("uiBackSimple", uiBackSimple);
     f.Field("exitArrow", exitArrow);
     f.Field("lowHealth", lowHealth);
+    f.Field("_moveStick", _moveStick);
     f.Method("SetHomeScreen", std::function<void(bool)>([this](bool v) { SetHomeScreen(v); }));
     f.Method("OnMenuPressed", [this] { OnMenuPressed(); });
     f.Method("StartMission", std::function<void(int)>([this](int level) { StartMission(level); }));
@@ -120,6 +121,12 @@ void VarnUIManager::SetExitArrow(bool show) {
 
 void VarnUIManager::SetLowHealth(bool show) {
     Show(lowHealth, show);
+}
+
+Vector3 VarnUIManager::MoveDir() const {
+    if (!ControlsActive || !_moveStick) return Vector3::Zero();
+    const Vector2 axes = _moveStick->Axes();
+    return {axes.x, 0, axes.y};
 }
 
 }  // namespace varn

@@ -8,6 +8,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Text.h"
 
 namespace varn {
@@ -27,6 +28,7 @@ public:
     Ref<Image> uiBackSimple;  // the backdrop that the level-end fade darkens
     Ref<GameObject> exitArrow;
     Ref<GameObject> lowHealth;
+    Ref<Joystick> _moveStick;  // the movement stick
 
     bool ControlsActive = true;  // whether the stick moves the player
 
@@ -46,6 +48,8 @@ public:
     void SetCoins(int value);
     void SetExitArrow(bool show);
     void SetLowHealth(bool show);
+    // The stick as (horizontal, 0, vertical) in world axes; zero while the controls are off.
+    Vector3 MoveDir() const;
 
 private:
     VarnLevelManager* LevelManager();

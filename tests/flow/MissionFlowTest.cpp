@@ -19,9 +19,10 @@ protected:
         w.Frames(1);
     }
     // The stage's enemies die with the general standing near the exit; he runs off and the gate opens.
+    // The stage's general runs from his stand to the exit gate (about 11 s from the first stand).
     void ClearStage() {
         w.levels->OnLevelEnemiesDead();
-        w.Seconds(2);
+        w.Seconds(15);
     }
     // Through the open gate, the level-end fade, and the next stage's build.
     void LeaveThroughGate() {
@@ -326,7 +327,7 @@ TEST(MissionGate, ThePlayerWalkingThroughTheOpenGateEndsTheStage) {
     w.Frames(1);
     w.HandOverControl();
     w.levels->OnLevelEnemiesDead();
-    w.Seconds(2);
+    w.Seconds(15);  // the general's run from his first stand to the exit
     ASSERT_TRUE(w.GateOpen());
     w.Player()->transform->SetPosition(w.ground->GetGroundPos(10, 73, true));
     w.scene.RunFrames(2, 0.02);

@@ -65,6 +65,19 @@ AudioClip AudioClipStore::LoadFile(const std::string& file, const std::string& n
                                        : Synth::Render(SoundRecipe::FromFile(file), name);
 }
 
+namespace {
+// Every resource store loads clips, so prefab and scene files can name them ("Audio/Guns/Pistol").
+const bool registered = ResourceStore::AddStandardLoader(
+    typeid(AudioClip), {AudioClipStore::kRecipeSuffix, AudioClipStore::kSongSuffix},
+    [](const fs::path& file) -> std::shared_ptr<const void> {
+        std::string name = file.generic_string();
+        for (const char* suffix : {AudioClipStore::kRecipeSuffix, AudioClipStore::kSongSuffix}) {
+            if (EndsWith(name, suffix)) name.resize(name.size() - std::string(suffix).size());
+        }
+        return std::make_shared<const AudioClip>(AudioClipStore::LoadFile(file.string(), name));
+    });
+}  // namespace
+
 void AudioClipStore::AddLoaderTo(ResourceStore& store) {
     const fs::path root = store.Root();
     store.AddLoader<AudioClip>({kRecipeSuffix, kSongSuffix}, [root](const fs::path& file) {

@@ -7,8 +7,11 @@ namespace varn {
 
 namespace {
 const bool registered = ComponentRegistry::Add<CapsuleCollider>("CapsuleCollider");
-constexpr EnumName kDirectionNames[] = {{"X", 0}, {"Y", 1}, {"Z", 2}};
 }  // namespace
+
+namespace {
+constexpr EnumName kDirectionNames[] = {{"X", 0}, {"Y", 1}, {"Z", 2}};
+}
 
 void CapsuleCollider::Describe(Fields& f) {
     Collider::Describe(f);

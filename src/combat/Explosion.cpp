@@ -1,0 +1,69 @@
+#include "combat/Explosion.h"
+
+#include "combat/Destructable.h"
+#include "combat/VarnPlayer.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+
+namespace varn {
+
+namespace {
+const bool registered = ComponentRegistry::Add<Explosion>("Explosion");
+constexpr const char* kDeactivate = "Deactivate";
+constexpr const char* kDeactivateCollider = "DeactivateCollider";
+}  // namespace
+
+void Explosion::Describe(Fields& f) {
+    f.Field("damage", damage);
+    f.Field("colder", colder);
+    f.Field("WarningCircle", WarningCircle);
+    f.Field("rb", rb);
+    f.Field("deactivationTime", deactivationTime);
+    f.Field("colliderDeativationTime", colliderDeativationTime);
+    f.Method(kDeactivate, [this] { Deactivate(); });
+    f.Method(kDeactivateCollider, [this] { DeactivateCollider(); });
+}
+
+void Explosion::onSpawned() {
+    CancelCall(kDeactivate);
+    CancelCall(kDeactivateCollider);
+    setCollider(true);
+    CallLater(deactivationTime, kDeactivate, [this] { Deactivate(); });
+    CallLater(colliderDeativationTime, kDeactivateCollider, [this] { DeactivateCollider(); });
+}
+
+bool Explosion::Live() const {
+    return colder && colder->Enabled() && gameObject->ActiveInHierarchy();
+}
+
+void Explosion::OnTriggerEnter(Collider& other) {
+    // Contacts of the same step still arrive after the blast has caught the player.
+    if (!Live()) return;
+    GameObject& target = *other.gameObject;
+    Destructable* health = target.GetComponent<Destructable>();
+    if (!health) return;
+    health->TakeDamage(damage);
+    if (target.GetComponent<VarnPlayer>()) setCollider(false);
+}
+
+void Explosion::setCollider(bool on) {
+    if (colder) colder->SetEnabled(on);
+    SetWarningCircle(on);
+}
+
+void Explosion::SetWarningCircle(bool on) {
+    if (WarningCircle) WarningCircle->SetActive(on);
+}
+
+void Explosion::Deactivate() {
+    gameObject->SetActive(false);
+}
+
+void Explosion::DeactivateCollider() {
+    setCollider(false);
+}
+
+}  // namespace varn

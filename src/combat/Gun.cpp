@@ -1,0 +1,124 @@
+#include "combat/Gun.h"
+
+#include <cctype>
+
+#include "audio/SoundElement.h"
+#include "battlefield/VarnGroundManager.h"
+#include "combat/Bullet.h"
+#include "data/ObjectPoolManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+
+namespace varn {
+
+namespace {
+const bool registered = ComponentRegistry::Add<Gun>("Gun");
+constexpr int kDebrisLayer = 5;  // dropped guns fall against cover, nothing else
+}  // namespace
+
+void Gun::Describe(Fields& f) {
+    f.Field("firingLoc", firingLoc);
+    f.Field("ammoName", ammoName);
+    f.Field("ShellLoc", ShellLoc);
+    f.Field("gunShell", gunShell);
+    f.Field("shellVel", shellVel);
+    f.Field("gunFlash", gunFlash);
+    f.Field("flashSpeed", flashSpeed);
+    f.Field("fireStraight", fireStraight);
+    f.Field("firingRate", firingRate);
+}
+
+void Gun::OnEnable() {
+    if (gunFlash) gunFlash->SetFloat("flshspeed", flashSpeed);
+    gunSound = Ref<SoundElement>(GetComponent<SoundElement>());
+}
+
+int Gun::Id() const {
+    const std::string& name = gameObject->name;
+    if (name.size() < 5 || name.compare(0, 3, "Gun") != 0 ||
+        !std::isdigit(static_cast<unsigned char>(name[3])) ||
+        !std::isdigit(static_cast<unsigned char>(name[4]))) {
+        Log::Error(gameObject->Path() +
+                   ": a gun's name must be \"Gun\" and two digits; its id cannot be read");
+        return -1;
+    }
+    return (name[3] - '0') * 10 + (name[4] - '0');
+}
+
+GameObject* Gun::ShootTowardsLoc(Vector3 target, bool bigAndSlow) {
+    // Drawn on every shot, also when firing straight, so a seed gives the same fight either way.
+    Random& random = Random::Game();
+    const float ox = random.Range(-kAimSpread, kAimSpread);
+    const float oy = random.Range(-kAimSpread, kAimSpread);
+    const float oz = random.Range(-kAimSpread, kAimSpread);
+    const Vector3 aim = target + Vector3(ox, oy, oz);
+    const Vector3 muzzle = firingLoc ? firingLoc->Position() : transform->Position();
+    const Vector3 dir = fireStraight && firingLoc ? firingLoc->Up() : (aim - muzzle).Normalized();
+
+    GameObject* bullet = spawnBullet(muzzle, Quaternion::LookRotation(dir, Vector3::Up()));
+    if (bullet) {
+        Bullet* flight = bullet->GetComponent<Bullet>();
+        if (bigAndSlow) {
+            bullet->transform.localScale *= kBigScale;
+            if (flight) {
+                flight->SetSpeedFactor(kBigSpeedFactor);
+                flight->ExplosionDis =
+                    Vector3::Distance(muzzle, aim);  // an exploding shell bursts at the aim point
+            }
+            bullet->layer = kEnemyShotLayer;
+        } else {
+            bullet->layer = kPlayerShotLayer;
+        }
+    }
+    spawnShell();
+    if (gunFlash) gunFlash->Play("flash", 0, 0);
+    PlayShotSound();
+    return bullet;
+}
+
+void Gun::PlayShotSound() {
+    if (!gunSound) return;
+    // A single-shot gun restarts its sound per shot; an automatic one runs on across shots.
+    if (Index() == 0) {
+        gunSound->PlaySound();
+    } else {
+        gunSound->PlayLoopSound();
+    }
+}
+
+GameObject* Gun::spawnBullet(Vector3 position, Quaternion rotation) {
+    if (!ObjectPoolManager::Instance) {
+        Log::Warning(DebugName() + ": no ObjectPoolManager in the scene; the shot has no bullet");
+        return nullptr;
+    }
+    return ObjectPoolManager::Instance->SpawnFromPool(ammoName, position, rotation);
+}
+
+GameObject* Gun::spawnShell() {
+    if (!gunShell || !ShellLoc) return nullptr;
+    const VarnGroundManager* ground = VarnGroundManager::Instance();
+    Transform* extras = ground ? ground->ExtraObjs.Get() : nullptr;
+    GameObject* shell = Instantiate(*gunShell, ShellLoc->Position(), Quaternion::Identity(), extras);
+    if (Body* body = shell->GetComponent<Body>()) body->velocity = ShellLoc->Forward() * shellVel;
+    return shell;
+}
+
+void Gun::SetGunSound(bool on) {
+    if (!on && gunSound) gunSound->StopSound();
+}
+
+void Gun::Drop() {
+    gameObject->layer = kDebrisLayer;
+    Body* body = GetComponent<Body>();
+    if (!body) body = gameObject->AddComponent<Body>();
+    if (!GetComponent<BoxCollider>()) gameObject->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 1.2f};
+    body->velocity = transform->Forward() * kDropSpeed;
+}
+
+}  // namespace varn

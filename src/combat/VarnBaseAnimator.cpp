@@ -1,0 +1,80 @@
+#include "combat/VarnBaseAnimator.h"
+
+#include "audio/BattleSound.h"
+#include "combat/Destructable.h"
+#include "data/ObjectPoolManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace varn {
+
+namespace {
+const bool registered = ComponentRegistry::Add<VarnBaseAnimator>("VarnBaseAnimator");
+}  // namespace
+
+void VarnBaseAnimator::Describe(Fields& f) {
+    f.Field("numDeathAni", numDeathAni);
+    f.Field("walkPuff", walkPuff);
+    f.Field("dustPuffLoc", dustPuffLoc);
+    f.Method("SpawnBullet", [this] { SpawnBullet(); });
+    f.Method("WalkPuff", [this] { WalkPuff(); });
+    f.Method("OnGroundHit", [this] { OnGroundHit(); });
+    f.Method("OnHit", [this] { OnHit(); });
+}
+
+void VarnBaseAnimator::OnCreate() {
+    animator = Ref<Animator>(GetComponent<Animator>());
+    const Transform* parent = transform->Parent();
+    destruct = Ref<Destructable>(parent ? parent->gameObject->GetComponent<Destructable>() : nullptr);
+    if (destruct) destruct->OnDeath.Add(this, [this] { Die(); });
+}
+
+void VarnBaseAnimator::SpawnBullet() {
+    SpawnBulletNow.Invoke();
+}
+
+void VarnBaseAnimator::WalkPuff() {
+    if (walkPuff) walkPuff->Play();
+}
+
+void VarnBaseAnimator::OnGroundHit() {
+    const Transform* root = transform->Parent();
+    if (BattleSound* sound = root ? root->gameObject->GetComponent<BattleSound>() : nullptr)
+        sound->PlayDieSound();
+    if (ObjectPoolManager::Instance) {
+        const Vector3 at = dustPuffLoc ? dustPuffLoc->Position() : transform->Position();
+        ObjectPoolManager::Instance->SpawnFromPool("dustPuff", at, Quaternion::Identity());
+    }
+}
+
+void VarnBaseAnimator::Die() {
+    const int n = Random::Game().Range(1, numDeathAni + 1);
+    if (!animator) return;
+    animator->SetInteger("dieNum", n);
+    animator->SetTrigger("die");
+}
+
+void VarnBaseAnimator::ResetRoot() {
+    StartRoutine(ResetPoseCoroutine(), "ResetPoseCoroutine");
+}
+
+Routine VarnBaseAnimator::ResetPoseCoroutine() {
+    const Vector3 p = transform->localPosition;
+    const Vector3 e = transform->LocalEulerAngles();
+    float t = 0;
+    do {
+        const float k = math::Clamp01(t);
+        transform->localPosition = Vector3::Lerp(p, Vector3::Zero(), k);
+        // Each angle travels back as a plain number (350 goes the long way, through 180).
+        transform->SetLocalEulerAngles({math::Lerp(e.x, 0, k), math::Lerp(e.y, 0, k), math::Lerp(e.z, 0, k)});
+        co_await NextFrame();
+        t += GetTime().deltaTime * kResetPoseRate;
+    } while (t < 1);
+}
+
+}  // namespace varn

@@ -1,0 +1,110 @@
+#include "combat/VarnEnemy.h"
+
+#include "battlefield/VarnGroundManager.h"
+#include "combat/GunHandler.h"
+#include "combat/VarnEnemyAnimator.h"
+#include "combat/VarnEnemyManager.h"
+#include "combat/VarnPlayer.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+
+namespace varn {
+
+namespace {
+const bool registered = ComponentRegistry::Add<VarnEnemy>("VarnEnemy");
+}  // namespace
+
+void VarnEnemy::Describe(Fields& f) {
+    Destructable::Describe(f);
+    f.Field("HitTarget", HitTarget);
+    f.Field("enemyAnimator", enemyAnimator);
+    f.Field("turnSpeed", turnSpeed);
+    f.Field("Passive", Passive);
+}
+
+void VarnEnemy::OnStart() {
+    gunHandler = Ref<GunHandler>(GetComponent<GunHandler>());
+    player = Ref<VarnPlayer>(VarnPlayer::Instance());
+    if (enemyAnimator) enemyAnimator->SpawnBulletNow.Add(this, [this] { ShootAtPlayer(); });
+    const VarnEnemyManager* manager = VarnEnemyManager::Instance();
+    if (manager && manager->EnemyTargetPrefab) {
+        // Placed as the template is placed, relative to the enemy.
+        targetSprite = Ref<GameObject>(GetScene().Instantiate(*manager->EnemyTargetPrefab, transform));
+        targetSprite->SetActive(false);
+    }
+}
+
+void VarnEnemy::OnUpdate() {
+    if (!IsAlive()) {
+        ResetRot();
+        return;
+    }
+    if (Passive) return;
+    // The player who continues after death is a new object: look him up again once he is gone.
+    if (!player) player = Ref<VarnPlayer>(VarnPlayer::Instance());
+    if (!player) return;
+    const Vector3 d = (player->transform->Position() - transform->Position()).Normalized();
+    _rotDirection = Quaternion::LookRotation(d);
+    transform->SetRotation(
+        Quaternion::Slerp(transform->Rotation(), _rotDirection, GetTime().deltaTime * turnSpeed));
+}
+
+void VarnEnemy::StartShootingAni() {
+    if (enemyAnimator) enemyAnimator->StartFire();
+}
+
+void VarnEnemy::ShootAtPlayer() {
+    if (!IsAlive() || Passive || !gunHandler) return;
+    if (!player) player = Ref<VarnPlayer>(VarnPlayer::Instance());
+    if (!player) return;
+    gunHandler->ShootTowardsLoc(player->HitTarget.HitPos(), true);
+}
+
+void VarnEnemy::SetTargetSprite(bool show) {
+    if (targetSprite) targetSprite->SetActive(show);
+}
+
+void VarnEnemy::ResetRot() {
+    transform->localRotation = Quaternion::Euler(0, transform->LocalEulerAngles().y, 0);
+    if (enemyAnimator) {
+        enemyAnimator->transform->localRotation = Quaternion::Identity();
+        enemyAnimator->transform->localPosition = Vector3::Zero();
+    }
+}
+
+void VarnEnemy::Die() {
+    SetTargetSprite(false);
+    Destructable::Die();
+    DropCoins();
+    ResetRot();
+}
+
+void VarnEnemy::DropCoins() {
+    Random& random = Random::Game();
+    const int n = random.Range(1, 3);
+    const VarnEnemyManager* manager = VarnEnemyManager::Instance();
+    const VarnGroundManager* ground = VarnGroundManager::Instance();
+    const Vector3 at = transform->Position();
+    for (int i = 0; i < n; ++i) {
+        const float x = random.Range(-kCoinSpreadX, kCoinSpreadX);
+        const float z = random.Range(0.0f, kCoinSpreadZ);
+        if (!manager || !manager->CoinPrefab) continue;
+        GameObject* coin =
+            Instantiate(*manager->CoinPrefab, {at.x + x, kCoinHeight, at.z + z}, Quaternion::Identity());
+        if (ground && ground->ExtraObjs) coin->transform.SetParent(ground->ExtraObjs.Get(), true);
+    }
+}
+
+bool VarnEnemy::IsVisible() const {
+    const Camera* camera = Camera::Main();
+    if (!camera) return false;
+    const Vector3 p = camera->WorldToScreen(transform->Position());
+    return p.x > 0 && p.x < camera->ScreenWidth() && p.y > 0 && p.y < camera->ScreenHeight();
+}
+
+}  // namespace varn

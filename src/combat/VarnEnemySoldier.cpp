@@ -1,0 +1,33 @@
+#include "combat/VarnEnemySoldier.h"
+
+#include "battlefield/GridWalker.h"
+#include "combat/VarnEnemy.h"
+#include "combat/VarnEnemyAnimator.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
+
+namespace varn {
+
+namespace {
+const bool registered = ComponentRegistry::Add<VarnEnemySoldier>("VarnEnemySoldier");
+}  // namespace
+
+void VarnEnemySoldier::OnStart() {
+    gridWalker = Ref<GridWalker>(GetComponent<GridWalker>());
+}
+
+void VarnEnemySoldier::DoJkaraEffect(int jkaraIndx) {
+    const VarnEnemy* enemy = GetComponent<VarnEnemy>();
+    if (enemy && enemy->enemyAnimator) enemy->enemyAnimator->DoJkaraRun(jkaraIndx);
+}
+
+void VarnEnemySoldier::MoveTowardsStandPos(int RunPos) {
+    if (!gridWalker) gridWalker = Ref<GridWalker>(GetComponent<GridWalker>());
+    if (gridWalker) gridWalker->MoveToPos(RunPos, [this] { OnStandPosReached(); });
+}
+
+void VarnEnemySoldier::OnStandPosReached() {
+    Destroy(gameObject);
+}
+
+}  // namespace varn
