@@ -2,6 +2,7 @@
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Log.h"
+#include "platform/core/Trace.h"
 
 namespace varn {
 
@@ -11,6 +12,7 @@ const bool registered = ComponentRegistry::Add<AnalyticsManager>("AnalyticsManag
 
 void AnalyticsManager::ShootEvent(const std::string& eventName) {
     sentEvents.push_back(eventName);
+    Trace::Emit("analytics", {{"name", eventName}});
     Log::Info("analytics event " + eventName);
 }
 
