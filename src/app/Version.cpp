@@ -1,5 +1,7 @@
 #include "app/Version.h"
 
 namespace varn {
-const char* VersionString() { return "varn 0.1.0"; }
+const char* VersionString() {
+    return "varn 0.1.0";
+}
 }  // namespace varn

@@ -6,6 +6,7 @@
 #include "app/LevelsCheckCommand.h"
 #include "app/LevelsPathCommand.h"
 #include "app/PlayCommand.h"
+#include "app/SimCommand.h"
 #include "app/Version.h"
 
 namespace {
@@ -14,7 +15,9 @@ void PrintUsage() {
     std::fprintf(stderr,
                  "usage: varn [play] [--window WxH] [--fullscreen] [--seed N] [--data-dir DIR]\n"
                  "                  [--screenshot-at S FILE] [--quit-after S]\n"
-                 "       varn sim [options]\n"
+                 "       varn sim [--data-dir DIR] [--seed N] [--autoplay | --input FILE] [--missions LIST]\n"
+                 "                [--ads ready|none|flaky] [--max-frames N] [--record FILE] [--trace FILE]\n"
+                 "                [--timeline OUT.svg] [--report FILE] [--quiet]\n"
                  "       varn replay FILE [options]\n"
                  "       varn levels check [FILE]\n"
                  "       varn levels path (--record R [FILE] | --grid GRIDFILE) --from X,Y --to X,Y\n"
@@ -36,6 +39,7 @@ int DispatchLevels(const std::vector<std::string>& args) {
 // Each command takes the arguments after its own name and returns the process exit code.
 int Dispatch(const std::string& command, const std::vector<std::string>& args) {
     if (command == "play") return varn::PlayCommand::Run(args);
+    if (command == "sim") return varn::SimCommand::Run(args);
     if (command == "--version") {
         std::puts(varn::VersionString());
         return 0;

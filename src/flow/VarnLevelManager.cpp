@@ -37,6 +37,14 @@ VarnPlayer* Player() {
 bool PlayerDead() {
     return Player() && Player()->IsDead();
 }
+
+void TraceStageEnd(int mission, int stage, const char* result) {
+    if (!Trace::On()) return;
+    const GameManager* game = GameManager::Instance();
+    Trace::Emit(
+        "stage_end",
+        {{"mission", mission}, {"stage", stage}, {"result", result}, {"coins", game ? game->Coins() : 0}});
+}
 }  // namespace
 
 void VarnLevelManager::Describe(Fields& f) {
@@ -103,7 +111,7 @@ void VarnLevelManager::EndLevel(bool showEndPanel) {
     if (SoundManger* music = SoundManger::Instance()) music->PlayBGMusic(true);
     if (!showEndPanel) {
         // Quitting: the battlefield stays until the next stage start replaces it.
-        Trace::Emit("stage_end", {{"mission", LevelIndex}, {"stage", LevelSubIndex}, {"result", "quit"}});
+        TraceStageEnd(LevelIndex, LevelSubIndex, "quit");
         if (VarnPlayer* player = Player()) Destroy(player->gameObject);
         if (VarnEnemyManager* enemies = VarnEnemyManager::Instance()) enemies->ClearLevelEnemies();
         return;
@@ -114,7 +122,7 @@ void VarnLevelManager::EndLevel(bool showEndPanel) {
         saveMe->SetSaveMePanel(true);
         return;
     } else {
-        Trace::Emit("stage_end", {{"mission", LevelIndex}, {"stage", LevelSubIndex}, {"result", "died"}});
+        TraceStageEnd(LevelIndex, LevelSubIndex, "died");
     }
     Required(VarnUIManager::Instance.Get(), "VarnUIManager").OnLevelEnd();
 }
@@ -124,7 +132,7 @@ std::string VarnLevelManager::StageEventName(int mission, int stage) {
 }
 
 void VarnLevelManager::WinStage() {
-    Trace::Emit("stage_end", {{"mission", LevelIndex}, {"stage", LevelSubIndex}, {"result", "won"}});
+    TraceStageEnd(LevelIndex, LevelSubIndex, "won");
     if (AnalyticsManager* analytics = AnalyticsManager::Instance()) {
         analytics->ShootEvent(StageEventName(LevelIndex, LevelSubIndex));
     }

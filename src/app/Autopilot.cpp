@@ -1,0 +1,7 @@
+#include "app/Autopilot.h"
+
+namespace varn {
+
+void Autopilot::Decide(Scene&, SimInput&, bool) {}
+
+}  // namespace varn
