@@ -2,6 +2,7 @@
 
 #include "battlefield/VarnGroundManager.h"
 #include "combat/Gun.h"
+#include "combat/VarnBaseAnimator.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
@@ -21,7 +22,7 @@ void GunHandler::Describe(Fields& f) {
 }
 
 void GunHandler::OnStart() {
-    animator = Ref<Animator>(GetComponentInChildren<Animator>(true));
+    animator = Ref<Animator>(VarnBaseAnimator::ModelAnimatorOf(*gameObject));
     if (gunParent && gunParent->ChildCount() > 0) {
         currentGun = Ref<Gun>(gunParent->GetChild(0)->gameObject->GetComponent<Gun>());
     }

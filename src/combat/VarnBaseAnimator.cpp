@@ -27,6 +27,13 @@ void VarnBaseAnimator::Describe(Fields& f) {
     f.Method("OnHit", [this] { OnHit(); });
 }
 
+Animator* VarnBaseAnimator::ModelAnimatorOf(const GameObject& character) {
+    if (const VarnBaseAnimator* glue = character.GetComponentInChildren<VarnBaseAnimator>(true)) {
+        if (Animator* a = glue->GetComponent<Animator>()) return a;
+    }
+    return character.GetComponentInChildren<Animator>(true);
+}
+
 void VarnBaseAnimator::OnCreate() {
     animator = Ref<Animator>(GetComponent<Animator>());
     const Transform* parent = transform->Parent();

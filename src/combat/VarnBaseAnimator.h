@@ -12,6 +12,7 @@ namespace varn {
 
 class Animator;
 class Destructable;
+class GameObject;
 class ParticleSystem;
 class Transform;
 
@@ -45,6 +46,9 @@ public:
     Routine ResetPoseCoroutine();
 
     Animator* GetAnimator() const { return animator.Get(); }
+    // A character's own controller: the one beside its animation glue (not a gun's muzzle flash),
+    // else the first among its children.
+    static Animator* ModelAnimatorOf(const GameObject& character);
 
 protected:
     Ref<Animator> animator;

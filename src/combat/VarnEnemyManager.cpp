@@ -234,9 +234,9 @@ void VarnEnemyManager::ActivateEnemySoldiers(int indx) {
 
 // ---- the fight
 
-void VarnEnemyManager::StartFight() {
+RoutineHandle VarnEnemyManager::StartFight() {
     firing = true;
-    StartRoutine(EnemyLoop(), "EnemyLoop");
+    return StartRoutine(EnemyLoop(), "EnemyLoop");
 }
 
 Routine VarnEnemyManager::EnemyLoop() {

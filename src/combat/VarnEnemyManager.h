@@ -61,7 +61,8 @@ public:
     void ClearLevelsoldiers();
     void ClearLevelEnemies();
     void ActivateEnemySoldiers(int indx);
-    void StartFight();
+    // Starts the fire cycle; its handle names the running cycle.
+    RoutineHandle StartFight();
     void StopFight() { StopAllRoutines(); }
     void SetFiring(bool v) { firing = v; }
     Routine EnemyLoop();

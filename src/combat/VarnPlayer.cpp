@@ -4,6 +4,7 @@
 #include "audio/SoundElement.h"
 #include "combat/Gun.h"
 #include "combat/GunHandler.h"
+#include "combat/VarnBaseAnimator.h"
 #include "combat/VarnEnemy.h"
 #include "combat/VarnEnemyManager.h"
 #include "combat/VarnPlayerAnimator.h"
@@ -42,7 +43,7 @@ void VarnPlayer::FindParts() {
     if (partsFound) return;
     partsFound = true;
     characterController = Ref<CharacterController>(GetComponent<CharacterController>());
-    animator = Ref<Animator>(GetComponentInChildren<Animator>(true));
+    animator = Ref<Animator>(VarnBaseAnimator::ModelAnimatorOf(*gameObject));
     gunHandler = Ref<GunHandler>(GetComponent<GunHandler>());
     if (playerAnimator) playerAnimator->SpawnBulletNow.Add(this, [this] { ShootAtEnemy(); });
     enemyManager = Ref<VarnEnemyManager>(VarnEnemyManager::Instance());
@@ -195,7 +196,7 @@ void VarnPlayer::MoveOnLevelStart() {
 }
 
 Routine VarnPlayer::MoveForward() {
-    animator = Ref<Animator>(GetComponentInChildren<Animator>(true));
+    animator = Ref<Animator>(VarnBaseAnimator::ModelAnimatorOf(*gameObject));
     SetAnimFloat("speed", 0.7f);
     transform->SetRotation(Quaternion::Identity());
     const Vector3 start = transform->Position();

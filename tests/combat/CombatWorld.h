@@ -59,6 +59,11 @@ public:
     void StopSound() override { ++stops; }
 };
 
+// A short silent clip.
+inline std::shared_ptr<const AudioClip> TinyClip(const std::string& name) {
+    return std::make_shared<const AudioClip>(AudioClip::FromFloats(name, 1, std::vector<float>(441)));
+}
+
 // An enemy controller: "fire" plays a 0.3 s firing clip whose SpawnBullet events sit at `shots`.
 inline std::shared_ptr<const AnimatorController> EnemyController(std::vector<float> shots = {0.05f}) {
     nlohmann::json events = nlohmann::json::array();
@@ -158,6 +163,7 @@ struct CombatWorld {
         enemies->EnemyTargetPrefab = Ref<GameObject>(markerTemplate);
         ui = managers->AddComponent<VarnUIManager>();
         ui->lowHealth = Ref<GameObject>(lowHealth);
+        ui->_moveStick = Ref<Joystick>(scene.CreateObject("Stick")->AddComponent<Joystick>());
         GameObject* gate = scene.CreateObject("Gate");
         gate->AddComponent<VarnLevelExitGate>();
         scene.RunFrames(1);

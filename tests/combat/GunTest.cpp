@@ -180,3 +180,28 @@ TEST(GunHandler, TheKnifeReplacesTheHandOnlyForACharacterThatHasOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hand listed before the model, its gun carrying a muzzle-flash controller of its own.
+TEST(GunHandler, TheCharactersControllerIsTheModelsNotTheMuzzleFlashs) {
+    CombatWorld w;
+    GameObject* tpl = w.templates.CreateObject("Soldier");
+    auto* handler = tpl->AddComponent<GunHandler>();
+    GameObject* hand = w.templates.CreateObject("Hand", &tpl->transform);
+    handler->gunParent = Ref<Transform>(&hand->transform);
+    GameObject* gun = w.GunTemplate("Gun21", "enemyShot", &hand->transform);
+    gun->GetComponent<Gun>()->firingRate = 2.5f;
+    GameObject* flash = w.templates.CreateObject("Flash", &gun->transform);
+    flash->AddComponent<Animator>()->controller = EnemyController();
+    GameObject* model = w.templates.CreateObject("Model", &tpl->transform);
+    model->AddComponent<Animator>()->controller = EnemyController();
+    model->AddComponent<VarnEnemyAnimator>();
+    GameObject* soldier = w.scene.Instantiate(*tpl);
+    w.Frames(1);
+    EXPECT_EQ(soldier->GetComponent<GunHandler>()->animator->gameObject->name, "Model");
+    EXPECT_FLOAT_EQ(
+        soldier->transform.Find("Model")->gameObject->GetComponent<Animator>()->GetFloat("firingRate"), 2.5f);
+}
+
+}  // namespace

@@ -66,7 +66,7 @@ AudioClip AudioClipStore::LoadFile(const std::string& file, const std::string& n
 }
 
 namespace {
-// Every resource store loads clips, so prefab and scene files can name them ("Audio/Guns/Pistol").
+// Every resource store loads clips, so prefab and scene files can name them by resource path.
 const bool registered = ResourceStore::AddStandardLoader(
     typeid(AudioClip), {AudioClipStore::kRecipeSuffix, AudioClipStore::kSongSuffix},
     [](const fs::path& file) -> std::shared_ptr<const void> {

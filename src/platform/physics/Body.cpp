@@ -9,7 +9,7 @@ namespace varn {
 
 namespace {
 const bool registered = ComponentRegistry::Add<Body>("Body");
-}  // namespace
+}
 
 void Body::OnEnable() {
     if (PhysicsWorld* world = PhysicsWorld::Of(GetScene())) world->Attach(*this);

@@ -7,7 +7,7 @@ namespace varn {
 
 namespace {
 const bool registered = ComponentRegistry::Add<BoxCollider>("BoxCollider");
-}  // namespace
+}
 
 void BoxCollider::Describe(Fields& f) {
     Collider::Describe(f);

@@ -7,11 +7,8 @@ namespace varn {
 
 namespace {
 const bool registered = ComponentRegistry::Add<CapsuleCollider>("CapsuleCollider");
-}  // namespace
-
-namespace {
 constexpr EnumName kDirectionNames[] = {{"X", 0}, {"Y", 1}, {"Z", 2}};
-}
+}  // namespace
 
 void CapsuleCollider::Describe(Fields& f) {
     Collider::Describe(f);

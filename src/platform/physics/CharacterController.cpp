@@ -9,7 +9,7 @@ namespace varn {
 
 namespace {
 const bool registered = ComponentRegistry::Add<CharacterController>("CharacterController");
-}  // namespace
+}
 
 void CharacterController::Move(Vector3 delta) {
     if (!IsActiveAndEnabled()) return;

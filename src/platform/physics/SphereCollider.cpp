@@ -7,7 +7,7 @@ namespace varn {
 
 namespace {
 const bool registered = ComponentRegistry::Add<SphereCollider>("SphereCollider");
-}  // namespace
+}
 
 void SphereCollider::Describe(Fields& f) {
     Collider::Describe(f);
