@@ -32,7 +32,8 @@ void Destructable::TakeDamage(float amount) {
     Trace::Emit("hit", {{"who", gameObject->name},
                         {"side", Side(*gameObject)},
                         {"damage", amount},
-                        {"health", HitPointsRemaining()}});
+                        {"health", HitPointsRemaining()},
+                        {"max", hitPoints}});
     if (HitPointsRemaining() <= 0) {
         Die();
         return;
