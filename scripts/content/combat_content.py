@@ -184,7 +184,9 @@ def gun(gid, enemy=False):
     family = gid // 10
     muzzle, rate = GUNS[gid]
     sound = SOUND_OVERRIDE.get(gid, SOUND[family])
-    loop = sound.endswith("Loop")
+    # Only the player's automatic guns loop: the player silences his gun when he runs or loses his
+    # target, but nobody silences an enemy's, whose rattle then plays once per burst.
+    loop = sound.endswith("Loop") and not enemy
     shell = "Effects/Shells/Shotgun" if family == 3 else "Effects/Shells/Brass"
     return {"root": {
         "name": "Gun%02d" % gid,
@@ -213,7 +215,7 @@ def post_gun():
         "name": "MgPost", "layer": 10,
         "components": [
             {"component": "BoxCollider", "size": [2, 1, 2]},
-            {"component": "AudioSource", "clip": "Audio/Guns/MachineGunLoop", "loop": True, "volume": 0.6},
+            {"component": "AudioSource", "clip": "Audio/Guns/MachineGunLoop", "loop": False, "volume": 0.6},
             {"component": "GunSound"},
             {"component": "Gun", "firingLoc": ref("Muzzle"), "ammoName": "enemyShell", "ShellLoc": ref("Muzzle"),
              "shellVel": 0, "gunFlash": ref("Muzzle/Flash:Animator"), "firingRate": 1},

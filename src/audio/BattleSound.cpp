@@ -4,6 +4,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 
 namespace varn {
 
@@ -18,10 +19,14 @@ void BattleSound::Describe(Fields& f) {
 
 void BattleSound::OnCreate() {
     SoundElement::OnCreate();
-    if (Destructable* health = GetComponent<Destructable>()) {
-        health->OnHit.Add(this, [this] { PlayHitSound(); });
-        health->OnDeath.Add(this, [this] { PlayHitSound(); });
+    Destructable* health = GetComponent<Destructable>();
+    if (!health) {
+        Log::Error(DebugName() + ": no Destructable on its object; hits and deaths make no sound");
+        return;
     }
+    // The killing hit raises OnDeath instead of OnHit: it sounds a hit clip too.
+    health->OnHit.Add(this, [this] { PlayHitSound(); });
+    health->OnDeath.Add(this, [this] { PlayHitSound(); });
 }
 
 void BattleSound::PlayHitSound() {

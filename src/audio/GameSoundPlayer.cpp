@@ -6,6 +6,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
 namespace varn {
@@ -19,6 +20,10 @@ void GameSoundPlayer::Describe(Fields& f) {
 }
 
 void GameSoundPlayer::OnStart() {
+    if (numPlayers < 1) {
+        Log::Error(DebugName() + ": numPlayers is " + std::to_string(numPlayers) +
+                   "; the one-shot effects stay silent");
+    }
     playerList.clear();
     for (int i = 0; i < numPlayers; ++i) {
         GameObject* player = GetScene().CreateObject("OneShot" + std::to_string(i), transform);

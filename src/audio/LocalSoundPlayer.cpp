@@ -3,6 +3,7 @@
 #include "audio/GameSoundPlayer.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
+#include "platform/core/Log.h"
 
 namespace varn {
 
@@ -15,10 +16,19 @@ void LocalSoundPlayer::Describe(Fields& f) {
     f.Field("ItemCollect", ItemCollect);
     f.Field("KnifeAttack", KnifeAttack);
     f.Field("buttonClick", buttonClick);
+    f.Method("PlayItemCollectSound", [this] { PlayItemCollectSound(); });
+    f.Method("PlayCoinCollectSound", [this] { PlayCoinCollectSound(); });
+    f.Method("PlayKnifeAttackSound", [this] { PlayKnifeAttackSound(); });
     f.Method("PlayButtonClickSound", [this] { PlayButtonClickSound(); });
 }
 
-void LocalSoundPlayer::Play(const std::shared_ptr<const AudioClip>& clip) {
+void LocalSoundPlayer::Play(const std::shared_ptr<const AudioClip>& clip, const char* field) {
+    if (!clip) {
+        if (reportedMissing.insert(field).second) {
+            Log::Error(DebugName() + ": " + field + " has no clip; that effect stays silent");
+        }
+        return;
+    }
     if (GameSoundPlayer* ring = GameSoundPlayer::Instance()) ring->SetAudioAndPlay(clip);
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "data/Singleton.h"
 #include "platform/audio/AudioClip.h"
@@ -16,15 +18,26 @@ public:
     std::shared_ptr<const AudioClip> KnifeAttack;
     std::shared_ptr<const AudioClip> buttonClick;
 
+    LocalSoundPlayer() = default;
+    LocalSoundPlayer(const LocalSoundPlayer& o)
+        : Singleton(o),
+          coinCollect(o.coinCollect),
+          ItemCollect(o.ItemCollect),
+          KnifeAttack(o.KnifeAttack),
+          buttonClick(o.buttonClick) {}
+
     void Describe(Fields& f) override;
 
-    void PlayItemCollectSound() { Play(ItemCollect); }
-    void PlayCoinCollectSound() { Play(coinCollect); }
-    void PlayKnifeAttackSound() { Play(KnifeAttack); }
-    void PlayButtonClickSound() { Play(buttonClick); }
+    void PlayItemCollectSound() { Play(ItemCollect, "ItemCollect"); }
+    void PlayCoinCollectSound() { Play(coinCollect, "coinCollect"); }
+    void PlayKnifeAttackSound() { Play(KnifeAttack, "KnifeAttack"); }
+    void PlayButtonClickSound() { Play(buttonClick, "buttonClick"); }
 
 private:
-    static void Play(const std::shared_ptr<const AudioClip>& clip);
+    // A clip left unset is reported once and takes no place in the ring.
+    void Play(const std::shared_ptr<const AudioClip>& clip, const char* field);
+
+    std::set<std::string> reportedMissing;
 };
 
 }  // namespace varn

@@ -17,6 +17,11 @@ class SoundElement : public Component {
 public:
     using Clips = std::vector<std::shared_ptr<const AudioClip>>;
 
+    SoundElement() = default;
+    // A copy finds its own object's source; a copy of a started element keeps its scaled volume
+    // (the source's copy carries it) and is not scaled again.
+    SoundElement(const SoundElement& o) : Component(o), volumeScaled(o.volumeScaled) {}
+
     void OnCreate() override;
     void OnStart() override;
 

@@ -30,16 +30,20 @@ void SoundManger::OnStart() {
     PlayBGMusic(true);
 }
 
-void SoundManger::PlayBGMusic(bool menuTrack) {
+void SoundManger::PlayBGMusic(bool value) {
     AudioSource* source = bgAudioSource.Get();
     if (!source) return;
     source->Stop();
     source->SetVolume(BgMusicVolume * bgStartVolume);
-    source->clip = menuTrack ? bgUIMusic : bgPlayMusic;
-    if (!source->clip) return;
-    if (menuTrack) {
+    source->clip = value ? bgUIMusic : bgPlayMusic;
+    if (!source->clip) {
+        Log::Warning(DebugName() + ": " + (value ? "bgUIMusic" : "bgPlayMusic") + " has no clip; no music");
+        return;
+    }
+    if (value) {
         source->Play();
     } else {
+        // Each battle picks up the track somewhere else, so stages do not all sound alike.
         source->PlayFrom(Random::Game().Range(0.0f, static_cast<float>(source->clip->Length())));
     }
 }

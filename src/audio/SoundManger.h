@@ -22,7 +22,7 @@ public:
     void Describe(Fields& f) override;
 
     // true: the menu track from its beginning; false: the battle track from a random point.
-    void PlayBGMusic(bool menuTrack);
+    void PlayBGMusic(bool value);
     // false pauses the music, true resumes it (bound to the options panel's music switch).
     void SetBGMusic(bool value);
     AudioSource* MusicSource() const { return bgAudioSource.Get(); }

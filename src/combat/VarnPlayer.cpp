@@ -213,10 +213,18 @@ void VarnPlayer::SetPlayerPassive(bool passive) {
     FindParts();
     playerPassive = passive;
     if (playerHealth) playerHealth->ProtectionOn = passive;
+    if (passive) SilenceLoops();
+}
+
+// A passive or dead player no longer runs or stands, which is where his loops are stopped.
+void VarnPlayer::SilenceLoops() {
+    if (gunHandler) gunHandler->SetGunSound(false);
+    if (walkSound) walkSound->StopSound();
 }
 
 void VarnPlayer::OnPlayerDeath() {
     playerPassive = true;
+    SilenceLoops();
     SetControllerEnabled(false);
     SetSlowFactor(false);
     if (GameManager* game = GameManager::Instance()) game->EndGame(true);

@@ -87,6 +87,7 @@ private:
     void SetAnimBool(const char* name, bool value);
     void ResetModelPosition();
     void SetControllerEnabled(bool on);
+    void SilenceLoops();
 
     Vector3 _moveDirection;
     Quaternion _rotDirection;
