@@ -11,6 +11,7 @@
 #include "platform/content/DataFolders.h"
 #include "platform/content/EngineStartup.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -169,7 +170,8 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
         if (!GameWorld::LoadScene(scene, sceneFile)) return 2;
 
         FramePacer pacer;
-        while (!window->QuitRequested()) {
+        Application::ClearQuit();
+        while (!window->QuitRequested() && !Application::QuitRequested()) {
             scene.Frame(pacer.Wait(scene.time.targetFrameRate));
             if (options->quitAfter && scene.time.unscaledTime >= *options->quitAfter - 1e-6) break;
         }

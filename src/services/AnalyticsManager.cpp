@@ -3,6 +3,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/services/AnalyticsSink.h"
 
 namespace varn {
 
@@ -13,7 +14,8 @@ const bool registered = ComponentRegistry::Add<AnalyticsManager>("AnalyticsManag
 void AnalyticsManager::ShootEvent(const std::string& eventName) {
     sentEvents.push_back(eventName);
     Trace::Emit("analytics", {{"name", eventName}});
-    Log::Info("analytics event " + eventName);
+    AnalyticsSink::Main().Send(eventName);
+    Log::Info("Analytics: event " + eventName);
 }
 
 }  // namespace varn

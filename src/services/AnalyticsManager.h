@@ -1,5 +1,5 @@
-// Reports named events (one per stage won) to the analytics service. Until the service is
-// connected, the events sent this run are kept in order and written to the log.
+// Reports named events (one per stage won) to the analytics service, and keeps the names sent
+// this run in order (run reports list them).
 #pragma once
 
 #include <string>

@@ -1,21 +1,43 @@
 #include "ui/SaveMePanel.h"
 
+#include <string>
+
 #include "flow/GameManager.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
+#include "services/AdManager.h"
+#include "ui/VarnUIManager.h"
 
 namespace varn {
 
 namespace {
 const bool registered = ComponentRegistry::Add<SaveMePanel>("SaveMePanel");
+
+Image* Backdrop() {
+    return VarnUIManager::Instance ? VarnUIManager::Instance->uiBackSimple.Get() : nullptr;
+}
 }  // namespace
 
 void SaveMePanel::Describe(Fields& f) {
     f.Field("saveMeObjects", saveMeObjects);
+    f.Field("watchHandle", watchHandle);
+    f.Field("coinsPayBtn", coinsPayBtn);
+    f.Field("coinstext", coinstext);
+    f.Field("watchAdBtn", watchAdBtn);
+    f.Method("OnAdButtonPressed", [this] { OnAdButtonPressed(); });
+    f.Method("OnCoinsPayButtonPressed", [this] { OnCoinsPayButtonPressed(); });
 }
 
 void SaveMePanel::OnStart() {
     if (saveMeObjects) saveMeObjects->SetActive(false);
+    if (coinstext) coinstext->text = std::to_string(SaveCost);
+    if (AdManager* ads = AdManager::Instance()) ads->OnAdNotRewarded.Add(this, [this] { OnAdNotRewarded(); });
 }
 
 bool SaveMePanel::AreCoinsEnough() const {
@@ -23,15 +45,105 @@ bool SaveMePanel::AreCoinsEnough() const {
     return game && game->Coins() >= SaveCost;
 }
 
-// No advert network is connected yet, so coins are the only way to pay.
 bool SaveMePanel::IsSavingPossible() const {
+    const AdManager* ads = AdManager::Instance();
+    if (ads && ads->RewardedAdReady()) return true;
     return AreCoinsEnough();
 }
 
+void SaveMePanel::SetButtons() {
+    const AdManager* ads = AdManager::Instance();
+    if (coinsPayBtn) coinsPayBtn->interactable = AreCoinsEnough();
+    if (watchAdBtn) watchAdBtn->interactable = ads && ads->RewardedAdReady();
+}
+
 void SaveMePanel::SetSaveMePanel(bool show) {
-    if (!show || (saveMeObjects && saveMeObjects->ActiveInHierarchy())) return;
+    if (!show || Offering()) return;
     if (!IsSavingPossible()) return;
+    SetButtons();
+    StartRoutine(panelWait(), "panelWait");
+}
+
+Routine SaveMePanel::panelWait() {
+    co_await Seconds(OpenDelay);
     if (saveMeObjects) saveMeObjects->SetActive(true);
+    if (watchHandle) watchHandle->transform->localRotation = Quaternion::Identity();
+    Image* back = Backdrop();
+    const Color c = back ? back->color : Color::Black();
+    if (back) back->raycastTarget = true;
+    float f = 0;
+    if (back) back->color = {c.r, c.g, c.b, f};
+    co_await NextFrame();
+    while (true) {
+        f += GetTime().deltaTime * DarkenRate;
+        if (f > DarkAlpha) break;
+        if (Image* b = Backdrop()) b->color = {c.r, c.g, c.b, f};
+        co_await NextFrame();
+    }
+    co_await NextFrame();
+    co_await countdown();
+}
+
+// The offer's four seconds, the stopwatch hand turning once; then the mission fails.
+Routine SaveMePanel::countdown() {
+    const double startTime = GetTime().time;
+    double f = startTime;
+    while (f <= startTime + timeGap) {
+        if (watchHandle) {
+            const float degrees = static_cast<float>(f - startTime) * HandDegreesPerSecond;
+            watchHandle->transform->localRotation = Quaternion::Euler({0, 0, degrees});
+        }
+        co_await NextFrame();
+        f += GetTime().deltaTime;
+    }
+    if (saveMeObjects) saveMeObjects->SetActive(false);
+    if (VarnUIManager::Instance) {
+        VarnUIManager::Instance->OnLevelEnd();
+    } else {
+        Log::Error(DebugName() + ": no VarnUIManager to end the stage");
+    }
+}
+
+void SaveMePanel::OnAdButtonPressed() {
+    StopAllRoutines();
+    AdManager* ads = AdManager::Instance();
+    if (!ads) {
+        Log::Error(DebugName() + ": no AdManager in the scene");
+        OnAdNotRewarded();
+        return;
+    }
+    const Ref<SaveMePanel> self(this);
+    ads->ShowRewardedVideoAd([self](bool reward) {
+        if (self) self->ResumeGame(reward);
+    });
+}
+
+// Without its reward the player is not left stuck: the offer runs again, the backdrop still dark.
+void SaveMePanel::OnAdNotRewarded() {
+    if (!Offering()) return;
+    StopAllRoutines();
+    SetButtons();
+    StartRoutine(countdown(), "countdown");
+}
+
+void SaveMePanel::OnCoinsPayButtonPressed() {
+    if (!AreCoinsEnough()) return;
+    StopAllRoutines();
+    GameManager* game = GameManager::Instance();
+    game->SetCoins(game->Coins() - SaveCost);
+    ResumeGame(false);
+}
+
+// A reward that arrives after the offer has ended revives nobody.
+void SaveMePanel::ResumeGame(bool) {
+    if (!Offering()) return;
+    StopAllRoutines();
+    saveMeObjects->SetActive(false);
+    if (Image* back = Backdrop()) back->raycastTarget = false;
+    if (GameManager* game = GameManager::Instance()) {
+        game->ResetGame();
+        game->RewardedAdWatched = true;
+    }
 }
 
 }  // namespace varn

@@ -1,5 +1,6 @@
 #include "ui/VarnUIManager.h"
 
+#include <cmath>
 #include <string>
 
 #include "flow/GameManager.h"
@@ -8,13 +9,14 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "ui/EndLevelUI.h"
+#include "ui/ExitArrow.h"
+#include "ui/StartLevelUI.h"
 
 namespace varn {
 
 namespace {
 const bool registered = ComponentRegistry::Add<VarnUIManager>("VarnUIManager");
-constexpr float kFadeRate = 1.6f;    // backdrop alpha per second
-constexpr float kFadeTarget = 0.6f;  // the level-end fade stops once past this alpha
 }  // namespace
 
 void VarnUIManager::OnCreate() {
@@ -24,15 +26,19 @@ void VarnUIManager::OnCreate() {
 void VarnUIManager::Describe(Fields& f) {
     f.Field("homeScreenObj", homeScreenObj);
     f.Field("scrollObj", scrollObj);
-    f.Field("uiBackGreen", uiBackGreen);
+    f.Field("_moveStick", _moveStick);
+    f.Field("joystickGlow", joystickGlow);
+    f.Field("HealthBarParent", HealthBarParent);
+    f.Field("startLevelUI", startLevelUI);
     f.Field("CoinText", CoinText);
     f.Field("uiBackSimple", uiBackSimple);
+    f.Field("uiBackGreen", uiBackGreen);
     f.Field("exitArrow", exitArrow);
     f.Field("lowHealth", lowHealth);
-    f.Field("_moveStick", _moveStick);
-    f.Method("SetHomeScreen", std::function<void(bool)>([this](bool v) { SetHomeScreen(v); }));
+    f.Field("ControlsActive", ControlsActive);
+    f.Method("SetHomeScreen", [this](bool v) { SetHomeScreen(v); });
     f.Method("OnMenuPressed", [this] { OnMenuPressed(); });
-    f.Method("StartMission", std::function<void(int)>([this](int level) { StartMission(level); }));
+    f.Method("StartMission", [this](int level) { StartMission(level); });
 }
 
 void VarnUIManager::OnStart() {
@@ -83,12 +89,22 @@ void VarnUIManager::StartMission(int level) {
     }
 }
 
-// The briefing map (and the end panel it hides) come with the screens; until then a stage waits in
-// its intro for whoever hands the player control.
-void VarnUIManager::ShowLevelStartUI() {}
+void VarnUIManager::ShowLevelStartUI() {
+    if (EndLevelUI* end = EndLevelUI::Instance()) end->SetLevelEndUI(false);
+    if (!startLevelUI) {
+        Log::Error(DebugName() + ": field startLevelUI is not set; the stage cannot open");
+        return;
+    }
+    startLevelUI->LevelStartEffects();
+}
 
-// The short restart fade comes with the briefing.
-void VarnUIManager::LevelRestart() {}
+void VarnUIManager::LevelRestart() {
+    if (!startLevelUI) {
+        Log::Error(DebugName() + ": field startLevelUI is not set; the restart fade cannot run");
+        return;
+    }
+    startLevelUI->LevelReStartEffects();
+}
 
 void VarnUIManager::OnLevelEnd() {
     StartRoutine(LevelEndCoroutine(), "LevelEndCoroutine");
@@ -100,15 +116,22 @@ Routine VarnUIManager::LevelEndCoroutine() {
     const Color start = uiBackSimple ? uiBackSimple->color : Color::Clear();
     if (uiBackSimple) uiBackSimple->raycastTarget = true;
     float f = 0;
-    while (f <= kFadeTarget) {
+    while (f <= FadeTarget) {
         if (uiBackSimple) uiBackSimple->color = {start.r, start.g, start.b, f};
         co_await NextFrame();
-        f += GetTime().deltaTime * kFadeRate;
+        f += GetTime().deltaTime * FadeRate;
     }
     VarnLevelManager* levels = LevelManager();
     if (!levels) co_return;
-    // Over: the end-of-mission panel, which comes with the screens, takes the player on from here.
-    if (!levels->IsLevelEnd()) levels->StartLevel();
+    if (levels->IsLevelEnd()) {
+        if (EndLevelUI* end = EndLevelUI::Instance()) {
+            end->SetLevelEndUI(true);
+        } else {
+            Log::Error(DebugName() + ": no EndLevelUI in the scene; the mission cannot close");
+        }
+    } else {
+        levels->StartLevel();
+    }
 }
 
 void VarnUIManager::SetCoins(int value) {
@@ -116,7 +139,7 @@ void VarnUIManager::SetCoins(int value) {
 }
 
 void VarnUIManager::SetExitArrow(bool show) {
-    Show(exitArrow, show);
+    if (exitArrow) exitArrow->gameObject->SetActive(show);
 }
 
 void VarnUIManager::SetLowHealth(bool show) {
@@ -124,9 +147,21 @@ void VarnUIManager::SetLowHealth(bool show) {
 }
 
 Vector3 VarnUIManager::MoveDir() const {
-    if (!ControlsActive || !_moveStick) return Vector3::Zero();
-    const Vector2 axes = _moveStick->Axes();
-    return {axes.x, 0, axes.y};
+    if (!ControlsActive) return {};
+    const Vector2 axes = _moveStick ? _moveStick->Axes() : Vector2{};
+    const Vector3 d{axes.x, 0, axes.y};
+    if (joystickGlow) {
+        GameObject& glow = *joystickGlow->gameObject;
+        if (axes.x != 0 || axes.y != 0) {
+            const float angle = std::atan2(axes.y, axes.x);
+            joystickGlow->transform->localRotation =
+                Quaternion::Euler({0, 0, angle * DegreesPerRadian + GlowTurn});
+            if (!glow.ActiveSelf()) glow.SetActive(true);
+        } else if (glow.ActiveSelf()) {
+            glow.SetActive(false);
+        }
+    }
+    return d;
 }
 
 }  // namespace varn

@@ -1,34 +1,47 @@
-// The screen layer: home screen and mission map, starting a chosen mission, the stage's opening and
-// the level-end fade that leads to the next stage or the end of the mission, and the HUD's coin
-// counter, exit arrow and the switch that lets the controls move the player.
+// The screen layer: home screen and mission map, starting a chosen mission, the stage's briefing
+// and the level-end fade that leads to the next stage or the end of the mission, and the HUD: coin
+// counter, low-health overlay, exit arrow, and the stick whose direction the player runs in.
 #pragma once
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
 
 namespace varn {
 
+class ExitArrow;
+class StartLevelUI;
 class VarnLevelManager;
 
 class VarnUIManager : public Component {
 public:
+    static constexpr float DegreesPerRadian = 57.29578f;
+    static constexpr float GlowTurn = -45;   // the glow picture points up and to the right
+    static constexpr float FadeRate = 1.6f;  // backdrop alpha per second of the level-end fade
+    static constexpr float FadeTarget = 0.6f;
+
     // The manager created last; null once it is destroyed.
     static inline Ref<VarnUIManager> Instance;
 
     // Authored.
     Ref<GameObject> homeScreenObj;
     Ref<GameObject> scrollObj;  // the mission map panel
-    Ref<GameObject> uiBackGreen;
+    Ref<Joystick> _moveStick;
+    Ref<UIRect> joystickGlow;
+    Ref<Transform> HealthBarParent;
+    Ref<StartLevelUI> startLevelUI;
     Ref<Text> CoinText;
-    Ref<Image> uiBackSimple;  // the backdrop that the level-end fade darkens
-    Ref<GameObject> exitArrow;
+    Ref<Image> uiBackSimple;  // the backdrop that the level-end fade and the continue panel darken
+    Ref<GameObject> uiBackGreen;
+    Ref<ExitArrow> exitArrow;
     Ref<GameObject> lowHealth;
-    Ref<Joystick> _moveStick;  // the movement stick
 
     bool ControlsActive = true;  // whether the stick moves the player
 
@@ -48,7 +61,8 @@ public:
     void SetCoins(int value);
     void SetExitArrow(bool show);
     void SetLowHealth(bool show);
-    // The stick as (horizontal, 0, vertical) in world axes; zero while the controls are off.
+    // The stick's direction in world axes (right is +x, up is +z); zero while the controls are
+    // off. Turns the glow to the direction.
     Vector3 MoveDir() const;
 
 private:

@@ -16,6 +16,7 @@
 #include "flow/GameManager.h"
 #include "flow/VarnLevelExitGate.h"
 #include "flow/VarnLevelManager.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -24,7 +25,10 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PrefsStore.h"
 #include "services/AnalyticsManager.h"
+#include "ui/EndLevelUI.h"
+#include "ui/ExitArrow.h"
 #include "ui/SaveMePanel.h"
+#include "ui/StartLevelUI.h"
 #include "ui/VarnUIManager.h"
 
 namespace varn::testing {
@@ -52,6 +56,7 @@ struct FlowWorld {
     GameObject* greenBack = nullptr;
     GameObject* exitArrow = nullptr;
     GameObject* saveMeRoot = nullptr;
+    GameObject* endPanel = nullptr;
     GameObject* levelStart = nullptr;
     GameObject* soldiers = nullptr;
 
@@ -107,7 +112,11 @@ struct FlowWorld {
         ui->homeScreenObj = Ref<GameObject>(homeScreen);
         ui->scrollObj = Ref<GameObject>(missionMap);
         ui->uiBackGreen = Ref<GameObject>(greenBack);
-        ui->exitArrow = Ref<GameObject>(exitArrow);
+        ui->exitArrow = Ref<ExitArrow>(exitArrow->AddComponent<ExitArrow>());
+        ui->startLevelUI = Ref<StartLevelUI>(managers->AddComponent<StartLevelUI>());
+        endPanel = scene.CreateObject("EndPanel", &canvas->transform);
+        managers->AddComponent<EndLevelUI>()->endLevelObjects =
+            Ref<Animator>(endPanel->AddComponent<Animator>());
         saveMe = managers->AddComponent<SaveMePanel>();
         saveMe->saveMeObjects = Ref<GameObject>(saveMeRoot);
 
@@ -147,8 +156,11 @@ struct FlowWorld {
     bool GateClosed() const {
         return !gateTrigger->Enabled() && gateStop->Enabled() && !openGatePicture->ActiveSelf();
     }
-    // What the briefing does at its end: the fight starts and the player gets control.
+    // Sits through the stage's briefing, which ends with the fight started and the player in
+    // control; then makes sure of both.
     void HandOverControl() {
+        ui->ControlsActive = false;
+        for (int frame = 0; frame < 60 * 6 && !ui->ControlsActive; ++frame) scene.RunFrames(1);
         enemies->StartFight();
         Player()->SetPassiveOff();
         ui->ControlsActive = true;

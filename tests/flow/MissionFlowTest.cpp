@@ -154,8 +154,10 @@ TEST_F(MissionFlow, TheExitArrowShowsAfterTenSecondsElsewhere) {
     w.AddGeneral();
     StartMission(0);
     w.levels->LevelSubIndex = 2;
+    w.HandOverControl();
     w.levels->OnLevelEnemiesDead();
-    while (!w.GateOpen()) w.Frames(1);
+    for (int frame = 0; frame < 600 && !w.GateOpen(); ++frame) w.Frames(1);
+    ASSERT_TRUE(w.GateOpen());
     w.Seconds(9.9);
     EXPECT_FALSE(w.exitArrow->ActiveSelf());
     w.Seconds(0.2);
@@ -217,6 +219,7 @@ TEST_F(MissionFlow, ADeathWithFiftyCoinsOffersAContinueThatRevivesInPlace) {
     w.HandOverControl();
     w.enemies->firing = false;
     w.KillPlayer();
+    w.Seconds(0.85);  // the panel shows 0.8 s after the death
     EXPECT_TRUE(w.saveMeRoot->ActiveSelf());
     EXPECT_FALSE(w.game->GameLive());
     w.Frames(30);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/render/Window.h"
 #include "platform/ui/DevOverlay.h"
@@ -150,6 +151,14 @@ void SdlInput::Handle(const SDL_Event& e) {
                 fingers.clear();
                 GameInput::SetKeyboardAxes({});
             }
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::SetPaused(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::SetPaused(false);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            Application::SetPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Application::SetPaused(false);
             break;
         default:
             break;

@@ -52,6 +52,8 @@ SDL_Vertex Vertex(Vector2 screen, SDL_Color color, float u, float v) {
 
 void UIRenderer::Draw(Scene& scene) {
     drawn = 0;
+    // Plain rectangles (backdrops, dimmers) have no texture to carry a blend mode: blend their alpha.
+    SDL_SetRenderDrawBlendMode(target.SdlRenderer(), SDL_BLENDMODE_BLEND);
     std::vector<Canvas*> canvases;
     for (Canvas* c : scene.FindObjectsOfType<Canvas>()) {
         const Transform* parent = c->transform->Parent();

@@ -1,0 +1,52 @@
+#include "pickups/Coin.h"
+
+#include "audio/LocalSoundPlayer.h"
+#include "combat/VarnPlayer.h"
+#include "flow/GameManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+
+namespace varn {
+
+namespace {
+const bool registered = ComponentRegistry::Add<Coin>("Coin");
+}
+
+void Coin::Describe(Fields& f) {
+    f.Field("coinValue", coinValue);
+}
+
+void Coin::OnStart() {
+    if (VarnPlayer* player = VarnPlayer::Instance()) _player = Ref<Transform>(player->transform);
+    StartRoutine(PlayerCheckAndMove(), "PlayerCheckAndMove");
+    if (Animator* spin = GetComponentInChildren<Animator>())
+        spin->Play("coinRot", 0, Random::Game().Range(0.1f, 0.9f));
+}
+
+Vector3 Coin::PlayerDir() const {
+    return _player ? _player->Position() - transform->Position() : Vector3::Zero();
+}
+
+// A coin whose player is gone (back to the map) waits for good.
+Routine Coin::PlayerCheckAndMove() {
+    while (true) {
+        if (!_player || PlayerDir().Length() > AttractDistance) {
+            co_await Seconds(PollSeconds);
+            continue;
+        }
+        transform->SetPosition(transform->Position() +
+                               PlayerDir().Normalized() * (Speed * GetTime().deltaTime));
+        if (PlayerDir().Length() < CollectDistance) {
+            if (GameManager* game = GameManager::Instance()) game->AddCoins(coinValue);
+            Destroy(gameObject);
+            if (LocalSoundPlayer* sounds = LocalSoundPlayer::Instance()) sounds->PlayCoinCollectSound();
+            co_return;
+        }
+        co_await NextFrame();
+    }
+}
+
+}  // namespace varn

@@ -1,0 +1,155 @@
+#include "pickups/VarnEffectsManager.h"
+
+#include <cmath>
+#include <vector>
+
+#include "audio/LocalSoundPlayer.h"
+#include "combat/VarnEnemy.h"
+#include "combat/VarnEnemyManager.h"
+#include "combat/VarnPlayer.h"
+#include "data/ObjectPoolManager.h"
+#include "pickups/PowerCardUIManager.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/store/PrefsStore.h"
+
+namespace varn {
+
+namespace {
+const bool registered = ComponentRegistry::Add<VarnEffectsManager>("VarnEffectsManager");
+}
+
+void VarnEffectsManager::Describe(Fields& f) {
+    f.Field("JkaraEffectPrefab", JkaraEffectPrefab);
+    f.Field("PlaneEffectPrefab", PlaneEffectPrefab);
+}
+
+// Read on demand, never cached; a card never stored starts with two, written at once.
+int VarnEffectsManager::GetPowerCardCount(int code) const {
+    PrefsStore& store = PrefsStore::Main();
+    const std::string key = CountKey(code);
+    if (!store.HasKey(key)) store.SetInt(key, STARTCOUNT);
+    return store.GetInt(key, STARTCOUNT);
+}
+
+void VarnEffectsManager::SetPowerCardCount(int code, int value) {
+    PrefsStore::Main().SetInt(CountKey(code), value);
+}
+
+void VarnEffectsManager::ActivateCard(int code) {
+    if (PowerCardUIManager* bar = PowerCardUIManager::Instance()) bar->ActivateCard(code);
+}
+
+void VarnEffectsManager::OnPowerCardCollected(int code, Vector3 loc) {
+    if (PowerCardUIManager* bar = PowerCardUIManager::Instance()) {
+        bar->SetPowerCardFly(code, loc);
+    } else {
+        // Without a bar to fly to, the card lands at once.
+        OnPowerCardUIReached(code);
+    }
+}
+
+void VarnEffectsManager::OnPowerCardUIReached(int code) {
+    SetPowerCardCount(code, GetPowerCardCount(code) + 1);
+    if (PowerCardUIManager* bar = PowerCardUIManager::Instance()) bar->AddCard(code);
+}
+
+void VarnEffectsManager::OnPowerCardBtnPressed(int code) {
+    SetPowerCardCount(code, GetPowerCardCount(code) - 1);
+    Log::Info("Power Card button presed " + std::to_string(code));
+    DoEffect(code);
+}
+
+void VarnEffectsManager::DoEffect(int code) {
+    switch (code) {
+        case FIRSTAIDCODE:
+            DoFirstAidEffect();
+            break;
+        case JKARACODE:
+            DoJkaraEffect();
+            break;
+        case PLANECODE:
+            DoPlaneEffect();
+            break;
+        default:
+            break;
+    }
+}
+
+void VarnEffectsManager::DoFirstAidEffect() {
+    if (VarnPlayer* player = VarnPlayer::Instance()) player->DoFirstAidEffect();
+    CallLater(firstAidTime, "OnFirstAidEffectOver", [this] { OnFirstAidEffectOver(); });
+    if (LocalSoundPlayer* sounds = LocalSoundPlayer::Instance()) sounds->PlayItemCollectSound();
+}
+
+void VarnEffectsManager::OnFirstAidEffectOver() {
+    ActivateCard(FIRSTAIDCODE);
+}
+
+void VarnEffectsManager::DoJkaraEffect() {
+    if (VarnEnemyManager* enemies = VarnEnemyManager::Instance()) enemies->DoJkaraEffect();
+    const VarnPlayer* player = VarnPlayer::Instance();
+    if (JkaraEffectPrefab && player) {
+        GameObject* wave = Instantiate(*JkaraEffectPrefab, player->transform->Position(),
+                                       Quaternion::Euler({JkaraTilt, 0, 0}));
+        Destroy(wave, jkaraDestroyTime);
+    }
+    CallLater(jkaraDestroyTime, "OnJkaraEffectOver", [this] { OnJkaraEffectOver(); });
+}
+
+void VarnEffectsManager::OnJkaraEffectOver() {
+    ActivateCard(JKARACODE);
+}
+
+void VarnEffectsManager::DoPlaneEffect() {
+    if (!PlaneEffectPrefab) {
+        Log::Error(DebugName() + ": field PlaneEffectPrefab is not set; no bomber flies");
+    } else {
+        const Transform& t = PlaneEffectPrefab->transform;
+        GameObject* plane = Instantiate(*PlaneEffectPrefab, t.localPosition, t.localRotation);
+        _planeEffectInstance = Ref<GameObject>(plane);
+        Destroy(plane, planeDestroyTime);
+    }
+    StartRoutine(BombThrowRoutine(), "BombThrowRoutine");
+}
+
+// The targets are the enemies on screen at launch; each drop lands beside the one nearest under
+// the plane's track, within 5 units across the field.
+Routine VarnEffectsManager::BombThrowRoutine() {
+    const double stopTime = GetTime().time + BombStrikeSeconds;
+    const VarnEnemyManager* enemies = VarnEnemyManager::Instance();
+    const std::vector<Ref<VarnEnemy>> targets =
+        enemies ? enemies->GetVisibleEnemyList() : std::vector<Ref<VarnEnemy>>{};
+    co_await Seconds(FirstBombAfter);
+    while (GetTime().time < stopTime) {
+        if (_planeEffectInstance) {
+            const float px = _planeEffectInstance->transform.Position().x;
+            float best = BombReach;
+            VarnEnemy* chosen = nullptr;
+            for (const Ref<VarnEnemy>& target : targets) {
+                if (!target || !target->IsAlive()) continue;
+                const float d = std::fabs(target->transform->Position().x - px);
+                if (d < best) {
+                    best = d;
+                    chosen = target.Get();
+                }
+            }
+            if (chosen && ObjectPoolManager::Instance) {
+                Random& random = Random::Game();
+                const float rx = random.Range(-BombScatter, BombScatter);
+                const float rz = random.Range(-BombScatter, BombScatter);
+                ObjectPoolManager::Instance->SpawnFromPool("planeExplosion",
+                                                           chosen->transform->Position() + Vector3{rx, 0, rz},
+                                                           Quaternion::Identity());
+            }
+        }
+        co_await Seconds(BombInterval);
+    }
+    ActivateCard(PLANECODE);
+}
+
+}  // namespace varn

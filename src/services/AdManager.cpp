@@ -1,0 +1,61 @@
+#include "services/AdManager.h"
+
+#include "platform/content/ComponentRegistry.h"
+#include "services/AdNetworkBridge.h"
+
+namespace varn {
+
+namespace {
+const bool registered = ComponentRegistry::Add<AdManager>("AdManager");
+}
+
+void AdManager::OnStart() {
+    StartRoutine(AdRequester(), "AdRequester");
+}
+
+bool AdManager::RewardedAdReady() const {
+    const AdNetworkBridge* bridge = AdNetworkBridge::Instance();
+    return bridge && bridge->IsRewardedAdReady();
+}
+
+bool AdManager::SkippableAdReady() const {
+    const AdNetworkBridge* bridge = AdNetworkBridge::Instance();
+    return bridge && bridge->IsInterstitialAdReady();
+}
+
+Routine AdManager::AdRequester() {
+    co_await Seconds(FirstPreloadDelay);
+    while (true) {
+        if (AdNetworkBridge* bridge = AdNetworkBridge::Instance();
+            bridge && !bridge->IsInterstitialAdReady()) {
+            bridge->LoadInterstitialAd();
+        }
+        co_await Seconds(PreloadInterval);
+    }
+}
+
+void AdManager::ShowRewardedVideoAd(CalBack calBack) {
+    _calBack = std::move(calBack);
+    if (AdNetworkBridge* bridge = AdNetworkBridge::Instance()) {
+        bridge->ShowRewardedAd();
+    } else {
+        OnRewardedAdNotRewarded();
+    }
+}
+
+void AdManager::ShowSkippableVideoAd() {
+    if (AdNetworkBridge* bridge = AdNetworkBridge::Instance()) bridge->ShowInterstitialAd();
+}
+
+// Cleared before the call, so a callback may ask for another advert.
+void AdManager::GiveReward(bool v) {
+    CalBack pending = std::move(_calBack);
+    _calBack = nullptr;
+    if (pending) pending(v);
+}
+
+void AdManager::OnRewardedAdNotRewarded() {
+    OnAdNotRewarded.Invoke();
+}
+
+}  // namespace varn

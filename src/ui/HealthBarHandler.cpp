@@ -1,0 +1,111 @@
+#include "ui/HealthBarHandler.h"
+
+#include <algorithm>
+
+#include "combat/Destructable.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIRect.h"
+#include "ui/VarnUIManager.h"
+
+namespace varn {
+
+namespace {
+const bool registered = ComponentRegistry::Add<HealthBarHandler>("HealthBarHandler");
+
+// The bar's fill: its filled image, else its first image.
+Image* FindFill(GameObject& bar) {
+    const std::vector<Image*> images = bar.GetComponentsInChildren<Image>(true);
+    for (Image* i : images) {
+        if (i->type == Image::Type::Filled) return i;
+    }
+    return images.empty() ? nullptr : images.front();
+}
+}  // namespace
+
+void HealthBarHandler::Describe(Fields& f) {
+    f.Field("barPrefab", barPrefab);
+    f.Field("offset", offset);
+    f.Field("fixedBarUIPos", fixedBarUIPos);
+}
+
+void HealthBarHandler::OnStart() {
+    const VarnUIManager* ui = VarnUIManager::Instance.Get();
+    if (!barPrefab || !ui || !ui->HealthBarParent) {
+        Log::Error(DebugName() + (barPrefab ? ": no VarnUIManager.HealthBarParent to hold the bar"
+                                            : ": field barPrefab is not set"));
+        return;
+    }
+    GameObject* bar = GetScene().Instantiate(*barPrefab, ui->HealthBarParent.Get());
+    healthBarUI = Ref<UIRect>(bar->GetComponent<UIRect>());
+    barImage = Ref<Image>(FindFill(*bar));
+    cam = Ref<Camera>(Camera::Main());
+    if (!healthBarUI || !barImage) {
+        Log::Error(DebugName() + ": the bar template " + bar->name + " needs a UIRect and an Image");
+        return;
+    }
+    setToWorld();
+    healthBarUI->transform->localScale = Vector3::One();
+    destruct = Ref<Destructable>(GetComponent<Destructable>());
+    if (!destruct) {
+        Log::Error(DebugName() + ": no Destructable beside the health bar");
+        return;
+    }
+    destruct->OnHit.Add(this, [this] { OnHealthChange(); });
+    destruct->OnDeath.Add(this, [this] { OnDeath(); });
+    destruct->OnReset.Add(this, [this] { OnHealthChange(); });
+}
+
+void HealthBarHandler::OnUpdate() {
+    if (!healthBarUI) return;
+    if (GetTime().time > tm) setBar(false);
+    setToWorld();
+}
+
+void HealthBarHandler::OnDestroy() {
+    if (healthBarUI) GetScene().Destroy(healthBarUI->gameObject);
+}
+
+// The whole bar, back and fill, shows and hides together.
+void HealthBarHandler::setBar(bool show) {
+    if (!healthBarUI) return;
+    GameObject& bar = *healthBarUI->gameObject;
+    if (bar.ActiveSelf() != show) bar.SetActive(show);
+    if (show) tm = GetTime().time + bartime;
+}
+
+bool HealthBarHandler::BarShown() const {
+    return healthBarUI && healthBarUI->gameObject->ActiveSelf();
+}
+
+void HealthBarHandler::setToWorld() {
+    if (!healthBarUI) return;
+    if (fixedBarUIPos) {
+        healthBarUI->anchorMin = healthBarUI->anchorMax = FixedAnchor;
+        healthBarUI->anchoredPosition = FixedPosition;
+        healthBarUI->transform->localScale = FixedScale;
+        return;
+    }
+    if (!cam) return;
+    const Vector3 p = cam->WorldToScreen(transform->Position() + offset);
+    healthBarUI->SetPosition({p.x, p.y});
+}
+
+void HealthBarHandler::OnHealthChange() {
+    if (!barImage || !destruct) return;
+    barImage->fillAmount = std::max(destruct->HealthRatio(), 0.0f);
+    setBar(true);
+}
+
+void HealthBarHandler::OnDeath() {
+    setBar(false);
+    if (Collider* own = GetComponent<Collider>()) own->SetEnabled(false);
+}
+
+}  // namespace varn

@@ -1,0 +1,29 @@
+// The home screen's buttons: play (the story intro on a fresh install, the mission map afterwards),
+// the mission map, the social page, options and quit.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+
+namespace varn {
+
+class OptionsPanelUI;
+
+class HomeScreen : public Component {
+public:
+    static constexpr const char* SocialPageSetting = "socialPageUrl";
+
+    Ref<GameObject> storyIntro;        // authored: the intro played by the first play
+    Ref<OptionsPanelUI> optionsPanel;  // authored, optional
+
+    void Describe(Fields& f) override;
+
+    void OnFbButtonPressed();
+    void OnPlayButtonPressed();
+    void OnMapButtonPressed();
+    void OnOptionsButtonPressed();
+    void OnQuitButtonPressed();
+};
+
+}  // namespace varn

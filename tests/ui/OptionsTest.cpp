@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "ScreensWorld.h"
+#include "platform/audio/AudioBuses.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UIEventSystem.h"
+#include "ui/OptionsPanelUI.h"
+
+using namespace varn;
+using varn::testing::ScreensWorld;
+
+namespace {
+
+class Options : public ::testing::Test {
+protected:
+    Options() {
+        GameObject* canvas = w.scene.Find("Canvas");
+        root = w.Rect("Options", canvas, {920, 1160});
+        track = w.Rect("Music", root, {440, 48});
+        track->AddComponent<Image>();
+        slider = track->AddComponent<Slider>();
+        GameObject* knob = w.Rect("Knob", track, {80, 80});
+        slider->knob = Ref<UIRect>(knob->GetComponent<UIRect>());
+        GameObject* fill = w.Rect("Fill", track, {440, 24});
+        slider->fill = Ref<Image>(fill->AddComponent<Image>());
+        base = w.Rect("Base", w.stick->gameObject, {320, 320});
+        base->AddComponent<Image>();
+        w.stick->background = Ref<UIRect>(base->GetComponent<UIRect>());
+        options = w.scene.Find("Managers")->AddComponent<OptionsPanelUI>();
+        options->optionsObjects = Ref<GameObject>(root);
+        options->musicSlider = Ref<Slider>(slider);
+        options->stick = Ref<Joystick>(w.stick);
+    }
+    void Start() { w.Frames(1); }
+    float Bus(AudioBus bus) { return AudioBuses::Of(w.scene).Volume(bus); }
+
+    ScreensWorld w;
+    GameObject* root = nullptr;
+    GameObject* track = nullptr;
+    GameObject* base = nullptr;
+    Slider* slider = nullptr;
+    OptionsPanelUI* options = nullptr;
+};
+
+TEST_F(Options, ANewInstallHasFullVolumesMusicOnAndTheStickAsAuthored) {
+    Start();
+    EXPECT_FALSE(root->ActiveSelf());
+    EXPECT_FLOAT_EQ(Bus(AudioBus::Music), 1);
+    EXPECT_FLOAT_EQ(Bus(AudioBus::Effects), 1);
+    EXPECT_TRUE(OptionsPanelUI::MusicOn());
+    EXPECT_EQ(base->transform.localScale, (Vector3{1, 1, 1}));
+    EXPECT_FLOAT_EQ(slider->value, 1);
+}
+
+TEST_F(Options, StoredChoicesTakeEffectAtStartAndOutOfRangeValuesAreKeptInRange) {
+    PrefsStore::Main().SetInt("MusicVolume", 40);
+    PrefsStore::Main().SetInt("EffectsVolume", 250);
+    PrefsStore::Main().SetInt("StickSize", 10);
+    PrefsStore::Main().SetInt("StickOpacity", 50);
+    Start();
+    EXPECT_FLOAT_EQ(Bus(AudioBus::Music), 0.4f);
+    EXPECT_FLOAT_EQ(Bus(AudioBus::Effects), 1);
+    EXPECT_FLOAT_EQ(base->transform.localScale.x, 0.6f);
+    EXPECT_FLOAT_EQ(base->GetComponent<Image>()->color.a, 0.5f);
+    EXPECT_FLOAT_EQ(slider->value, 0.4f);
+}
+
+TEST_F(Options, DraggingTheSliderIsHeardAtOnceAndKept) {
+    Start();
+    options->SetOptionsPanel(true);
+    UIEventSystem events(w.scene);
+    const UIRect* r = track->GetComponent<UIRect>();
+    const Vector2 left = r->LocalToScreen({-220, 0});
+    const Vector2 quarter = r->LocalToScreen({-110, 0});
+    events.PointerDown(0, left);
+    EXPECT_FLOAT_EQ(slider->value, 0);
+    EXPECT_FLOAT_EQ(Bus(AudioBus::Music), 0);
+    events.PointerMove(0, quarter);
+    events.PointerUp(0, quarter);
+    EXPECT_NEAR(slider->value, 0.25f, 1e-3);
+    EXPECT_EQ(PrefsStore::Main().GetInt("MusicVolume"), 25);
+    EXPECT_NEAR(Bus(AudioBus::Music), 0.25f, 1e-6);
+    EXPECT_NEAR(slider->fill->fillAmount, 0.25f, 1e-3);
+    EXPECT_NEAR(slider->knob->anchoredPosition.x, -110, 0.5f);
+}
+
+TEST_F(Options, MusicOffSilencesTheMusicBusUntilTurnedOnAgain) {
+    PrefsStore::Main().SetInt("MusicVolume", 80);
+    Start();
+    options->OnMusicTogglePressed();
+    EXPECT_EQ(PrefsStore::Main().GetInt("MusicOn"), 0);
+    EXPECT_FLOAT_EQ(Bus(AudioBus::Music), 0);
+    EXPECT_FLOAT_EQ(Bus(AudioBus::Effects), 1);
+    options->SetMusicVolume(60);  // the volume is kept for when it comes back
+    EXPECT_FLOAT_EQ(Bus(AudioBus::Music), 0);
+    options->OnMusicTogglePressed();
+    EXPECT_FLOAT_EQ(Bus(AudioBus::Music), 0.6f);
+}
+
+TEST_F(Options, StickSizeAndOpacityChangeTheStickAtOnce) {
+    Start();
+    options->SetStickSize(140);
+    options->SetStickOpacity(30);
+    EXPECT_FLOAT_EQ(base->transform.localScale.x, 1.4f);
+    EXPECT_FLOAT_EQ(base->GetComponent<Image>()->color.a, 0.3f);
+    EXPECT_EQ(PrefsStore::Main().GetInt("StickSize"), 140);
+    EXPECT_EQ(PrefsStore::Main().GetInt("StickOpacity"), 30);
+}
+
+}  // namespace
