@@ -8,6 +8,8 @@
 #include "battlefield/VarnGroundManager.h"
 #include "combat/Bullet.h"
 #include "combat/Explosion.h"
+#include "combat/Gun.h"
+#include "combat/GunHandler.h"
 #include "combat/VarnEnemy.h"
 #include "combat/VarnEnemyGeneral.h"
 #include "combat/VarnEnemyManager.h"
@@ -60,8 +62,13 @@ float SegmentDistance(Vector3 p, Vector3 a, Vector3 b) {
     return (ap - ab * t).Length();
 }
 
-bool IsTarget(const VarnEnemy* e) {
-    return e && e->IsAlive() && !e->Passive && e->IsVisible();
+// The player's gun reaches as far as its bullet flies.
+float GunRange(const VarnPlayer& player) {
+    const Gun* gun = player.gunHandler ? player.gunHandler->currentGun.Get() : nullptr;
+    const ObjectPoolManager* pools = ObjectPoolManager::Instance.Get();
+    const GameObject* bullet = gun && pools ? pools->FindPrefabInPool(gun->ammoName) : nullptr;
+    const Bullet* flight = bullet ? bullet->GetComponent<Bullet>() : nullptr;
+    return flight ? flight->DisToTravel : 10.0f;
 }
 }  // namespace
 
@@ -134,14 +141,14 @@ void Autopilot::Play(Scene& scene, SimInput& input, VarnPlayer& player) {
         Steer(scene, input, here, gate->gateTriggerCollider->transform->Position());
         return;
     }
-    const VarnEnemyManager* enemies = VarnEnemyManager::Instance();
-    bool fight = false;
-    if (enemies) {
-        for (const Ref<VarnEnemy>& e : enemies->EnemyList) fight = fight || IsTarget(e.Get());
-        fight = fight || IsTarget(enemies->GeneralEnemy());
-    }
-    if (fight) {
-        hand.Release(input);
+    if (const VarnEnemy* target = Target(here)) {
+        const Vector3 at = target->transform->Position();
+        const float range = GunRange(player);
+        if (target->IsVisible() && FlatDistance(here, at) <= range && grid.ClearLine(here, at)) {
+            hand.Release(input);  // let go: he turns to the enemy and fights
+            return;
+        }
+        Steer(scene, input, here, FiringSpot(*target, here, range));
         return;
     }
     if (const std::optional<Vector3> item = PickUpNear(here)) {
@@ -153,6 +160,53 @@ void Autopilot::Play(Scene& scene, SimInput& input, VarnPlayer& player) {
         return;
     }
     hand.Release(input);
+}
+
+// Where to stand to shoot at the target: in reach, with no cover in between, nearest the player.
+Vector3 Autopilot::FiringSpot(const VarnEnemy& target, Vector3 here, float range) {
+    const Vector3 at = target.transform->Position();
+    if (spotTarget == &target && spotAge++ < kSpotKeep) return spot;
+    spotTarget = &target;
+    spotAge = 0;
+    spot = at + Flat(here - at).Normalized() * (range * kCloseIn);
+    float best = 1e9f;
+    int tx, ty;
+    grid.CellOf(at, tx, ty);
+    const int r = static_cast<int>(range);
+    for (int y = ty - r; y <= ty + r; ++y) {
+        for (int x = tx - r; x <= tx + r; ++x) {
+            if (!grid.Walkable(x, y)) continue;
+            const Vector3 c = grid.CentreOf(x, y);
+            const float d = FlatDistance(c, at);
+            if (d < kMinFireDistance || d > range * kCloseIn || std::fabs(c.x) > kFieldHalfWidth) continue;
+            if (!grid.ClearLine(c, at)) continue;
+            const float cost = FlatDistance(here, c) + (d < kMinFireDistance * 2 ? 2.0f : 0.0f);
+            if (cost < best) {
+                best = cost;
+                spot = c;
+            }
+        }
+    }
+    return spot;
+}
+
+// The enemy the player fights when he stands: the nearest one alive and awake, as he picks it.
+const VarnEnemy* Autopilot::Target(Vector3 here) const {
+    const VarnEnemyManager* enemies = VarnEnemyManager::Instance();
+    if (!enemies) return nullptr;
+    const VarnEnemy* best = nullptr;
+    float nearest = 1e9f;
+    auto consider = [&](const VarnEnemy* e) {
+        if (!e || !e->IsAlive() || e->Passive || !e->gameObject->ActiveInHierarchy()) return;
+        const float d = FlatDistance(here, e->transform->Position());
+        if (d < nearest) {
+            nearest = d;
+            best = e;
+        }
+    };
+    for (const Ref<VarnEnemy>& e : enemies->EnemyList) consider(e.Get());
+    consider(enemies->GeneralEnemy());
+    return best;
 }
 
 void Autopilot::ReadThreats(Scene&, Vector3 player) {

@@ -18,6 +18,7 @@
 namespace varn {
 
 class Button;
+class VarnEnemy;
 class VarnPlayer;
 
 class Autopilot : public InputDriver {
@@ -28,6 +29,9 @@ public:
     static constexpr float kDodgeHorizon = 1.6f;  // seconds: a shell landing later is not yet a worry
     static constexpr float kPickUpReach = 7;      // units: a pick-up farther than this is left
     static constexpr float kFieldHalfWidth = 7;   // stay where the camera shows the field
+    static constexpr float kCloseIn = 0.75f;      // of the gun's reach: where to stand to fire
+    static constexpr float kMinFireDistance = 2;  // closer, he would use the knife anyway
+    static constexpr int kSpotKeep = 30;          // looks before a firing spot is chosen again
     static constexpr int kAfterClickWait = 20;    // frames after pressing a panel's button
     static constexpr int kButtonFinger = 1;
 
@@ -48,6 +52,8 @@ private:
     std::optional<Vector2> Dodge(Vector3 player);
     std::optional<Vector3> PickUpNear(Vector3 player) const;
     std::optional<Vector3> Advance(Vector3 player) const;
+    const VarnEnemy* Target(Vector3 player) const;
+    Vector3 FiringSpot(const VarnEnemy& target, Vector3 player, float range);
     void Steer(Scene& scene, SimInput& input, Vector3 from, Vector3 to);
     void Press(const Button& button, SimInput& input, int64_t frame);
     bool Safe(Vector3 p) const;
@@ -56,6 +62,9 @@ private:
     StickHand hand;
     WalkGrid grid;
     std::vector<Threat> threats;
+    const VarnEnemy* spotTarget = nullptr;  // compared only, never followed
+    Vector3 spot;
+    int spotAge = 0;
     int wait = 0;
     int stageSeen = -1;
     int64_t stageFrame = -1;

@@ -268,8 +268,15 @@ int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, cons
         }
         if (!runner.StopReason().empty()) exitCode = 2;
         if (mode == Mode::Replay) {
-            const int64_t at = FirstDifference(setup.inputs, input.Applied());
-            if (at >= 0 || scene.time.frameCount != setup.frames) {
+            // A replay cut short is compared as far as it went.
+            const int64_t ran = scene.time.frameCount;
+            const bool whole = ran >= setup.frames;
+            std::vector<InputEvent> recorded;
+            for (const InputEvent& e : setup.inputs) {
+                if (e.frame <= ran) recorded.push_back(e);
+            }
+            const int64_t at = FirstDifference(recorded, input.Applied());
+            if (at >= 0 || (whole && ran != setup.frames)) {
                 Log::Warning("replay: the run went another way than the recorded one" +
                              (at >= 0 ? " from frame " + std::to_string(at) : std::string()) + " (it ran " +
                              std::to_string(scene.time.frameCount) + " frames, the record " +

@@ -42,6 +42,21 @@ Vector3 WalkGrid::CentreOf(int x, int y) const {
     return corner + Vector3(static_cast<float>(x) + 0.5f, 0, static_cast<float>(y) + 0.5f);
 }
 
+bool WalkGrid::ClearLine(Vector3 a, Vector3 b) const {
+    const Vector3 d{b.x - a.x, 0, b.z - a.z};
+    const int steps = static_cast<int>(d.Length() / 0.4f);
+    int ax, ay, bx, by;
+    CellOf(a, ax, ay);
+    CellOf(b, bx, by);
+    for (int i = 1; i < steps; ++i) {
+        int x, y;
+        CellOf(a + d * (static_cast<float>(i) / static_cast<float>(steps)), x, y);
+        if ((x == ax && y == ay) || (x == bx && y == by)) continue;
+        if (!Walkable(x, y)) return false;
+    }
+    return true;
+}
+
 Vector3 WalkGrid::Towards(Vector3 from, Vector3 to, int lookAhead) const {
     int sx, sy, gx, gy;
     CellOf(from, sx, sy);

@@ -27,6 +27,8 @@ public:
     Vector3 CentreOf(int x, int y) const;
     // A point some cells along the shortest walk from `from` to `to` (or `to` itself when it is
     // that close); `to` when there is no walk.
+    // Whether a straight shot from a to b crosses no blocked cell (cover stops bullets).
+    bool ClearLine(Vector3 a, Vector3 b) const;
     Vector3 Towards(Vector3 from, Vector3 to, int lookAhead = 2) const;
 
 private:

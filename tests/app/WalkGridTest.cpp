@@ -49,5 +49,17 @@ TEST(WalkGridTest, AGoalCloseByOrUnreachableIsHeadedForStraight) {
     EXPECT_EQ(grid.Towards(grid.CentreOf(2, 10), near, 2), near);
 }
 
+TEST(WalkGridTest, CoverBetweenTwoPointsBlocksTheLineButNotBeside) {
+    Pathfinding paths(20, 90);
+    paths.GetNode(6, 19)->SetIsWalkable(false);  // sandbags in front of a soldier at (6, 20)
+    paths.GetNode(7, 19)->SetIsWalkable(false);
+    WalkGrid grid;
+    grid.Read(paths, kCorner);
+    const Vector3 soldier = grid.CentreOf(6, 20);
+    EXPECT_FALSE(grid.ClearLine(grid.CentreOf(6, 10), soldier));
+    EXPECT_TRUE(grid.ClearLine(grid.CentreOf(2, 20), soldier));  // from the side
+    EXPECT_TRUE(grid.ClearLine(grid.CentreOf(6, 26), soldier));  // from behind
+}
+
 }  // namespace
 }  // namespace varn
