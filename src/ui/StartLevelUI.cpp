@@ -8,6 +8,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/Trace.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "ui/VarnCamera.h"
@@ -153,6 +154,7 @@ void StartLevelUI::HandControlToPlayer(bool startFight) {
     }
     if (VarnPlayer* player = VarnPlayer::Instance()) player->SetPlayerPassive(false);
     if (startFight && VarnUIManager::Instance) VarnUIManager::Instance->ControlsActive = true;
+    Trace::Emit("control", {{"after", startFight ? "briefing" : "continue"}});
 }
 
 }  // namespace varn
