@@ -62,6 +62,7 @@ void VarnEnemyGeneral::MoveTowardsStandPos(int i) {
     VarnEnemyManager* manager = VarnEnemyManager::Instance();
     if (!manager || !gridWalker) return;
     if (!gridWalker->MoveToPos(manager->StandCell(i), [this] { OnStandPosReached(); })) return;
+    escaping = false;
     if (enemy) enemy->Passive = true;  // he holds fire while he runs
     manager->ActivateEnemySoldiers(i);
     Trace::Emit("general_move", {{"to", i}});
@@ -89,9 +90,13 @@ void VarnEnemyGeneral::MoveTowardsEscapePos() {
         ReportEscape();  // already escaped and hidden
         return;
     }
+    // Already on his way out: a second walk, on a path that parts from the first round an
+    // obstacle, would hold him between the two for good.
+    if (escaping) return;
     const VarnEnemyManager* manager = VarnEnemyManager::Instance();
     const int exitCell = manager ? manager->ExitGatePos : VarnEnemyManager::DefaultExitGatePos;
     if (gridWalker && gridWalker->MoveToPos(exitCell, [this] { OnEscapePosReached(); })) {
+        escaping = true;
         if (enemy) enemy->Passive = true;
         Trace::Emit("general_move", {{"to", "exit"}});
         SetMove(true);
@@ -105,6 +110,7 @@ void VarnEnemyGeneral::MoveTowardsEscapePos() {
 }
 
 void VarnEnemyGeneral::OnEscapePosReached() {
+    escaping = false;
     gameObject->SetActive(false);
     ReportEscape();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "StageWorld.h"
+#include "platform/core/Trace.h"
 
 using namespace varn;
 using namespace varn::testing;
@@ -76,6 +77,31 @@ TEST(VarnEnemyGeneral, AfterTheLastStandTheNextFallBackIsTheEscape) {
     EXPECT_TRUE(f.general->animator->GetBool("move"));
     EXPECT_EQ(f.s.voice->Source()->clip->name, "escape");
     f.s.w.Seconds(14);
+    EXPECT_FALSE(f.general->gameObject->ActiveSelf()) << "hidden at the exit";
+}
+
+// Counts the general's escape walks as the run's trace tells them.
+struct EscapeCount : TraceSink {
+    int escapes = 0;
+    void Write(std::string_view event, std::initializer_list<TraceField> fields) override {
+        for (const TraceField& f : fields) {
+            const auto* to = std::get_if<std::string_view>(&f.value.value);
+            if (event == "general_move" && to && *to == "exit") ++escapes;
+        }
+    }
+};
+
+TEST(VarnEnemyGeneral, ASecondEscapeOrderOnHisWayOutStartsNoSecondWalk) {
+    GeneralFight f;
+    EscapeCount count;
+    Trace::SetSink(&count);
+    f.general->posIndx = 3;
+    f.general->MoveTowardsNextPos();
+    f.s.w.Seconds(1);
+    f.general->MoveTowardsEscapePos();  // the stage's last enemy died meanwhile
+    Trace::SetSink(nullptr);
+    EXPECT_EQ(count.escapes, 1);
+    f.s.w.Seconds(13);
     EXPECT_FALSE(f.general->gameObject->ActiveSelf()) << "hidden at the exit";
 }
 
