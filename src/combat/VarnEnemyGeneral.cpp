@@ -62,7 +62,6 @@ void VarnEnemyGeneral::MoveTowardsStandPos(int i) {
     VarnEnemyManager* manager = VarnEnemyManager::Instance();
     if (!manager || !gridWalker) return;
     if (!gridWalker->MoveToPos(manager->StandCell(i), [this] { OnStandPosReached(); })) return;
-    escaping = false;
     if (enemy) enemy->Passive = true;  // he holds fire while he runs
     manager->ActivateEnemySoldiers(i);
     Trace::Emit("general_move", {{"to", i}});
@@ -90,13 +89,12 @@ void VarnEnemyGeneral::MoveTowardsEscapePos() {
         ReportEscape();  // already escaped and hidden
         return;
     }
-    // Already on his way out: a second walk, on a path that parts from the first round an
-    // obstacle, would hold him between the two for good.
-    if (escaping) return;
     const VarnEnemyManager* manager = VarnEnemyManager::Instance();
     const int exitCell = manager ? manager->ExitGatePos : VarnEnemyManager::DefaultExitGatePos;
+    // The escape ends any walk under way (to a stand, or an earlier escape): two walks on paths
+    // that part round cover would hold him between them for good.
+    if (gridWalker) gridWalker->StopAllRoutines();
     if (gridWalker && gridWalker->MoveToPos(exitCell, [this] { OnEscapePosReached(); })) {
-        escaping = true;
         if (enemy) enemy->Passive = true;
         Trace::Emit("general_move", {{"to", "exit"}});
         SetMove(true);
@@ -110,7 +108,6 @@ void VarnEnemyGeneral::MoveTowardsEscapePos() {
 }
 
 void VarnEnemyGeneral::OnEscapePosReached() {
-    escaping = false;
     gameObject->SetActive(false);
     ReportEscape();
 }

@@ -46,8 +46,6 @@ public:
 private:
     void SetMove(bool moving);
     int StandCount() const;
-
-    bool escaping = false;  // on his way to the exit
 };
 
 }  // namespace varn

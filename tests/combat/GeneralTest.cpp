@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "StageWorld.h"
-#include "platform/core/Trace.h"
 
 using namespace varn;
 using namespace varn::testing;
@@ -80,29 +79,15 @@ TEST(VarnEnemyGeneral, AfterTheLastStandTheNextFallBackIsTheEscape) {
     EXPECT_FALSE(f.general->gameObject->ActiveSelf()) << "hidden at the exit";
 }
 
-// Counts the general's escape walks as the run's trace tells them.
-struct EscapeCount : TraceSink {
-    int escapes = 0;
-    void Write(std::string_view event, std::initializer_list<TraceField> fields) override {
-        for (const TraceField& f : fields) {
-            const auto* to = std::get_if<std::string_view>(&f.value.value);
-            if (event == "general_move" && to && *to == "exit") ++escapes;
-        }
-    }
-};
-
-TEST(VarnEnemyGeneral, ASecondEscapeOrderOnHisWayOutStartsNoSecondWalk) {
+TEST(VarnEnemyGeneral, AnEscapeOnHisWayToAStandEndsThatWalk) {
     GeneralFight f;
-    EscapeCount count;
-    Trace::SetSink(&count);
-    f.general->posIndx = 3;
-    f.general->MoveTowardsNextPos();
-    f.s.w.Seconds(1);
-    f.general->MoveTowardsEscapePos();  // the stage's last enemy died meanwhile
-    Trace::SetSink(nullptr);
-    EXPECT_EQ(count.escapes, 1);
-    f.s.w.Seconds(13);
-    EXPECT_FALSE(f.general->gameObject->ActiveSelf()) << "hidden at the exit";
+    f.PlayerAt(3);  // he falls back to his second stand...
+    f.s.w.Seconds(0.5);
+    f.general->MoveTowardsEscapePos();  // ...when his last soldier dies
+    f.s.w.Seconds(20);
+    EXPECT_FALSE(f.general->gameObject->ActiveSelf()) << "hidden";
+    EXPECT_NEAR(Vector3::Distance(f.general->transform->Position(), f.s.Cell(10, 76)), 0, 0.11f)
+        << "at the exit, not at the stand";
 }
 
 TEST(VarnEnemyGeneral, AnEscapeRequestForAHiddenGeneralIsReportedAtOnce) {
