@@ -11,12 +11,16 @@
 #include "combat/Gun.h"
 #include "combat/GunHandler.h"
 #include "combat/VarnEnemy.h"
+#include "combat/VarnEnemyBoss.h"
 #include "combat/VarnEnemyGeneral.h"
 #include "combat/VarnEnemyManager.h"
 #include "combat/VarnPlayer.h"
 #include "data/ObjectPoolManager.h"
 #include "flow/VarnLevelExitGate.h"
 #include "flow/VarnLevelManager.h"
+#include "pickups/PowerCardUI.h"
+#include "pickups/PowerCardUIManager.h"
+#include "pickups/VarnEffectsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
@@ -60,6 +64,10 @@ float SegmentDistance(Vector3 p, Vector3 a, Vector3 b) {
     const float len2 = ab.SqrLength();
     const float t = len2 > 0 ? std::clamp(Vector3::Dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
     return (ap - ab * t).Length();
+}
+
+bool IsTarget(const VarnEnemy* e) {
+    return e && e->IsAlive() && !e->Passive && e->IsVisible();
 }
 
 // The player's gun reaches as far as its bullet flies.
@@ -129,6 +137,7 @@ void Autopilot::Play(Scene& scene, SimInput& input, VarnPlayer& player) {
         stageSeen = stage;
     }
     const Vector3 here = player.transform->Position();
+    if (PlayCard(scene, input, player)) return;
     ReadThreats(scene, here);
     if (const std::optional<Vector2> away = Dodge(here)) {
         hand.Steer(*away, VarnUIManager::Instance ? VarnUIManager::Instance->_moveStick.Get() : nullptr,
@@ -142,13 +151,13 @@ void Autopilot::Play(Scene& scene, SimInput& input, VarnPlayer& player) {
         return;
     }
     if (const VarnEnemy* target = Target(here)) {
-        const Vector3 at = target->transform->Position();
         const float range = GunRange(player);
-        if (target->IsVisible() && FlatDistance(here, at) <= range && grid.ClearLine(here, at)) {
+        if (target->IsVisible() && CanHit(here, *target, range)) {
             hand.Release(input);  // let go: he turns to the enemy and fights
+            spotAge = kSpotKeep;  // a fresh spot for the next enemy
             return;
         }
-        Steer(scene, input, here, FiringSpot(*target, here, range));
+        Steer(scene, input, here, FiringSpot(here, range));
         return;
     }
     if (const std::optional<Vector3> item = PickUpNear(here)) {
@@ -162,35 +171,77 @@ void Autopilot::Play(Scene& scene, SimInput& input, VarnPlayer& player) {
     hand.Release(input);
 }
 
-// Where to stand to shoot at the target: in reach, with no cover in between, nearest the player.
-Vector3 Autopilot::FiringSpot(const VarnEnemy& target, Vector3 here, float range) {
+bool Autopilot::CanHit(Vector3 from, const VarnEnemy& target, float range) const {
     const Vector3 at = target.transform->Position();
-    if (spotTarget == &target && spotAge++ < kSpotKeep) return spot;
-    spotTarget = &target;
+    return FlatDistance(from, at) <= range && grid.ClearLine(from, at);
+}
+
+// Where to stand to fight: the nearest cell from which the enemy the player would pick there is in
+// his gun's reach with no cover between, inside the field. Kept for a while, so that two enemies
+// at the same distance do not pull him to and fro.
+Vector3 Autopilot::FiringSpot(Vector3 here, float range) {
+    const float reach = range * kCloseIn;
+    if (spotAge++ < kSpotKeep) {
+        const VarnEnemy* chosen = Target(spot);
+        if (chosen && CanHit(spot, *chosen, reach)) return spot;
+    }
     spotAge = 0;
-    spot = at + Flat(here - at).Normalized() * (range * kCloseIn);
+    const VarnEnemy* nearest = Target(here);
+    spot = nearest ? nearest->transform->Position() : here;
     float best = 1e9f;
-    int tx, ty;
-    grid.CellOf(at, tx, ty);
-    const int r = static_cast<int>(range);
-    for (int y = ty - r; y <= ty + r; ++y) {
-        for (int x = tx - r; x <= tx + r; ++x) {
+    int hx, hy;
+    grid.CellOf(here, hx, hy);
+    const int r = static_cast<int>(range) + 2;
+    for (int y = hy - r; y <= hy + r; ++y) {
+        for (int x = hx - r; x <= hx + r; ++x) {
             if (!grid.Walkable(x, y)) continue;
             const Vector3 c = grid.CentreOf(x, y);
-            const float d = FlatDistance(c, at);
-            if (d < kMinFireDistance || d > range * kCloseIn || std::fabs(c.x) > kFieldHalfWidth) continue;
-            if (!grid.ClearLine(c, at)) continue;
-            const float cost = FlatDistance(here, c) + (d < kMinFireDistance * 2 ? 2.0f : 0.0f);
-            if (cost < best) {
-                best = cost;
-                spot = c;
-            }
+            const float cost = FlatDistance(here, c);
+            if (cost >= best || std::fabs(c.x) > kFieldHalfWidth) continue;
+            const VarnEnemy* target = Target(c);
+            if (!target) continue;
+            const float d = FlatDistance(c, target->transform->Position());
+            if (d < kMinFireDistance || !CanHit(c, *target, reach)) continue;
+            best = cost;
+            spot = c;
         }
     }
     return spot;
 }
 
-// The enemy the player fights when he stands: the nearest one alive and awake, as he picks it.
+// A card when it helps: first aid when badly hurt, the war-cry against a crowd, the bomber
+// against several enemies or the boss. Played by touching its slot on the bar.
+bool Autopilot::PlayCard(Scene& scene, SimInput& input, const VarnPlayer& player) {
+    const VarnEffectsManager* effects = VarnEffectsManager::Instance();
+    const PowerCardUIManager* bar = PowerCardUIManager::Instance();
+    const VarnEnemyManager* enemies = VarnEnemyManager::Instance();
+    if (!effects || !bar || !enemies) return false;
+    int visible = 0;
+    bool boss = false;
+    for (const Ref<VarnEnemy>& e : enemies->EnemyList) {
+        if (!IsTarget(e.Get())) continue;
+        ++visible;
+        boss = boss || e->GetComponent<VarnEnemyBoss>() != nullptr;
+    }
+    const float health = player.playerHealth ? player.playerHealth->HealthRatio() : 1;
+    int code = 0;
+    if (health < kFirstAidBelow) {
+        code = VarnEffectsManager::FIRSTAIDCODE;
+    } else if (visible >= kWarCryCrowd) {
+        code = VarnEffectsManager::JKARACODE;
+    } else if (visible >= kBomberCrowd || (boss && random.Chance(kBossBomberChance))) {
+        code = VarnEffectsManager::PLANECODE;
+    }
+    if (!code || effects->GetPowerCardCount(code) < 1) return false;
+    const PowerCardUI* slot = bar->Slot(code);
+    const Button* button = slot ? slot->Btn() : nullptr;
+    if (!button || !ScreenButtons::Pressable(*button, *scene.GetSystem<UIEventSystem>())) return false;
+    Press(*button, input, scene.time.frameCount);
+    return true;
+}
+
+// The enemy the player fights when he stands at a point: the nearest one of the stage's roster
+// alive and awake, as he picks it (the general is not on the roster).
 const VarnEnemy* Autopilot::Target(Vector3 here) const {
     const VarnEnemyManager* enemies = VarnEnemyManager::Instance();
     if (!enemies) return nullptr;
@@ -205,7 +256,6 @@ const VarnEnemy* Autopilot::Target(Vector3 here) const {
         }
     };
     for (const Ref<VarnEnemy>& e : enemies->EnemyList) consider(e.Get());
-    consider(enemies->GeneralEnemy());
     return best;
 }
 
@@ -313,6 +363,9 @@ std::optional<Vector3> Autopilot::Advance(Vector3 here) const {
     };
     for (const Ref<VarnEnemy>& e : enemies->EnemyList) consider(e.Get());
     consider(enemies->GeneralEnemy());
+    // The general hides by the exit once he has escaped; the stage ends when he is seen there.
+    const VarnEnemyGeneral* general = enemies->General();
+    if (!goal && general) goal = general->transform->Position();
     if (!goal) return std::nullopt;
     // Stop short of him, at the player's side, inside the field.
     const Vector3 back = Flat(here - *goal).Normalized();

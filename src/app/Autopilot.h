@@ -25,14 +25,18 @@ class Autopilot : public InputDriver {
 public:
     static constexpr int kMinReaction = 3;  // frames between two looks at the field
     static constexpr int kMaxReaction = 6;
-    static constexpr float kDodgeMargin = 0.7f;   // beyond a blast's reach and the player's size
-    static constexpr float kDodgeHorizon = 1.6f;  // seconds: a shell landing later is not yet a worry
-    static constexpr float kPickUpReach = 7;      // units: a pick-up farther than this is left
-    static constexpr float kFieldHalfWidth = 7;   // stay where the camera shows the field
-    static constexpr float kCloseIn = 0.75f;      // of the gun's reach: where to stand to fire
-    static constexpr float kMinFireDistance = 2;  // closer, he would use the knife anyway
-    static constexpr int kSpotKeep = 30;          // looks before a firing spot is chosen again
-    static constexpr int kAfterClickWait = 20;    // frames after pressing a panel's button
+    static constexpr float kDodgeMargin = 0.7f;    // beyond a blast's reach and the player's size
+    static constexpr float kDodgeHorizon = 1.6f;   // seconds: a shell landing later is not yet a worry
+    static constexpr float kPickUpReach = 7;       // units: a pick-up farther than this is left
+    static constexpr float kFieldHalfWidth = 7;    // stay where the camera shows the field
+    static constexpr float kCloseIn = 0.75f;       // of the gun's reach: where to stand to fire
+    static constexpr float kMinFireDistance = 2;   // closer, he would use the knife anyway
+    static constexpr int kSpotKeep = 30;           // looks before a firing spot is chosen again
+    static constexpr float kFirstAidBelow = 0.4f;  // of full health
+    static constexpr int kWarCryCrowd = 4;         // enemies in view and awake
+    static constexpr int kBomberCrowd = 3;
+    static constexpr float kBossBomberChance = 0.05f;  // per look, while the boss is in view
+    static constexpr int kAfterClickWait = 20;         // frames after pressing a panel's button
     static constexpr int kButtonFinger = 1;
 
     explicit Autopilot(uint32_t seed) : random(seed) {}
@@ -47,13 +51,15 @@ private:
     };
 
     bool OnPanels(Scene& scene, SimInput& input);
+    bool PlayCard(Scene& scene, SimInput& input, const VarnPlayer& player);
     void Play(Scene& scene, SimInput& input, VarnPlayer& player);
     void ReadThreats(Scene& scene, Vector3 player);
     std::optional<Vector2> Dodge(Vector3 player);
     std::optional<Vector3> PickUpNear(Vector3 player) const;
     std::optional<Vector3> Advance(Vector3 player) const;
     const VarnEnemy* Target(Vector3 player) const;
-    Vector3 FiringSpot(const VarnEnemy& target, Vector3 player, float range);
+    bool CanHit(Vector3 from, const VarnEnemy& target, float range) const;
+    Vector3 FiringSpot(Vector3 player, float range);
     void Steer(Scene& scene, SimInput& input, Vector3 from, Vector3 to);
     void Press(const Button& button, SimInput& input, int64_t frame);
     bool Safe(Vector3 p) const;
@@ -62,9 +68,8 @@ private:
     StickHand hand;
     WalkGrid grid;
     std::vector<Threat> threats;
-    const VarnEnemy* spotTarget = nullptr;  // compared only, never followed
     Vector3 spot;
-    int spotAge = 0;
+    int spotAge = kSpotKeep;
     int wait = 0;
     int stageSeen = -1;
     int64_t stageFrame = -1;

@@ -214,7 +214,7 @@ void DrawHealth(Picture& p, const Stage& s) {
         if (name == "hit" && e.value("side", "") == "player") {
             const double max = e.value("max", 100.0);
             ratio = max > 0 ? e.value("health", 0.0) / max : 0;
-        } else if (name == "continue" || name == "first_aid") {
+        } else if (name == "heal" && e.value("side", "") == "player") {
             ratio = 1;
         } else {
             continue;

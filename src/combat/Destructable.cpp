@@ -43,6 +43,7 @@ void Destructable::TakeDamage(float amount) {
 
 void Destructable::Reset() {
     damageTaken = 0;
+    Trace::Emit("heal", {{"who", gameObject->name}, {"side", Side(*gameObject)}});
     OnReset.Invoke();
 }
 

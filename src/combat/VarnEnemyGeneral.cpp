@@ -91,6 +91,9 @@ void VarnEnemyGeneral::MoveTowardsEscapePos() {
     }
     const VarnEnemyManager* manager = VarnEnemyManager::Instance();
     const int exitCell = manager ? manager->ExitGatePos : VarnEnemyManager::DefaultExitGatePos;
+    // The escape ends any walk under way (to a stand, or an earlier escape): two walks on paths
+    // that part round cover would hold him between them for good.
+    if (gridWalker) gridWalker->StopAllRoutines();
     if (gridWalker && gridWalker->MoveToPos(exitCell, [this] { OnEscapePosReached(); })) {
         if (enemy) enemy->Passive = true;
         Trace::Emit("general_move", {{"to", "exit"}});

@@ -38,13 +38,6 @@ bool PlayerDead() {
     return Player() && Player()->IsDead();
 }
 
-void TraceStageEnd(int mission, int stage, const char* result) {
-    if (!Trace::On()) return;
-    const GameManager* game = GameManager::Instance();
-    Trace::Emit(
-        "stage_end",
-        {{"mission", mission}, {"stage", stage}, {"result", result}, {"coins", game ? game->Coins() : 0}});
-}
 }  // namespace
 
 void VarnLevelManager::Describe(Fields& f) {
@@ -87,6 +80,16 @@ void VarnLevelManager::StartMission() {
     if (!playerInstance) Log::Error(DebugName() + ": playerPrefab " + player->name + " has no VarnPlayer");
 }
 
+void VarnLevelManager::TraceStageEnd(const char* result) {
+    const VarnLevelManager* levels = Instance();
+    if (!Trace::On() || !levels) return;
+    const GameManager* game = GameManager::Instance();
+    Trace::Emit("stage_end", {{"mission", levels->LevelIndex},
+                              {"stage", levels->LevelSubIndex},
+                              {"result", result},
+                              {"coins", game ? game->Coins() : 0}});
+}
+
 void VarnLevelManager::StartLevel() {
     StartRoutine(StartLevelCoroutine(), "StartLevelCoroutine");
 }
@@ -111,7 +114,7 @@ void VarnLevelManager::EndLevel(bool showEndPanel) {
     if (SoundManger* music = SoundManger::Instance()) music->PlayBGMusic(true);
     if (!showEndPanel) {
         // Quitting: the battlefield stays until the next stage start replaces it.
-        TraceStageEnd(LevelIndex, LevelSubIndex, "quit");
+        TraceStageEnd("quit");
         if (VarnPlayer* player = Player()) Destroy(player->gameObject);
         if (VarnEnemyManager* enemies = VarnEnemyManager::Instance()) enemies->ClearLevelEnemies();
         return;
@@ -122,7 +125,7 @@ void VarnLevelManager::EndLevel(bool showEndPanel) {
         saveMe->SetSaveMePanel(true);
         return;
     } else {
-        TraceStageEnd(LevelIndex, LevelSubIndex, "died");
+        TraceStageEnd("died");
     }
     Required(VarnUIManager::Instance.Get(), "VarnUIManager").OnLevelEnd();
 }
@@ -132,7 +135,7 @@ std::string VarnLevelManager::StageEventName(int mission, int stage) {
 }
 
 void VarnLevelManager::WinStage() {
-    TraceStageEnd(LevelIndex, LevelSubIndex, "won");
+    TraceStageEnd("won");
     if (AnalyticsManager* analytics = AnalyticsManager::Instance()) {
         analytics->ShootEvent(StageEventName(LevelIndex, LevelSubIndex));
     }
