@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test bench asan-test fuzz install package deps build debug clean format art-sheet
+.PHONY: run test bench asan-test fuzz install package deps build debug clean format screenshots art-sheet levels-sheet
 
 run: build
 	./build/release/varn play
@@ -58,5 +58,18 @@ art-sheet: deps
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
+# The fifteen stages drawn from above on one sheet, docs/levels-sheet.png, which the README shows.
+levels-sheet: build
+	./build/release/varn levels render --record all -o docs/levels-sheet.png
+
 clean:
 	rm -rf build
+
+# Every screen of the game drawn off screen into build/screenshots/*.png, to look at.
+screenshots: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build build/release -j $(JOBS) --target test_ui
+	mkdir -p build/screenshots
+	VARN_SCREENSHOT_DIR=$(CURDIR)/build/screenshots ./build/release/test_ui --gtest_filter='ScreensRender.*'
+	@ls build/screenshots
+

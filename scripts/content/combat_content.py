@@ -210,7 +210,8 @@ def gun(gid, enemy=False):
 
 
 def post_gun():
-    """The machine-gun post: its own gun, fixed in the sandbag ring, firing enemy shells. The root is
+    """The machine-gun post: its own gun, fixed in the sandbag ring, firing enemy shells from a muzzle
+    past its own 2x2 collider (inside it, a shell would burst as it leaves). The root is
     named as a machine gun (id 21), since a gun's id and family are read from its name."""
     return {"root": {
         "name": "Gun21", "layer": 10,
@@ -225,7 +226,7 @@ def post_gun():
         "children": [
             sprite_child("Base", "Ground/MgPost/Base", 1),
             sprite_child("GunSprite", "Ground/MgPost/Gun", 2, position=[0, 0.3, 0]),
-            {"name": "Muzzle", "position": [0, MUZZLE_HEIGHT, 0.97], "children": [
+            {"name": "Muzzle", "position": [0, MUZZLE_HEIGHT, 1.15], "children": [
                 {"name": "Flash", "position": [0, 0, 0.2], "rotation": FLAT, "components": [
                     {"component": "SpriteRenderer", "sortingOrder": 3},
                     {"component": "Animator", "controller": "Anim/MuzzleFlashLong"}]}]},
@@ -311,6 +312,10 @@ HIT_SOUNDS = ["Audio/Battle/Hit%d" % i for i in range(1, 5)]
 DIE_SOUNDS = ["Audio/Battle/Die%d" % i for i in range(1, 5)]
 
 
+# A soldier's or the general's bar above him; the boss's is pinned at the top of the screen.
+ENEMY_BAR = {"component": "HealthBarHandler", "barPrefab": {"prefab": "UI/EnemyHealthBar"}}
+
+
 def player():
     return {"root": {
         "name": "VarnPlayer", "layer": 8,
@@ -322,6 +327,7 @@ def player():
             {"component": "BattleSound", "HitSounds": HIT_SOUNDS, "DieSounds": DIE_SOUNDS},
             {"component": "VarnPlayer", "moveSpeed": 5, "turnSpeed": 8, "HitTarget": {"HitLoc": ref("HitLoc")},
              "playerAnimator": ref("Model:VarnPlayerAnimator"), "walkSound": ref("Steps:SoundElement")},
+            {"component": "HealthBarHandler", "barPrefab": {"prefab": "UI/HealthBar"}},
         ],
         "children": [
             model("VarnPlayerAnimator", "Anim/Player", "Player/Idle"),
@@ -426,14 +432,16 @@ def main():
         for kind in ("Grenadier", "Gunner", "Rifleman"):
             write("Enemies/Lvl%d/Soldier/%s.prefab.json" % (mission, kind),
                   enemy(mission, "Soldier/" + kind, kind, guns[kind], SOLDIER_HP[kind], 1.0, (0.156, 0.281),
-                        [{"component": "VarnEnemySoldier"}], walker=4))
+                        [{"component": "VarnEnemySoldier"}, ENEMY_BAR], walker=4))
         write("Enemies/Lvl%d/Gen/EnemyGen%d.prefab.json" % (mission, mission),
               enemy(mission, "Gen", "EnemyGen", guns["Rifleman"], 60, 1.1, (0.172, 0.309),
                     [{"component": "VarnEnemyGeneral", "gridWalker": ref(".:GridWalker"),
-                      "animator": ref("Model:Animator")}], walker=4.5, passive=False))
+                      "animator": ref("Model:Animator")}, ENEMY_BAR], walker=4.5, passive=False))
         write("Enemies/Lvl%d/Boss/EnemyBoss%d.prefab.json" % (mission, mission),
               enemy(mission, "Boss", "EnemyBoss", guns["Gunner"], 400, 1.45, (0.227, 0.408),
-                    [{"component": "VarnEnemyBoss", "enemy": ref(".:VarnEnemy")}], passive=False))
+                    [{"component": "VarnEnemyBoss", "enemy": ref(".:VarnEnemy")},
+                     {"component": "HealthBarHandler", "barPrefab": {"prefab": "UI/BossBar"}, "fixedBarUIPos": True}],
+                    passive=False))
 
 
 if __name__ == "__main__":

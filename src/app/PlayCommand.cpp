@@ -164,8 +164,9 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
         scene.AddSystem<UIRenderer>(renderer, *window);
         input.SetOverlay(&scene.AddSystem<DevOverlay>(renderer));
         GameWorld::AddSystems(scene, MixerBackend::CreateOrNull());
-        const std::filesystem::path sceneFile =
-            options->sceneFile.empty() ? GameWorld::MainSceneFile() : std::filesystem::path(options->sceneFile);
+        const std::filesystem::path sceneFile = options->sceneFile.empty()
+                                                    ? GameWorld::MainSceneFile()
+                                                    : std::filesystem::path(options->sceneFile);
         if (!GameWorld::LoadScene(scene, sceneFile)) return 2;
 
         FramePacer pacer;

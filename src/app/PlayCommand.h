@@ -16,7 +16,7 @@ public:
         bool fullscreen = false;
         std::optional<uint32_t> seed;
         std::string dataDir;
-        std::string sceneFile;  // another scene than the game's (tools, tests)
+        std::string sceneFile;               // another scene than the game's (tools, tests)
         std::optional<double> screenshotAt;  // seconds of the game's clock
         std::string screenshotFile;
         std::optional<double> quitAfter;

@@ -5,7 +5,10 @@
 
 #include "app/LevelsCheckCommand.h"
 #include "app/LevelsPathCommand.h"
+#include "app/LevelsRenderCommand.h"
 #include "app/PlayCommand.h"
+#include "app/ReplayCommand.h"
+#include "app/SimCommand.h"
 #include "app/Version.h"
 #include "platform/content/DataFolders.h"
 
@@ -15,11 +18,14 @@ void PrintUsage() {
     std::fprintf(stderr,
                  "usage: varn [play] [--window WxH] [--fullscreen] [--seed N] [--data-dir DIR]\n"
                  "                  [--screenshot-at S FILE] [--quit-after S]\n"
-                 "       varn sim [options]\n"
-                 "       varn replay FILE [options]\n"
+                 "       varn sim [--data-dir DIR] [--seed N] [--autoplay | --input FILE] [--missions LIST]\n"
+                 "                [--ads ready|none|flaky] [--max-frames N] [--record FILE] [--trace FILE]\n"
+                 "                [--timeline OUT.svg] [--report FILE] [--quiet]\n"
+                 "       varn replay FILE [--headless] [--data-dir DIR] [--report FILE] [--trace FILE]\n"
+                 "                [--timeline OUT.svg] [--screenshot-at S FILE] [--quit-after S] [--quiet]\n"
                  "       varn levels check [FILE]\n"
                  "       varn levels path (--record R [FILE] | --grid GRIDFILE) --from X,Y --to X,Y\n"
-                 "       varn levels render --record R [FILE] -o OUT.png\n"
+                 "       varn levels render --record R|all [FILE] -o OUT.png\n"
                  "       varn --version\n");
 }
 
@@ -29,6 +35,7 @@ int DispatchLevels(const std::vector<std::string>& args) {
     const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
     if (subcommand == "check") return varn::LevelsCheckCommand::Run(rest);
     if (subcommand == "path") return varn::LevelsPathCommand::Run(rest);
+    if (subcommand == "render") return varn::LevelsRenderCommand::Run(rest);
     std::fprintf(stderr, "varn levels: unknown subcommand '%s'\n", subcommand.c_str());
     PrintUsage();
     return 2;
@@ -37,6 +44,8 @@ int DispatchLevels(const std::vector<std::string>& args) {
 // Each command takes the arguments after its own name and returns the process exit code.
 int Dispatch(const std::string& command, const std::vector<std::string>& args) {
     if (command == "play") return varn::PlayCommand::Run(args);
+    if (command == "sim") return varn::SimCommand::Run(args);
+    if (command == "replay") return varn::ReplayCommand::Run(args);
     if (command == "--version") {
         std::puts(varn::VersionString());
         return 0;

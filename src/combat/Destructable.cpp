@@ -2,12 +2,19 @@
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Trace.h"
 
 namespace varn {
 
 namespace {
 const bool registered = ComponentRegistry::Add<Destructable>("Destructable");
+
+// Which side a character fights on, by its physics layer (the trace's "side").
+const char* Side(const GameObject& o) {
+    return o.layer == 8 ? "player" : o.layer == 9 ? "enemy" : "other";
 }
+}  // namespace
 
 float Destructable::HitPointsRemaining() const {
     const float left = hitPoints - damageTaken;
@@ -15,12 +22,18 @@ float Destructable::HitPointsRemaining() const {
 }
 
 void Destructable::Die() {
+    Trace::Emit("death", {{"who", gameObject->name}, {"side", Side(*gameObject)}});
     OnDeath.Invoke();
 }
 
 void Destructable::TakeDamage(float amount) {
     if (!IsAlive() || ProtectionOn) return;
     damageTaken += amount;
+    Trace::Emit("hit", {{"who", gameObject->name},
+                        {"side", Side(*gameObject)},
+                        {"damage", amount},
+                        {"health", HitPointsRemaining()},
+                        {"max", hitPoints}});
     if (HitPointsRemaining() <= 0) {
         Die();
         return;
@@ -30,6 +43,7 @@ void Destructable::TakeDamage(float amount) {
 
 void Destructable::Reset() {
     damageTaken = 0;
+    Trace::Emit("heal", {{"who", gameObject->name}, {"side", Side(*gameObject)}});
     OnReset.Invoke();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Trace.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
 
@@ -62,6 +63,7 @@ GameObject* Gun::ShootTowardsLoc(Vector3 target, bool bigAndSlow) {
     const Vector3 dir = fireStraight && firingLoc ? firingLoc->Up() : (aim - muzzle).Normalized();
 
     GameObject* bullet = spawnBullet(muzzle, Quaternion::LookRotation(dir, Vector3::Up()));
+    Trace::Emit("shot", {{"gun", gameObject->name}, {"side", bigAndSlow ? "enemy" : "player"}});
     if (bullet) {
         Bullet* flight = bullet->GetComponent<Bullet>();
         if (bigAndSlow) {

@@ -11,6 +11,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/core/Trace.h"
 #include "platform/render/Camera.h"
 
 namespace varn {
@@ -55,6 +56,7 @@ void VarnEnemy::OnUpdate() {
 }
 
 void VarnEnemy::StartShootingAni() {
+    Trace::Emit("fire", {{"who", gameObject->name}});
     if (enemyAnimator) enemyAnimator->StartFire();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Trace.h"
 
 namespace varn {
 
@@ -63,6 +64,7 @@ void VarnEnemyGeneral::MoveTowardsStandPos(int i) {
     if (!gridWalker->MoveToPos(manager->StandCell(i), [this] { OnStandPosReached(); })) return;
     if (enemy) enemy->Passive = true;  // he holds fire while he runs
     manager->ActivateEnemySoldiers(i);
+    Trace::Emit("general_move", {{"to", i}});
     SetMove(true);
     if (generalSounds) generalSounds->PlayRunSound();
     posIndx = i + 1;
@@ -89,8 +91,12 @@ void VarnEnemyGeneral::MoveTowardsEscapePos() {
     }
     const VarnEnemyManager* manager = VarnEnemyManager::Instance();
     const int exitCell = manager ? manager->ExitGatePos : VarnEnemyManager::DefaultExitGatePos;
+    // The escape ends any walk under way (to a stand, or an earlier escape): two walks on paths
+    // that part round cover would hold him between them for good.
+    if (gridWalker) gridWalker->StopAllRoutines();
     if (gridWalker && gridWalker->MoveToPos(exitCell, [this] { OnEscapePosReached(); })) {
         if (enemy) enemy->Passive = true;
+        Trace::Emit("general_move", {{"to", "exit"}});
         SetMove(true);
         if (generalSounds) generalSounds->PlayEscapeSound();
         return;

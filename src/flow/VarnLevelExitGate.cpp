@@ -5,6 +5,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
+#include "platform/core/Trace.h"
 
 namespace varn {
 
@@ -27,6 +28,7 @@ void VarnLevelExitGate::SetExitGate(bool open) {
     if (gateStopCollider) gateStopCollider->SetEnabled(!open);
     if (openGateSprite) openGateSprite->SetActive(open);
     gateEntered = false;
+    Trace::Emit("gate", {{"open", open}});
     if (open && soundElement) soundElement->PlaySound();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Trace.h"
 #include "platform/store/PrefsStore.h"
 #include "services/AnalyticsManager.h"
 #include "ui/SaveMePanel.h"
@@ -36,6 +37,7 @@ VarnPlayer* Player() {
 bool PlayerDead() {
     return Player() && Player()->IsDead();
 }
+
 }  // namespace
 
 void VarnLevelManager::Describe(Fields& f) {
@@ -78,6 +80,16 @@ void VarnLevelManager::StartMission() {
     if (!playerInstance) Log::Error(DebugName() + ": playerPrefab " + player->name + " has no VarnPlayer");
 }
 
+void VarnLevelManager::TraceStageEnd(const char* result) {
+    const VarnLevelManager* levels = Instance();
+    if (!Trace::On() || !levels) return;
+    const GameManager* game = GameManager::Instance();
+    Trace::Emit("stage_end", {{"mission", levels->LevelIndex},
+                              {"stage", levels->LevelSubIndex},
+                              {"result", result},
+                              {"coins", game ? game->Coins() : 0}});
+}
+
 void VarnLevelManager::StartLevel() {
     StartRoutine(StartLevelCoroutine(), "StartLevelCoroutine");
 }
@@ -89,6 +101,7 @@ Routine VarnLevelManager::StartLevelCoroutine() {
     LevelEnemiesDead = false;
     ResetExitGate();
     Required(Player(), "VarnPlayer").LevelReset();
+    Trace::Emit("stage_start", {{"mission", LevelIndex}, {"stage", LevelSubIndex}});
     Required(VarnUIManager::Instance.Get(), "VarnUIManager").ShowLevelStartUI();
 }
 
@@ -101,6 +114,7 @@ void VarnLevelManager::EndLevel(bool showEndPanel) {
     if (SoundManger* music = SoundManger::Instance()) music->PlayBGMusic(true);
     if (!showEndPanel) {
         // Quitting: the battlefield stays until the next stage start replaces it.
+        TraceStageEnd("quit");
         if (VarnPlayer* player = Player()) Destroy(player->gameObject);
         if (VarnEnemyManager* enemies = VarnEnemyManager::Instance()) enemies->ClearLevelEnemies();
         return;
@@ -110,6 +124,8 @@ void VarnLevelManager::EndLevel(bool showEndPanel) {
     } else if (SaveMePanel* saveMe = SaveMePanel::Instance(); saveMe && saveMe->IsSavingPossible()) {
         saveMe->SetSaveMePanel(true);
         return;
+    } else {
+        TraceStageEnd("died");
     }
     Required(VarnUIManager::Instance.Get(), "VarnUIManager").OnLevelEnd();
 }
@@ -119,6 +135,7 @@ std::string VarnLevelManager::StageEventName(int mission, int stage) {
 }
 
 void VarnLevelManager::WinStage() {
+    TraceStageEnd("won");
     if (AnalyticsManager* analytics = AnalyticsManager::Instance()) {
         analytics->ShootEvent(StageEventName(LevelIndex, LevelSubIndex));
     }
@@ -167,7 +184,10 @@ Routine VarnLevelManager::SetExitArrowRoutine() {
     const bool veryFirstStage = LevelIndex == 0 && LevelSubIndex == 0;
     co_await Seconds(veryFirstStage ? 1.0 : 10.0);
     VarnLevelExitGate* gate = VarnLevelExitGate::Instance();
-    if (gate && !gate->GateEntered() && VarnUIManager::Instance) VarnUIManager::Instance->SetExitArrow(true);
+    if (gate && !gate->GateEntered() && VarnUIManager::Instance) {
+        Trace::Emit("exit_arrow", {{"shown", true}});
+        VarnUIManager::Instance->SetExitArrow(true);
+    }
 }
 
 void VarnLevelManager::OnExitGateEntered() {

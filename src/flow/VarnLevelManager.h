@@ -52,6 +52,8 @@ public:
     void ResetExitGate();
 
     Routine StartLevelCoroutine();
+    // Tells the run's trace that the current stage ended: "won", "died" or "quit".
+    static void TraceStageEnd(const char* result);
     Routine SetExitArrowRoutine();
 
 private:

@@ -8,6 +8,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/core/Trace.h"
 
 namespace varn {
 
@@ -41,6 +42,7 @@ Routine Coin::PlayerCheckAndMove() {
                                PlayerDir().Normalized() * (Speed * GetTime().deltaTime));
         if (PlayerDir().Length() < CollectDistance) {
             if (GameManager* game = GameManager::Instance()) game->AddCoins(coinValue);
+            Trace::Emit("coin", {{"value", coinValue}});
             Destroy(gameObject);
             if (LocalSoundPlayer* sounds = LocalSoundPlayer::Instance()) sounds->PlayCoinCollectSound();
             co_return;

@@ -11,6 +11,7 @@
 #include "platform/content/ResourceStore.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Trace.h"
 #include "platform/physics/Collider.h"
 
 namespace varn {
@@ -63,6 +64,7 @@ void PickUpHandler::OnTriggerEnter(Collider& other) {
     if (collected) return;
     collected = true;
     if (Collider* own = GetComponent<Collider>()) own->SetEnabled(false);
+    if (Trace::On() && pickUpObj) Trace::Emit("pickup", {{"kind", pickUpObj->TypeName()}});
     if (IPickUp* content = PickUp()) content->OnPickedUp(other);
     if (ObjectPoolManager::Instance) {
         ObjectPoolManager::Instance->SpawnFromPool("pickUpEffect", transform->Position(),

@@ -15,6 +15,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/core/Trace.h"
 #include "platform/store/PrefsStore.h"
 
 namespace varn {
@@ -60,6 +61,11 @@ void VarnEffectsManager::OnPowerCardUIReached(int code) {
 
 void VarnEffectsManager::OnPowerCardBtnPressed(int code) {
     SetPowerCardCount(code, GetPowerCardCount(code) - 1);
+    Trace::Emit("card_played", {{"card", code == FIRSTAIDCODE ? "first aid"
+                                         : code == JKARACODE  ? "war-cry"
+                                         : code == PLANECODE  ? "bomber"
+                                                              : "unknown"},
+                                {"code", code}});
     Log::Info("Power Card button presed " + std::to_string(code));
     DoEffect(code);
 }

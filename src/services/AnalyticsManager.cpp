@@ -2,6 +2,7 @@
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Log.h"
+#include "platform/core/Trace.h"
 #include "platform/services/AnalyticsSink.h"
 
 namespace varn {
@@ -12,6 +13,7 @@ const bool registered = ComponentRegistry::Add<AnalyticsManager>("AnalyticsManag
 
 void AnalyticsManager::ShootEvent(const std::string& eventName) {
     sentEvents.push_back(eventName);
+    Trace::Emit("analytics", {{"name", eventName}});
     AnalyticsSink::Main().Send(eventName);
     Log::Info("Analytics: event " + eventName);
 }

@@ -8,6 +8,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Trace.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -43,6 +44,7 @@ void EndLevelUI::OnStart() {
 void EndLevelUI::SetLevelEndUI(bool show) {
     if (endLevelObjects) endLevelObjects->gameObject->SetActive(show);
     if (show) Fill();
+    Trace::Emit("panel", {{"panel", "end"}, {"shown", show}});
 }
 
 // A mission without a player to show for it counts as failed.

@@ -5,6 +5,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Trace.h"
 #include "platform/ui/GameInput.h"
 #include "services/AdManager.h"
 #include "ui/OptionsPanelUI.h"
@@ -42,6 +43,7 @@ void PausePanelUI::OnUpdate() {
 
 void PausePanelUI::SetPausePanel(bool show) {
     if (pauseObjects) pauseObjects->SetActive(show);
+    Trace::Emit("panel", {{"panel", "pause"}, {"shown", show}});
     if (!show && optionsPanel) optionsPanel->SetOptionsPanel(false);
     GetScene().time.timeScale = show ? 0.0f : 1.0f;
     AudioBuses& audio = AudioBuses::Of(GetScene());
@@ -55,6 +57,7 @@ void PausePanelUI::SetPausePanel(bool show) {
 void PausePanelUI::OnMenuButtonPressed() {
     GetScene().time.timeScale = 1;
     if (pauseObjects) pauseObjects->SetActive(false);
+    Trace::Emit("panel", {{"panel", "pause"}, {"shown", false}});
     if (optionsPanel) optionsPanel->SetOptionsPanel(false);
     if (GameManager* game = GameManager::Instance()) game->EndGame(false);
     if (VarnUIManager::Instance) VarnUIManager::Instance->SetScrollPanel(true);

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "flow/GameManager.h"
+#include "flow/VarnLevelManager.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/Trace.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -67,6 +69,7 @@ void SaveMePanel::SetSaveMePanel(bool show) {
 Routine SaveMePanel::panelWait() {
     co_await Seconds(OpenDelay);
     if (saveMeObjects) saveMeObjects->SetActive(true);
+    Trace::Emit("panel", {{"panel", "continue"}, {"shown", true}});
     if (watchHandle) watchHandle->transform->localRotation = Quaternion::Identity();
     Image* back = Backdrop();
     const Color c = back ? back->color : Color::Black();
@@ -97,6 +100,8 @@ Routine SaveMePanel::countdown() {
         f += GetTime().deltaTime;
     }
     if (saveMeObjects) saveMeObjects->SetActive(false);
+    Trace::Emit("panel", {{"panel", "continue"}, {"shown", false}});
+    VarnLevelManager::TraceStageEnd("died");
     if (VarnUIManager::Instance) {
         VarnUIManager::Instance->OnLevelEnd();
     } else {
@@ -135,10 +140,12 @@ void SaveMePanel::OnCoinsPayButtonPressed() {
 }
 
 // A reward that arrives after the offer has ended revives nobody.
-void SaveMePanel::ResumeGame(bool) {
+void SaveMePanel::ResumeGame(bool rewarded) {
     if (!Offering()) return;
     StopAllRoutines();
     saveMeObjects->SetActive(false);
+    Trace::Emit("panel", {{"panel", "continue"}, {"shown", false}});
+    Trace::Emit("continue", {{"kind", rewarded ? "advert" : "coins"}});
     if (Image* back = Backdrop()) back->raycastTarget = false;
     if (GameManager* game = GameManager::Instance()) {
         game->ResetGame();

@@ -79,6 +79,17 @@ TEST(VarnEnemyGeneral, AfterTheLastStandTheNextFallBackIsTheEscape) {
     EXPECT_FALSE(f.general->gameObject->ActiveSelf()) << "hidden at the exit";
 }
 
+TEST(VarnEnemyGeneral, AnEscapeOnHisWayToAStandEndsThatWalk) {
+    GeneralFight f;
+    f.PlayerAt(3);  // he falls back to his second stand...
+    f.s.w.Seconds(0.5);
+    f.general->MoveTowardsEscapePos();  // ...when his last soldier dies
+    f.s.w.Seconds(20);
+    EXPECT_FALSE(f.general->gameObject->ActiveSelf()) << "hidden";
+    EXPECT_NEAR(Vector3::Distance(f.general->transform->Position(), f.s.Cell(10, 76)), 0, 0.11f)
+        << "at the exit, not at the stand";
+}
+
 TEST(VarnEnemyGeneral, AnEscapeRequestForAHiddenGeneralIsReportedAtOnce) {
     GeneralFight f;
     GameObject* open = f.s.w.scene.CreateObject("OpenGate");

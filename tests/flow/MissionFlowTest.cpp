@@ -156,7 +156,8 @@ TEST_F(MissionFlow, TheExitArrowShowsAfterTenSecondsElsewhere) {
     w.levels->LevelSubIndex = 2;
     w.HandOverControl();
     w.levels->OnLevelEnemiesDead();
-    for (int frame = 0; frame < 600 && !w.GateOpen(); ++frame) w.Frames(1);
+    // He runs to the exit from wherever his walk to his first stand has got him.
+    for (int frame = 0; frame < 60 * 20 && !w.GateOpen(); ++frame) w.Frames(1);
     ASSERT_TRUE(w.GateOpen());
     w.Seconds(9.9);
     EXPECT_FALSE(w.exitArrow->ActiveSelf());

@@ -1,0 +1,327 @@
+#include "app/SimSession.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "app/Autopilot.h"
+#include "app/GameWorld.h"
+#include "app/InputPlayback.h"
+#include "app/LevelsCheckCommand.h"
+#include "app/RunReport.h"
+#include "app/SimInput.h"
+#include "app/SimOptions.h"
+#include "app/SimRunner.h"
+#include "app/Timeline.h"
+#include "app/TraceRecorder.h"
+#include "data/ObjectPoolManager.h"
+#include "flow/GameManager.h"
+#include "flow/VarnLevelManager.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/content/DataFolders.h"
+#include "platform/content/EngineStartup.h"
+#include "platform/content/ResourceStore.h"
+#include "platform/content/Settings.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Screen.h"
+#include "platform/store/PrefsStore.h"
+#include "platform/ui/GameInput.h"
+#include "platform/ui/UIEventSystem.h"
+
+namespace varn {
+
+namespace {
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+constexpr double kFrameTime = 1.0 / 60.0;
+constexpr const char* kSecretSetting = "adAppKey";  // never written to a record
+
+void Fail(const std::string& message) {
+    std::fprintf(stderr, "varn sim: %s\n", message.c_str());
+}
+
+std::optional<nlohmann::json> ReadJsonFile(const fs::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return nlohmann::json::object();  // no file: no overrides
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        return nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        error = file.string() + ": not valid JSON: " + e.what();
+        return std::nullopt;
+    }
+}
+
+// The data folder's own settings, as a record keeps them: without the advert app key.
+nlohmann::json RecordableSettings(const fs::path& dataFolder) {
+    std::string error;
+    std::optional<nlohmann::json> s = ReadJsonFile(dataFolder / Settings::FileName, error);
+    if (!s || !s->is_object()) return nlohmann::json::object();
+    s->erase(kSecretSetting);
+    return *s;
+}
+
+// The data folder for the run: the one given, else a fresh temporary one (removed afterwards).
+struct DataFolder {
+    fs::path path;
+    bool temporary = false;
+    ~DataFolder() {
+        if (!temporary) return;
+        Log::SetFile("");
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+// A replay gets the settings and preferences the recorded run began with. A folder that already
+// holds something else is left alone: nothing of a player's is overwritten.
+// Counts the error lines of the log while the run lasts.
+struct ErrorCount {
+    int count = 0;
+    ErrorCount() {
+        Log::SetListener([this](LogLevel level, std::string_view) {
+            if (level == LogLevel::Error) ++count;
+        });
+    }
+    ~ErrorCount() { Log::SetListener({}); }
+    ErrorCount(const ErrorCount&) = delete;
+    ErrorCount& operator=(const ErrorCount&) = delete;
+};
+
+// The first place where a replay went another way than its record (the runner's clicks are made
+// afresh, so a game that plays differently shows there), or -1.
+int64_t FirstDifference(const std::vector<InputEvent>& recorded, const std::vector<InputEvent>& replayed) {
+    const size_t n = std::min(recorded.size(), replayed.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (!(recorded[i] == replayed[i])) return std::min(recorded[i].frame, replayed[i].frame);
+    }
+    if (recorded.size() == replayed.size()) return -1;
+    return recorded.size() > n ? recorded[n].frame : replayed[n].frame;
+}
+
+bool PrepareSettings(const RunRecord& setup, const fs::path& folder, std::string& error) {
+    const fs::path file = folder / Settings::FileName;
+    std::error_code ec;
+    if (fs::exists(file, ec)) {
+        if (RecordableSettings(folder) == setup.settings) return true;
+        error = file.string() + " differs from the recorded run's settings; give an empty data folder";
+        return false;
+    }
+    if (setup.settings.empty()) return true;
+    std::ofstream out(file);
+    if (!(out << setup.settings.dump(2) << '\n')) {
+        error = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+bool PreparePrefs(const RunRecord& setup, std::string& error) {
+    PrefsStore& prefs = PrefsStore::Main();
+    const std::map<std::string, int> held = prefs.Entries();
+    if (held == setup.prefs) return true;
+    if (!held.empty()) {
+        error =
+            prefs.Path() + " holds other saves than the recorded run began with; give an empty data folder";
+        return false;
+    }
+    for (const auto& [key, value] : setup.prefs) prefs.SetInt(key, value);
+    return true;
+}
+
+bool ContentIsClean() {
+    std::ostringstream out, err;
+    if (LevelsCheckCommand::Run({}, out, err) == 0) return true;
+    Fail("the level file has problems:\n" + out.str() + err.str());
+    return false;
+}
+
+std::map<std::string, int> PoolSizes() {
+    std::map<std::string, int> out;
+    ObjectPoolManager* pools = ObjectPoolManager::Instance.Get();
+    if (!pools) return out;
+    for (const Pool& p : pools->pools) {
+        if (out.count(p.tag)) continue;
+        const auto list = pools->getWholeList(p.tag);
+        out[p.tag] = list ? static_cast<int>(list->size()) : 0;
+    }
+    return out;
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::out | std::ios::trunc);
+    return static_cast<bool>(out << text);
+}
+
+// Mission numbers the game has; all of them for an empty list.
+std::optional<std::vector<int>> ResolveMissions(const std::vector<int>& asked) {
+    const VarnLevelManager* levels = VarnLevelManager::Instance();
+    const int total = levels ? levels->TotalLevels : 0;
+    if (total < 1) {
+        Fail("the scene has no VarnLevelManager with missions to play");
+        return std::nullopt;
+    }
+    std::vector<int> out = asked;
+    if (out.empty()) {
+        for (int m = 0; m < total; ++m) out.push_back(m);
+    }
+    for (int m : out) {
+        if (m >= total) {
+            Fail("--missions: there is no mission " + std::to_string(m) + "; the game has " +
+                 std::to_string(total) + " (0 to " + std::to_string(total - 1) + ")");
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+uint32_t SimSession::DerivedSeed(uint32_t seed, uint32_t stream) {
+    // splitmix64 of the pair: streams that share nothing with the game's.
+    uint64_t z = (static_cast<uint64_t>(seed) << 32 | stream) + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<uint32_t>(z ^ (z >> 31));
+}
+
+int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, const Outputs& outputs,
+                    Display* display) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    DataFolder folder;
+    if (dataDir.empty()) {
+        const std::optional<fs::path> temporary = DataFolders::MakeTemporary("varn-sim");
+        if (!temporary) return 2;
+        folder.path = *temporary;
+        folder.temporary = true;
+    } else {
+        folder.path = dataDir;
+    }
+    std::string error;
+    std::error_code ec;
+    fs::create_directories(folder.path, ec);
+    if (mode == Mode::Replay && !PrepareSettings(setup, folder.path, error)) {
+        Fail(error);
+        return 2;
+    }
+    Log::SetConsoleLevel(LogLevel::Warning);
+    if (!EngineStartup::Start(folder.path)) return 2;
+    if (mode == Mode::Replay) {
+        if (!PreparePrefs(setup, error)) {
+            Fail(error);
+            return 2;
+        }
+    } else {
+        setup.prefs = PrefsStore::Main().Entries();
+        setup.settings = RecordableSettings(folder.path);
+    }
+    ResourceStore::SetMain(std::make_unique<ResourceStore>(DataFolders::Main().Resources()));
+    if (!ContentIsClean()) return 2;
+
+    ErrorCount errors;
+    Random::Game().Seed(setup.seed);
+    GameInput::Reset();
+    Screen::SetSize(setup.screenWidth, setup.screenHeight);
+
+    int exitCode = 0;
+    {
+        Scene scene;
+        TraceRecorder trace(scene.time);
+        if (!outputs.trace.empty() && !trace.WriteTo(outputs.trace, error)) {
+            Fail(error);
+            return 1;
+        }
+        trace.Install();
+        UIEventSystem& ui = scene.AddSystem<UIEventSystem>(scene);
+        SimInput& input = scene.AddSystem<SimInput>(ui);
+        if (display && !display->Open(scene)) return 1;
+        GameWorld::AddSystems(scene, std::make_unique<NullAudioBackend>());
+        if (!GameWorld::LoadScene(scene, GameWorld::MainSceneFile())) {
+            Fail("the game's scene does not load (see the error above)");
+            return 2;
+        }
+        const std::optional<std::vector<int>> missions = ResolveMissions(setup.missions);
+        if (!missions) return 2;
+
+        std::unique_ptr<InputDriver> driver;
+        if (mode == Mode::Record && setup.autoplay) {
+            driver = std::make_unique<Autopilot>(setup.autopilotSeed);
+        } else if (!setup.inputs.empty()) {
+            driver = std::make_unique<InputPlayback>(setup.inputs);
+        }
+        SimRunner runner(scene, input, trace, driver.get(), {*missions, setup.maxFrames, !outputs.quiet});
+        while (!runner.Finished()) {
+            runner.BeforeFrame();
+            if (runner.Finished()) break;
+            scene.Frame(kFrameTime);
+            runner.AfterFrame();
+            if (display) {
+                display->AfterFrame(scene);
+                if (display->QuitRequested()) break;
+            }
+        }
+        if (!runner.StopReason().empty()) exitCode = 2;
+        if (mode == Mode::Replay) {
+            // A replay cut short is compared as far as it went.
+            const int64_t ran = scene.time.frameCount;
+            const bool whole = ran >= setup.frames;
+            std::vector<InputEvent> recorded;
+            for (const InputEvent& e : setup.inputs) {
+                if (e.frame <= ran) recorded.push_back(e);
+            }
+            const int64_t at = FirstDifference(recorded, input.Applied());
+            if (at >= 0 || (whole && ran != setup.frames)) {
+                Log::Warning("replay: the run went another way than the recorded one" +
+                             (at >= 0 ? " from frame " + std::to_string(at) : std::string()) + " (it ran " +
+                             std::to_string(scene.time.frameCount) + " frames, the record " +
+                             std::to_string(setup.frames) + ")");
+            }
+        }
+
+        RunReport::Totals totals;
+        totals.seed = setup.seed;
+        totals.frames = scene.time.frameCount;
+        totals.gameSeconds = scene.time.time;
+        totals.wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        totals.missions = *missions;
+        const GameManager* game = GameManager::Instance();
+        totals.coinsNow = game ? game->Coins() : 0;
+        totals.prefs = PrefsStore::Main().Entries();
+        totals.pools = PoolSizes();
+        totals.objectsMax = runner.ObjectsMax();
+        Json report = RunReport::Build(trace.Events(), totals);
+        report["log_errors"] = errors.count;
+        const std::string text = report.dump(2) + "\n";
+        if (outputs.report.empty()) {
+            std::cout << text << std::flush;
+        } else if (!WriteText(outputs.report, text)) {
+            Fail("cannot write the report to " + outputs.report);
+            exitCode = std::max(exitCode, 1);
+        }
+        if (!outputs.timeline.empty() && !Timeline::Write(outputs.timeline, trace.Events(), error)) {
+            Fail(error);
+            exitCode = std::max(exitCode, 1);
+        }
+        if (mode == Mode::Record && !outputs.record.empty()) {
+            setup.frames = scene.time.frameCount;
+            setup.inputs = input.Applied();
+            if (!setup.Save(outputs.record, error)) {
+                Fail(error);
+                exitCode = std::max(exitCode, 1);
+            }
+        }
+        if (display) exitCode = std::max(exitCode, display->Close(scene));
+        trace.Uninstall();
+        scene.Clear();
+    }
+    return exitCode;
+}
+
+}  // namespace varn

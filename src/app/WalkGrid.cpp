@@ -1,0 +1,97 @@
+#include "app/WalkGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+#include "battlefield/PathNode.h"
+#include "battlefield/Pathfinding.h"
+#include "battlefield/VarnGroundManager.h"
+
+namespace varn {
+
+bool WalkGrid::Read(const VarnGroundManager& ground) {
+    Pathfinding* paths = ground.PathFinder();
+    if (!paths) return false;
+    Read(*paths, ground.GetGroundPos(0, 0, true) - Vector3(0.5f, 0, 0.5f));
+    return true;
+}
+
+void WalkGrid::Read(Pathfinding& paths, Vector3 cellCorner) {
+    for (int y = 0; y < kRows; ++y) {
+        for (int x = 0; x < kColumns; ++x) {
+            const PathNode* node = paths.GetNode(x, y);
+            walkable[static_cast<size_t>(y * kColumns + x)] = node && node->isWalkable;
+        }
+    }
+    corner = cellCorner;
+    read = true;
+}
+
+bool WalkGrid::Walkable(int x, int y) const {
+    if (x < 0 || y < 0 || x >= kColumns || y >= kRows) return false;
+    return !read || walkable[static_cast<size_t>(y * kColumns + x)];
+}
+
+void WalkGrid::CellOf(Vector3 world, int& x, int& y) const {
+    x = std::clamp(static_cast<int>(std::floor(world.x - corner.x)), 0, kColumns - 1);
+    y = std::clamp(static_cast<int>(std::floor(world.z - corner.z)), 0, kRows - 1);
+}
+
+Vector3 WalkGrid::CentreOf(int x, int y) const {
+    return corner + Vector3(static_cast<float>(x) + 0.5f, 0, static_cast<float>(y) + 0.5f);
+}
+
+bool WalkGrid::ClearLine(Vector3 a, Vector3 b) const {
+    const Vector3 d{b.x - a.x, 0, b.z - a.z};
+    const int steps = static_cast<int>(d.Length() / 0.4f);
+    int ax, ay, bx, by;
+    CellOf(a, ax, ay);
+    CellOf(b, bx, by);
+    for (int i = 1; i < steps; ++i) {
+        int x, y;
+        CellOf(a + d * (static_cast<float>(i) / static_cast<float>(steps)), x, y);
+        if ((x == ax && y == ay) || (x == bx && y == by)) continue;
+        if (!Walkable(x, y)) return false;
+    }
+    return true;
+}
+
+Vector3 WalkGrid::Towards(Vector3 from, Vector3 to, int lookAhead) const {
+    int sx, sy, gx, gy;
+    CellOf(from, sx, sy);
+    CellOf(to, gx, gy);
+    if (sx == gx && sy == gy) return to;
+    // Search from the goal, so that each cell knows its next step towards it.
+    std::array<int, kColumns * kRows> next;
+    next.fill(-1);
+    std::deque<int> open;
+    const int goal = gy * kColumns + gx;
+    next[static_cast<size_t>(goal)] = goal;
+    open.push_back(goal);
+    const int start = sy * kColumns + sx;
+    constexpr int kSteps[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    while (!open.empty() && next[static_cast<size_t>(start)] < 0) {
+        const int c = open.front();
+        open.pop_front();
+        const int cx = c % kColumns, cy = c / kColumns;
+        for (const auto& s : kSteps) {
+            const int nx = cx + s[0], ny = cy + s[1];
+            if (nx < 0 || ny < 0 || nx >= kColumns || ny >= kRows) continue;
+            const int n = ny * kColumns + nx;
+            if (next[static_cast<size_t>(n)] >= 0) continue;
+            // A diagonal step needs both of its sides open: the controller would catch a corner.
+            if (s[0] && s[1] && (!Walkable(cx + s[0], cy) || !Walkable(cx, cy + s[1]))) continue;
+            if (!Walkable(nx, ny) && n != start) continue;
+            next[static_cast<size_t>(n)] = c;
+            open.push_back(n);
+        }
+    }
+    if (next[static_cast<size_t>(start)] < 0) return to;
+    int c = start;
+    for (int i = 0; i < lookAhead && c != goal; ++i) c = next[static_cast<size_t>(c)];
+    if (c == goal) return to;
+    return CentreOf(c % kColumns, c / kColumns);
+}
+
+}  // namespace varn
