@@ -8,7 +8,7 @@ namespace {
 constexpr InputEvent::Kind kKinds[] = {InputEvent::Kind::Down, InputEvent::Kind::Move, InputEvent::Kind::Up,
                                        InputEvent::Kind::Keys, InputEvent::Kind::Press};
 constexpr InputEvent::Source kSources[] = {InputEvent::Source::Runner, InputEvent::Source::Autopilot,
-                                           InputEvent::Source::File};
+                                           InputEvent::Source::Monkey, InputEvent::Source::File};
 constexpr InputButton kButtons[] = {InputButton::Pause, InputButton::Card1, InputButton::Card2,
                                     InputButton::Card3};
 
@@ -51,6 +51,8 @@ const char* InputEvent::SourceName(Source source) {
             return "runner";
         case Source::Autopilot:
             return "autopilot";
+        case Source::Monkey:
+            return "monkey";
         case Source::File:
             return "input";
     }
@@ -112,7 +114,7 @@ std::optional<InputEvent> InputEvent::FromJson(const nlohmann::json& j, std::str
     const std::string by = j.value("by", std::string("input"));
     const auto source = ByName(kSources, &SourceName, by);
     if (!source) {
-        error = "by: '" + by + "' is not runner, autopilot or input";
+        error = "by: '" + by + "' is not runner, autopilot, monkey or input";
         return std::nullopt;
     }
     e.source = *source;

@@ -8,6 +8,7 @@
 #include "app/ScreenButtons.h"
 #include "app/SimInput.h"
 #include "app/TraceRecorder.h"
+#include "data/ObjectPoolManager.h"
 #include "flow/VarnLevelManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -212,7 +213,18 @@ void SimRunner::OnStageEnd(const std::string& result, int mission, int stage) {
 }
 
 void SimRunner::EndMission(const std::string& result) {
-    trace.Add("mission_end", {{"mission", current}, {"result", result}});
+    // What the scene holds as the mission ends: a run of many missions shows whether it grows.
+    nlohmann::ordered_json pools = nlohmann::ordered_json::object();
+    if (ObjectPoolManager* manager = ObjectPoolManager::Instance.Get()) {
+        for (const Pool& p : manager->pools) {
+            const auto copies = manager->getWholeList(p.tag);
+            pools[p.tag] = copies ? static_cast<int>(copies->size()) : 0;
+        }
+    }
+    trace.Add("mission_end", {{"mission", current},
+                              {"result", result},
+                              {"objects", static_cast<int64_t>(scene.ObjectCount())},
+                              {"pools", pools}});
     Progress("mission " + std::to_string(current) + ": " + result + " (" + Join(stageResults) + ")");
     abandoning = false;
     phase = Phase::Closing;
