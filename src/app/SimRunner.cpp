@@ -182,9 +182,11 @@ void SimRunner::PlayingStep() {
 void SimRunner::ReadEvents() {
     const auto& events = trace.Events();
     for (; eventsRead < events.size(); ++eventsRead) {
-        const auto& e = events[eventsRead];
-        const std::string name = e.value("event", "");
+        const std::string name = events[eventsRead].value("event", "");
+        if (name != "stage_start" && name != "stage_end") continue;
+        const nlohmann::ordered_json e = events[eventsRead];  // a copy: Census adds to the list
         if (name == "stage_start") {
+            Census(e.value("mission", current), e.value("stage", 0));
             stageIndex = e.value("stage", 0);
             stageStart = scene.time.time;
             nextHeartbeat = stageStart + kHeartbeat;
@@ -193,6 +195,22 @@ void SimRunner::ReadEvents() {
             OnStageEnd(e.value("result", ""), e.value("mission", current), e.value("stage", stageIndex));
         }
     }
+}
+
+// What the scene holds just after a stage is built: over many missions it shows whether anything
+// is left behind or keeps growing.
+void SimRunner::Census(int mission, int stage) {
+    nlohmann::ordered_json pools = nlohmann::ordered_json::object();
+    if (ObjectPoolManager* manager = ObjectPoolManager::Instance.Get()) {
+        for (const Pool& p : manager->pools) {
+            const auto copies = manager->getWholeList(p.tag);
+            pools[p.tag] = copies ? static_cast<int>(copies->size()) : 0;
+        }
+    }
+    trace.Add("census", {{"mission", mission},
+                         {"stage", stage},
+                         {"objects", static_cast<int64_t>(scene.ObjectCount())},
+                         {"pools", pools}});
 }
 
 void SimRunner::OnStageEnd(const std::string& result, int mission, int stage) {
@@ -213,18 +231,7 @@ void SimRunner::OnStageEnd(const std::string& result, int mission, int stage) {
 }
 
 void SimRunner::EndMission(const std::string& result) {
-    // What the scene holds as the mission ends: a run of many missions shows whether it grows.
-    nlohmann::ordered_json pools = nlohmann::ordered_json::object();
-    if (ObjectPoolManager* manager = ObjectPoolManager::Instance.Get()) {
-        for (const Pool& p : manager->pools) {
-            const auto copies = manager->getWholeList(p.tag);
-            pools[p.tag] = copies ? static_cast<int>(copies->size()) : 0;
-        }
-    }
-    trace.Add("mission_end", {{"mission", current},
-                              {"result", result},
-                              {"objects", static_cast<int64_t>(scene.ObjectCount())},
-                              {"pools", pools}});
+    trace.Add("mission_end", {{"mission", current}, {"result", result}});
     Progress("mission " + std::to_string(current) + ": " + result + " (" + Join(stageResults) + ")");
     abandoning = false;
     phase = Phase::Closing;

@@ -14,6 +14,8 @@ using nlohmann::json;
 
 constexpr double kFrame = 1.0 / 60.0;
 
+const auto* const cleanUp = ::testing::AddGlobalTestEnvironment(new CleanUp);
+
 // Mission 0 on a fresh install, seed 1, recorded: shared by several tests.
 class MissionZero : public ::testing::Test {
 protected:
@@ -233,30 +235,30 @@ TEST(SimMissions, ASoakOfTwentyMissionsDoesNotGrowTheSceneOrThePools) {
     for (int i = 1; i < 20; ++i) twenty += ",0";
     const SimRun r = Varn("soak", {"sim", "--autoplay", "--seed", "4", "--missions", twenty, "--quiet"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-    std::vector<json> ends;
+    // The scene just after each mission's first stage is built: the same stage every time.
+    std::vector<json> census;
     for (const json& e : r.trace) {
-        if (e["event"] == "mission_end") ends.push_back(e);
+        if (e["event"] == "census" && e["stage"] == 0) census.push_back(e);
     }
-    ASSERT_EQ(ends.size(), 20u);
-    auto maxOf = [&](size_t from, size_t to, auto value) {
-        double best = 0;
-        for (size_t i = from; i < to; ++i) best = std::max(best, value(ends[i]));
-        return best;
-    };
-    const auto objects = [](const json& e) { return e["objects"].get<double>(); };
-    EXPECT_LE(maxOf(10, 20, objects), maxOf(0, 10, objects));
-    for (const auto& [tag, copies] : ends.front()["pools"].items()) {
-        const auto pool = [&tag](const json& e) { return e["pools"].value(tag, 0.0); };
-        EXPECT_LE(maxOf(1, 20, pool), maxOf(0, 1, pool) + 2) << tag << " keeps growing";
-        EXPECT_LE(maxOf(10, 20, pool), maxOf(0, 10, pool)) << tag << " keeps growing";
+    ASSERT_EQ(census.size(), 20u);
+    const int second = census[1]["objects"];  // the first mission has filled the pools
+    for (size_t i = 2; i < census.size(); ++i) {
+        EXPECT_LE(census[i]["objects"].get<int>(), second) << "mission " << i << " starts with more objects";
+    }
+    for (const auto& [tag, copies] : census.back()["pools"].items()) {
+        const int tenth = census[9]["pools"].value(tag, 0);
+        EXPECT_EQ(copies.get<int>(), tenth) << tag << " still grows in the second ten missions";
     }
 }
 
 TEST(SimMonkey, ThirtyMinutesOfRandomTouchesNeitherCrashNorLogAnError) {
     // 108,000 frames: 30 minutes at 60 frames a second, counted in frames as a pause stops game time.
-    const SimRun r = Varn("monkey", {"sim", "--monkey", "--seed", "5", "--max-frames", "108000", "--quiet"});
+    std::string missions = "0,1,2";
+    for (int i = 1; i < 10; ++i) missions += ",0,1,2";
+    const SimRun r = Varn("monkey", {"sim", "--monkey", "--seed", "5", "--missions", missions, "--max-frames",
+                                     "108000", "--quiet"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-    EXPECT_EQ(r.report["frames"], 108000);
+    EXPECT_EQ(r.report["frames"], 108000) << "the missions ran out";
     EXPECT_EQ(r.report["log_errors"], 0) << r.stderrText;
     for (const json& m : r.report["missions"]) {
         const std::string result = m["result"];

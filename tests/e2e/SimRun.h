@@ -2,6 +2,8 @@
 // folder of the test's own.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,8 +27,21 @@ struct SimRun {
     fs::path folder;
 };
 
+// The process's folders go when its tests pass; a failure leaves them to look at.
+inline fs::path ProcessFolder() {
+    return fs::path(::testing::TempDir()) / ("varn-e2e-" + std::to_string(getpid()));
+}
+
+class CleanUp : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (::testing::UnitTest::GetInstance()->Passed()) fs::remove_all(ProcessFolder());
+    }
+};
+
+// Each test process has its own folders: ctest runs the tests of one suite side by side.
 inline fs::path FreshFolder(const std::string& name) {
-    const fs::path folder = fs::path(::testing::TempDir()) / ("varn-e2e-" + name);
+    const fs::path folder = fs::path(::testing::TempDir()) / ("varn-e2e-" + std::to_string(getpid())) / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
