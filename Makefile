@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test bench asan-test deps build debug clean format art-sheet
+.PHONY: run test bench asan-test fuzz install package deps build debug clean format screenshots art-sheet levels-sheet
 
 run: build
 	./build/release/varn play
@@ -33,6 +33,24 @@ asan-test: deps
 	cmake --build build/asan -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS) --timeout 1200
 
+# Installs the game under PREFIX: bin/varn, share/varn/assets, the desktop entry and the icon.
+PREFIX ?= /usr/local
+install: build
+	cmake --install build/release --prefix "$(PREFIX)"
+
+# A .deb and a .tar.gz of the install, in build/release/packages/.
+package: build
+	cd build/release && cpack
+
+# The fuzz targets (clang, libFuzzer, address and undefined-behaviour sanitizers) in build/fuzz, each
+# run FUZZ_SECONDS (60 by default): `make fuzz FUZZ_SECONDS=600 FUZZ_TARGETS="song prefab"`.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+fuzz: deps
+	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS)
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
+	./scripts/fuzz -t $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 # Every picture of the game on one sheet, build/art/art-sheet.png, for review.
 art-sheet: deps
 	./scripts/art-sheet
@@ -40,5 +58,18 @@ art-sheet: deps
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
+# The fifteen stages drawn from above on one sheet, docs/levels-sheet.png, which the README shows.
+levels-sheet: build
+	./build/release/varn levels render --record all -o docs/levels-sheet.png
+
 clean:
 	rm -rf build
+
+# Every screen of the game drawn off screen into build/screenshots/*.png, to look at.
+screenshots: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build build/release -j $(JOBS) --target test_ui
+	mkdir -p build/screenshots
+	VARN_SCREENSHOT_DIR=$(CURDIR)/build/screenshots ./build/release/test_ui --gtest_filter='ScreensRender.*'
+	@ls build/screenshots
+

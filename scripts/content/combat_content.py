@@ -210,9 +210,11 @@ def gun(gid, enemy=False):
 
 
 def post_gun():
-    """The machine-gun post: its own gun, fixed in the sandbag ring, firing enemy shells."""
+    """The machine-gun post: its own gun, fixed in the sandbag ring, firing enemy shells from a muzzle
+    past its own 2x2 collider (inside it, a shell would burst as it leaves). The root is
+    named as a machine gun (id 21), since a gun's id and family are read from its name."""
     return {"root": {
-        "name": "MgPost", "layer": 10,
+        "name": "Gun21", "layer": 10,
         "components": [
             {"component": "BoxCollider", "size": [2, 1, 2]},
             {"component": "AudioSource", "clip": "Audio/Guns/MachineGunLoop", "loop": False, "volume": 0.6},
@@ -224,7 +226,7 @@ def post_gun():
         "children": [
             sprite_child("Base", "Ground/MgPost/Base", 1),
             sprite_child("GunSprite", "Ground/MgPost/Gun", 2, position=[0, 0.3, 0]),
-            {"name": "Muzzle", "position": [0, MUZZLE_HEIGHT, 0.97], "children": [
+            {"name": "Muzzle", "position": [0, MUZZLE_HEIGHT, 1.15], "children": [
                 {"name": "Flash", "position": [0, 0, 0.2], "rotation": FLAT, "components": [
                     {"component": "SpriteRenderer", "sortingOrder": 3},
                     {"component": "Animator", "controller": "Anim/MuzzleFlashLong"}]}]},
@@ -239,7 +241,8 @@ def bullet(name, sprite, trail, speed, blast, distance, on_end, radius, trail_co
         "components": [
             {"component": "Body", "kinematic": True, "useGravity": False},
             {"component": "SphereCollider", "isTrigger": True, "radius": radius},
-            {"component": "TrailRenderer", "time": 0.2, "startWidth": radius * 1.6, "endWidth": 0,
+            {"component": "TrailRenderer", "time": 0.2, "facing": "Ground", "sortingOrder": 3,
+             "startWidth": radius * 1.6, "endWidth": 0,
              "startColor": trail_colour, "endColor": trail_colour[:7] + "00", "minVertexDistance": 0.1},
             {"component": "Bullet", "speed": speed, "explosionName": blast, "DisToTravel": distance,
              "trail": ref("."), "ExplosionOnEnd": on_end, "ExplosionDis": 5},
@@ -298,7 +301,7 @@ def model(animator_type, controller, first_frame, extra_fields=None, scale=1.0):
                 {"component": "SpriteRenderer", "sprite": first_frame, "sortingOrder": 2, "shadow": True}]},
             {"name": "Puff", "components": [
                 {"component": "ParticleSystem", "duration": 0.1, "loop": False, "playOnEnable": False,
-                 "startLifetime": [0.3, 0.5], "startSpeed": [0.3, 0.8], "startSize": [0.2, 0.35],
+                 "facing": "Ground", "sortingOrder": 2, "startLifetime": [0.3, 0.5], "startSpeed": [0.3, 0.8], "startSize": [0.2, 0.35],
                  "startColorA": "#c2b280aa", "startColorB": "#8a6f47aa", "emissionRate": 0,
                  "bursts": [{"time": 0, "count": 3}], "colorOverLifeEnd": [1, 1, 1, 0], "shape": "Circle",
                  "sprite": "Effects/Dust/Puff1", "simulationSpace": "World"}]},
@@ -307,6 +310,10 @@ def model(animator_type, controller, first_frame, extra_fields=None, scale=1.0):
 
 HIT_SOUNDS = ["Audio/Battle/Hit%d" % i for i in range(1, 5)]
 DIE_SOUNDS = ["Audio/Battle/Die%d" % i for i in range(1, 5)]
+
+
+# A soldier's or the general's bar above him; the boss's is pinned at the top of the screen.
+ENEMY_BAR = {"component": "HealthBarHandler", "barPrefab": {"prefab": "UI/EnemyHealthBar"}}
 
 
 def player():
@@ -320,6 +327,7 @@ def player():
             {"component": "BattleSound", "HitSounds": HIT_SOUNDS, "DieSounds": DIE_SOUNDS},
             {"component": "VarnPlayer", "moveSpeed": 5, "turnSpeed": 8, "HitTarget": {"HitLoc": ref("HitLoc")},
              "playerAnimator": ref("Model:VarnPlayerAnimator"), "walkSound": ref("Steps:SoundElement")},
+            {"component": "HealthBarHandler", "barPrefab": {"prefab": "UI/HealthBar"}},
         ],
         "children": [
             model("VarnPlayerAnimator", "Anim/Player", "Player/Idle"),
@@ -424,14 +432,16 @@ def main():
         for kind in ("Grenadier", "Gunner", "Rifleman"):
             write("Enemies/Lvl%d/Soldier/%s.prefab.json" % (mission, kind),
                   enemy(mission, "Soldier/" + kind, kind, guns[kind], SOLDIER_HP[kind], 1.0, (0.156, 0.281),
-                        [{"component": "VarnEnemySoldier"}], walker=4))
+                        [{"component": "VarnEnemySoldier"}, ENEMY_BAR], walker=4))
         write("Enemies/Lvl%d/Gen/EnemyGen%d.prefab.json" % (mission, mission),
               enemy(mission, "Gen", "EnemyGen", guns["Rifleman"], 60, 1.1, (0.172, 0.309),
                     [{"component": "VarnEnemyGeneral", "gridWalker": ref(".:GridWalker"),
-                      "animator": ref("Model:Animator")}], walker=4.5, passive=False))
+                      "animator": ref("Model:Animator")}, ENEMY_BAR], walker=4.5, passive=False))
         write("Enemies/Lvl%d/Boss/EnemyBoss%d.prefab.json" % (mission, mission),
               enemy(mission, "Boss", "EnemyBoss", guns["Gunner"], 400, 1.45, (0.227, 0.408),
-                    [{"component": "VarnEnemyBoss", "enemy": ref(".:VarnEnemy")}], passive=False))
+                    [{"component": "VarnEnemyBoss", "enemy": ref(".:VarnEnemy")},
+                     {"component": "HealthBarHandler", "barPrefab": {"prefab": "UI/BossBar"}, "fixedBarUIPos": True}],
+                    passive=False))
 
 
 if __name__ == "__main__":

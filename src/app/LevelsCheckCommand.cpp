@@ -1,16 +1,13 @@
 #include "app/LevelsCheckCommand.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
-#include "data/LevelRules.h"
+#include "app/LevelContent.h"
+#include "app/LevelFile.h"
 #include "data/VarnLevels.h"
 #include "data/VarnLevelsChecker.h"
 #include "platform/content/DataFolders.h"
@@ -21,28 +18,6 @@ namespace {
 
 constexpr const char* kPrefix = "varn levels check: ";
 constexpr const char* kUsage = "usage: varn levels check [FILE]\n";
-
-std::optional<std::string> ReadFile(const std::string& file, std::ostream& err) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        err << kPrefix << "cannot read " << file << ": " << std::strerror(errno) << "\n";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::optional<nlohmann::json> ParseFile(const std::string& file, std::ostream& err) {
-    const std::optional<std::string> text = ReadFile(file, err);
-    if (!text) return std::nullopt;
-    try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        err << kPrefix << file << ": not valid JSON: " << e.what() << "\n";
-        return std::nullopt;
-    }
-}
 
 }  // namespace
 
@@ -61,11 +36,14 @@ int LevelsCheckCommand::Run(const std::vector<std::string>& args, std::ostream& 
     const std::string file =
         args.empty() ? (folders.Packaged() / (std::string(VarnLevels::FileName) + ".json")).string()
                      : args[0];
-    const std::optional<nlohmann::json> root = ParseFile(file, err);
+    const std::optional<nlohmann::json> root = LevelFile::Parse(file, kPrefix, err);
     if (!root) return 2;
+    const LevelContent content =
+        LevelContent::Load(folders.Resources(), folders.Scenes() / "main.scene.json");
+    for (const std::string& warning : content.warnings) err << kPrefix << warning << "\n";
     VarnLevelsChecker::Report report;
     try {
-        report = VarnLevelsChecker(LevelRules::FromResources(folders.Resources())).Check(*root);
+        report = VarnLevelsChecker(content.rules).Check(*root);
     } catch (const std::invalid_argument& e) {
         err << kPrefix << file << ": not a level file: " << e.what() << "\n";
         return 2;

@@ -3,11 +3,18 @@
 #include <charconv>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string_view>
 
+#include "app/LevelContent.h"
+#include "app/LevelFile.h"
 #include "battlefield/Grid.h"
 #include "battlefield/Pathfinding.h"
+#include "data/StageLayout.h"
+#include "data/VarnLevel.h"
+#include "data/VarnLevels.h"
+#include "platform/content/DataFolders.h"
 
 namespace varn {
 
@@ -22,6 +29,7 @@ constexpr const char* kUsage =
 struct PathOptions {
     std::string gridFile;
     std::optional<std::string> record;
+    std::string levelFile;  // with --record; the packaged file when empty
     std::optional<GridXY> from;
     std::optional<GridXY> to;
 };
@@ -81,7 +89,7 @@ bool ParseOptions(const std::vector<std::string>& args, PathOptions& options, st
             if (!TakeValue(args, i, record, err)) return false;
             options.record = record;
             // The optional level file after R.
-            if (i + 1 < args.size() && !args[i + 1].starts_with("--")) ++i;
+            if (i + 1 < args.size() && !args[i + 1].starts_with("--")) options.levelFile = args[++i];
         } else {
             return Fail(err, "unknown argument '" + arg + "'");
         }
@@ -141,6 +149,44 @@ bool ReadGridFile(const std::string& file, Pathfinding& pathfinding, std::ostrea
     return true;
 }
 
+// Marks the cells that the record's obstacles block, as the battlefield builder does.
+bool ReadRecord(const PathOptions& options, Pathfinding& pathfinding, std::ostream& err) {
+    const std::optional<int> position = ParseInt(*options.record);
+    if (!position || *position < 0) {
+        err << kPrefix << "bad --record '" << *options.record << "': expected a record position from 0\n"
+            << kUsage;
+        return false;
+    }
+    const DataFolders& folders = DataFolders::Main();
+    const std::string file =
+        options.levelFile.empty()
+            ? (folders.Packaged() / (std::string(VarnLevels::FileName) + ".json")).string()
+            : options.levelFile;
+    const std::optional<nlohmann::json> root = LevelFile::Parse(file, kPrefix, err);
+    if (!root) return false;
+    const std::vector<nlohmann::json> records = LevelFile::Records(*root);
+    if (*position >= static_cast<int>(records.size())) {
+        err << kPrefix << file << ": record " << *position << ": no such record (the file holds "
+            << records.size() << ")\n";
+        return false;
+    }
+    const LevelContent content =
+        LevelContent::Load(folders.Resources(), folders.Scenes() / "main.scene.json");
+    for (const std::string& warning : content.warnings) err << kPrefix << warning << "\n";
+    if (!content.rules.obstacles) err << kPrefix << "the obstacle templates are not known: nothing blocks\n";
+    VarnLevel level(std::make_shared<nlohmann::json>(records[static_cast<size_t>(*position)]));
+    level.where = file + ": record " + std::to_string(*position);
+    try {
+        const StageLayout layout(content.rules, *position % content.rules.stagesPerMission,
+                                 StageLayout::CodesOf(level));
+        layout.Field().ApplyTo(pathfinding, false);
+    } catch (const std::exception& e) {
+        err << kPrefix << e.what() << "\n";
+        return false;
+    }
+    return true;
+}
+
 void PrintPath(const std::optional<std::vector<PathNode*>>& path, std::ostream& out) {
     if (!path) {
         out << "none\n";
@@ -159,13 +205,10 @@ int LevelsPathCommand::Run(const std::vector<std::string>& args) {
 int LevelsPathCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     PathOptions options;
     if (!ParseOptions(args, options, err)) return 2;
-    if (options.record) {
-        err << kPrefix
-            << "--record is not available: this build cannot read level files yet; use --grid GRIDFILE\n";
-        return 2;
-    }
     Pathfinding pathfinding(kColumns, kRows);
-    if (!ReadGridFile(options.gridFile, pathfinding, err)) return 2;
+    if (options.record ? !ReadRecord(options, pathfinding, err)
+                       : !ReadGridFile(options.gridFile, pathfinding, err))
+        return 2;
     PrintPath(pathfinding.FindPath(options.from->x, options.from->y, options.to->x, options.to->y), out);
     return 0;
 }

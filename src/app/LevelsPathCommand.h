@@ -1,4 +1,5 @@
-// `varn levels path`: prints the battlefield path between two cells of a grid file.
+// `varn levels path`: prints the battlefield path between two cells of a grid file, or of a stage
+// of a level file with its obstacles blocking as the battlefield builder has them.
 #pragma once
 
 #include <ostream>
@@ -11,7 +12,8 @@ class LevelsPathCommand {
 public:
     // args are the words after "path": (--record R [FILE] | --grid GRIDFILE) --from X,Y --to X,Y.
     // Writes one "x,y" line per node and then "cost N", or the single line "none", to stdout.
-    // Returns 0 when a path or none was printed, 2 on bad arguments or a bad grid file.
+    // Returns 0 when a path or none was printed, 2 on bad arguments, a bad grid file, or a level
+    // file or record that cannot be read.
     static int Run(const std::vector<std::string>& args);
     // The same, writing the result to out and problems to err.
     static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -1,7 +1,8 @@
 #include "app/Version.h"
 
 namespace varn {
+// VARN_VERSION is the project's version in CMakeLists.txt, which the packages carry too.
 const char* VersionString() {
-    return "varn 0.1.0";
+    return "varn " VARN_VERSION;
 }
 }  // namespace varn

@@ -5,10 +5,12 @@
 
 #include "app/LevelsCheckCommand.h"
 #include "app/LevelsPathCommand.h"
+#include "app/LevelsRenderCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ReplayCommand.h"
 #include "app/SimCommand.h"
 #include "app/Version.h"
+#include "platform/content/DataFolders.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ void PrintUsage() {
         "                [--timeline OUT.svg] [--screenshot-at S FILE] [--quit-after S] [--quiet]\n"
         "       varn levels check [FILE]\n"
         "       varn levels path (--record R [FILE] | --grid GRIDFILE) --from X,Y --to X,Y\n"
-        "       varn levels render --record R [FILE] -o OUT.png\n"
+        "       varn levels render --record R|all [FILE] -o OUT.png\n"
         "       varn --version\n");
 }
 
@@ -34,6 +36,7 @@ int DispatchLevels(const std::vector<std::string>& args) {
     const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
     if (subcommand == "check") return varn::LevelsCheckCommand::Run(rest);
     if (subcommand == "path") return varn::LevelsPathCommand::Run(rest);
+    if (subcommand == "render") return varn::LevelsRenderCommand::Run(rest);
     std::fprintf(stderr, "varn levels: unknown subcommand '%s'\n", subcommand.c_str());
     PrintUsage();
     return 2;
@@ -61,6 +64,9 @@ int Dispatch(const std::string& command, const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every command reads the assets found beside the executable (an install's share/varn/assets,
+    // a build tree's assets/); play and sim add the data folder when they start the engine.
+    varn::DataFolders::SetMain({varn::DataFolders::FindAssets({}, varn::DataFolders::ExecutableDir()), {}});
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string command = "play";
     if (!args.empty() && (args[0].empty() || args[0][0] != '-' || args[0] == "--version" ||

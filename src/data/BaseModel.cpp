@@ -9,6 +9,21 @@ namespace varn {
 
 namespace {
 
+constexpr int kShownDepth = 32;
+
+// Whether value nests lists or objects deeper than limit; walked without recursion.
+bool NestsDeeper(const nlohmann::json& value, int limit) {
+    std::vector<std::pair<const nlohmann::json*, int>> open{{&value, 0}};
+    while (!open.empty()) {
+        const auto [node, depth] = open.back();
+        open.pop_back();
+        if (!node->is_structured()) continue;
+        if (depth >= limit) return true;
+        for (const nlohmann::json& child : *node) open.push_back({&child, depth + 1});
+    }
+    return false;
+}
+
 template <class T>
 constexpr const char* KindName() {
     if constexpr (std::is_same_v<T, std::int32_t>) return "a 32-bit whole number";
@@ -24,10 +39,11 @@ T ParseTextForm(const nlohmann::json& value, const std::string& where) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, result);
     if (ec == std::errc::result_out_of_range) {
-        throw std::out_of_range(where + ": " + value.dump() + " is beyond the range of " + KindName<T>());
+        throw std::out_of_range(where + ": " + BaseModel::Shown(value) + " is beyond the range of " +
+                                KindName<T>());
     }
     if (text.empty() || ec != std::errc() || ptr != end) {
-        throw std::invalid_argument(where + ": " + value.dump() + " is not " + KindName<T>());
+        throw std::invalid_argument(where + ": " + BaseModel::Shown(value) + " is not " + KindName<T>());
     }
     return result;
 }
@@ -62,8 +78,16 @@ std::string BaseModel::TextForm(const nlohmann::json& value) {
         case nlohmann::json::value_t::discarded:
             return {};
         default:
-            return value.dump();
+            return Shown(value);
     }
+}
+
+std::string BaseModel::Shown(const nlohmann::json& value) {
+    if (NestsDeeper(value, kShownDepth)) {
+        return std::string("a JSON ") + value.type_name() + " nested over " + std::to_string(kShownDepth) +
+               " deep";
+    }
+    return value.dump();
 }
 
 nlohmann::json& BaseModel::Document() const {
@@ -141,7 +165,7 @@ bool BaseModel::GetBool(const std::string& key) const {
     const nlohmann::json* value = Find(key);
     if (!value) return false;
     if (!value->is_boolean())
-        throw std::invalid_argument(Where(key) + ": " + value->dump() + " is not true or false");
+        throw std::invalid_argument(Where(key) + ": " + Shown(*value) + " is not true or false");
     return value->get<bool>();
 }
 

@@ -119,6 +119,9 @@ public:
 
     // The text form of a value (empty for null).
     static std::string TextForm(const nlohmann::json& value);
+    // The value as JSON text, for error messages; a list or object nested deeper than any record
+    // needs is only named, since writing it out would overflow the stack.
+    static std::string Shown(const nlohmann::json& value);
 
 protected:
     // A document pointing at value, which lies inside this model's document, sharing its lifetime.

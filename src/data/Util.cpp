@@ -298,7 +298,7 @@ JsonDoc Util::DeSerializeJsonDocFromResource(const std::string& resourceName) {
     nlohmann::json value;
     try {
         value = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond range
         varn::Log::Error(resourceName + ": not valid JSON: " + e.what());
         return nullptr;
     }
@@ -312,7 +312,7 @@ JsonDoc Util::DeSerializeJsonDocFromFile(const std::string& filePath, const Text
     if (text.empty()) return nullptr;
     try {
         return AsDocument(nlohmann::json::parse(text), filePath);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond range
         throw std::runtime_error(filePath + ": not valid JSON: " + e.what());
     }
 }

@@ -8,6 +8,8 @@
 
 #include "data/BaseModel.h"
 #include "data/LevelCodes.h"
+#include "data/StageFieldCheck.h"
+#include "data/TextJoin.h"
 #include "data/VarnLevel.h"
 #include "data/VarnLevels.h"
 
@@ -17,19 +19,9 @@ namespace {
 
 constexpr const char* kCodeForm = "an object code is id x 10000 + column x 100 + row";
 
-void Append(std::string& out, std::string_view part) {
-    out += part;
-}
-void Append(std::string& out, int number) {
-    out += std::to_string(number);
-}
-
-// Concatenation by appending: g++ 12 warns falsely about literal + std::string chains.
 template <class... Parts>
 std::string Join(const Parts&... parts) {
-    std::string out;
-    (Append(out, parts), ...);
-    return out;
+    return TextJoin::Of(parts...);
 }
 
 constexpr const char* kListKeys[] = {VarnLevel::GroundObjsKey, VarnLevel::SideObjsKey, VarnLevel::PickUpsKey,
@@ -54,6 +46,8 @@ struct VarnLevelsChecker::ListCheck {
     int mission = -1;  // -1 for a record beyond the played ones: no template checks
     std::string key;
     std::vector<Problem>& problems;
+    std::vector<StageLayout::Listed>* parsed = nullptr;  // the codes read, for the field rules
+    bool outOfOrder = false;                             // soldiers not listed by rising row
     // Soldier order: the previous row, and the group boundaries recorded so far.
     int previousRow = -1;
     int previousIndex = -1;
@@ -104,15 +98,30 @@ void VarnLevelsChecker::CheckRecord(int record, const nlohmann::json& fields,
     const int played = rules.missions * rules.stagesPerMission;
     const int mission = record < played ? record / rules.stagesPerMission : -1;
     // The lists in the order the stage is built, then any other key.
+    StageLayout::Codes codes;
+    bool soldiersInOrder = true;
     for (const char* key : kListKeys) {
         const auto value = fields.find(key);
         if (value == fields.end()) continue;
         ListCheck list{record, mission, key, problems};
+        const std::string name = key;
+        list.parsed = name == VarnLevel::GroundObjsKey ? &codes.groundObjs
+                      : name == VarnLevel::SideObjsKey ? &codes.sideObjs
+                      : name == VarnLevel::PickUpsKey  ? &codes.pickUps
+                      : name == VarnLevel::EnemiesKey  ? &codes.enemies
+                                                       : nullptr;
         if (value->is_array()) {
             CheckList(list, *value);
         } else {
             list.Add(-1, Join("a JSON ", value->type_name(), ", not a list of codes (read as empty)"));
         }
+        if (list.outOfOrder) soldiersInOrder = false;
+    }
+    if (mission >= 0) {
+        const auto report = [&](const std::string& key, int index, const std::string& message) {
+            problems.push_back({record, key, index, message});
+        };
+        StageFieldCheck(rules, record % rules.stagesPerMission, codes, report).Run(soldiersInOrder);
     }
     for (const auto& [key, value] : fields.items()) {
         if (key != "id" && !IsListKey(key)) {
@@ -134,9 +143,9 @@ void VarnLevelsChecker::CheckList(ListCheck& list, const nlohmann::json& codes) 
         const auto [ptr, ec] = std::from_chars(text.data(), end, code);
         const bool readable = element.is_number() || element.is_string();
         if (readable && ec == std::errc::result_out_of_range) {
-            list.Add(index, Join(element.dump(), " is beyond the 32-bit range"));
+            list.Add(index, Join(BaseModel::Shown(element), " is beyond the 32-bit range"));
         } else if (!readable || text.empty() || ec != std::errc() || ptr != end) {
-            list.Add(index, Join(element.dump(),
+            list.Add(index, Join(BaseModel::Shown(element),
                                  " is not a whole number (a code is a JSON number or a string of digits)"));
         } else {
             CheckCode(list, index, code);
@@ -156,6 +165,8 @@ void VarnLevelsChecker::CheckCode(ListCheck& list, int index, int code) const {
     if (!LevelCodes::InField(cell)) {
         list.Add(index, Join(code, ": cell ", CellText(cell),
                              " lies outside the field (columns 0 to 19, rows 0 to 89)"));
+    } else if (list.parsed) {
+        list.parsed->push_back({index, code});
     }
     const auto beyond = [&](std::optional<int> count, const std::string& what) {
         if (count && digit >= *count) {
@@ -170,7 +181,9 @@ void VarnLevelsChecker::CheckCode(ListCheck& list, int index, int code) const {
         return known ? counts[static_cast<size_t>(list.mission)] : std::nullopt;
     };
     if (list.key == VarnLevel::GroundObjsKey) {
-        beyond(rules.obstacleTemplates, "ground manager's obstacle templates");
+        const std::optional<int> count =
+            rules.obstacles ? std::optional<int>(static_cast<int>(rules.obstacles->size())) : std::nullopt;
+        beyond(count, "ground manager's obstacle templates");
     } else if (list.key == VarnLevel::SideObjsKey) {
         beyond(perMission(rules.sideObjectTemplates),
                Join("templates in ", LevelRules::SideObjectFolder(list.mission)));
@@ -191,6 +204,7 @@ void VarnLevelsChecker::CheckCode(ListCheck& list, int index, int code) const {
 void VarnLevelsChecker::CheckEnemyOrder(ListCheck& list, int index, int code) const {
     const int row = LevelCodes::CellY(LevelCodes::ObjectCell(code));
     if (row < list.previousRow) {
+        list.outOfOrder = true;
         list.Add(index, Join("row ", row, " comes after row ", list.previousRow, " (", list.key, "[",
                              list.previousIndex, "]): soldiers are listed by rising row"));
     }

@@ -24,6 +24,11 @@ bool AdManager::SkippableAdReady() const {
     return bridge && bridge->IsInterstitialAdReady();
 }
 
+bool AdManager::AdShowing() const {
+    const AdNetworkBridge* bridge = AdNetworkBridge::Instance();
+    return bridge && bridge->Network() && bridge->Network()->Showing();
+}
+
 Routine AdManager::AdRequester() {
     co_await Seconds(FirstPreloadDelay);
     while (true) {

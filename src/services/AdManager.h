@@ -28,6 +28,8 @@ public:
 
     bool RewardedAdReady() const;
     bool SkippableAdReady() const;
+    // An advert covers the screen now (the pause key waits for it to end).
+    bool AdShowing() const;
     Routine AdRequester();
     // Replaces any earlier pending callback.
     void ShowRewardedVideoAd(CalBack calBack);

@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Trace.h"
 #include "platform/ui/GameInput.h"
+#include "services/AdManager.h"
 #include "ui/OptionsPanelUI.h"
 #include "ui/VarnUIManager.h"
 
@@ -28,9 +29,11 @@ void PausePanelUI::OnStart() {
     if (pauseObjects) pauseObjects->SetActive(false);
 }
 
-// The pause key works only while a mission is played; it also closes the panel.
+// The pause key works only while a mission is played and no advert covers it; it also closes the
+// panel.
 void PausePanelUI::OnUpdate() {
     if (!GameInput::WasPressed(InputButton::Pause)) return;
+    if (const AdManager* ads = AdManager::Instance(); ads && ads->AdShowing()) return;
     if (Paused()) {
         SetPausePanel(false);
     } else if (const GameManager* game = GameManager::Instance(); game && game->GameLive()) {

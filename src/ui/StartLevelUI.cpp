@@ -123,21 +123,19 @@ Routine StartLevelUI::levelStrtEffects() {
     } while (f > WalkInAlpha);
     if (VarnPlayer* player = VarnPlayer::Instance())
         player->StartRoutine(player->MoveForward(), "MoveForward");
-    f = WalkInAlpha;
-    SetBackAlpha(uibackcolor, f);
-    co_await NextFrame();
-    while (true) {
-        f += GetTime().deltaTime * -FadeRate;
-        if (f <= 0) break;
-        SetBackAlpha(uibackcolor, f);
-        co_await NextFrame();
-    }
+    co_await FadeBackdropOut(uibackcolor);
     HandControlToPlayer(true);
 }
 
 Routine StartLevelUI::levelReStrtEffects() {
     if (SoundManger* music = SoundManger::Instance()) music->PlayBGMusic(false);
     const Color uibackcolor = uiBackBlack ? uiBackBlack->color : Color::Black();
+    co_await FadeBackdropOut(uibackcolor);
+    HandControlToPlayer(false);
+}
+
+// From the walk-in's half dark to clear, a step each frame; the last alpha shown is above 0.
+Routine StartLevelUI::FadeBackdropOut(Color uibackcolor) {
     float f = WalkInAlpha;
     SetBackAlpha(uibackcolor, f);
     co_await NextFrame();
@@ -147,7 +145,6 @@ Routine StartLevelUI::levelReStrtEffects() {
         SetBackAlpha(uibackcolor, f);
         co_await NextFrame();
     }
-    HandControlToPlayer(false);
 }
 
 // The screen is clear: the enemies open fire (at a stage start), the player acts and may be hurt.

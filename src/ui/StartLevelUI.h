@@ -46,6 +46,7 @@ public:
     Routine OnMissionStart();
     Routine levelStrtEffects();
     Routine levelReStrtEffects();
+    Routine FadeBackdropOut(Color uibackcolor);
 
     static std::string MapPath(int mission) { return "UI/Maps/Lvl" + std::to_string(mission) + "/Map"; }
     static std::string PointPath(int mission) { return "UI/Maps/Lvl" + std::to_string(mission) + "/GateUI"; }

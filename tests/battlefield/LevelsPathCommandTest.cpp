@@ -71,6 +71,27 @@ TEST_F(LevelsPathCommandTest, PrintsThePathAroundTheWallAndItsCost) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "19,20"), lines.end());
 }
 
+// The game's obstacle templates (template 1 is a 3 x 1 sandbag wall, 3 a 1 x 1 barrel) laid across
+// row 20 of a stage, from column 0 to 18, as the battlefield builder blocks them.
+TEST_F(LevelsPathCommandTest, ARecordsObstaclesBlockTheirFootprints) {
+    const std::string wall = "[10020, 10320, 10620, 10920, 11220, 11520, 31820]";
+    const std::string file = WriteGrid("{\"VarnLevels\": [{\"GroundObjs\": " + wall + "}, {}]}");
+    RunResult run = RunPath({"--record", "0", file, "--from", "2,15", "--to", "2,25"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 36u);
+    EXPECT_EQ(lines.back(), "cost 380");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "19,20"), lines.end());
+
+    run = RunPath({"--record", "1", file, "--from", "2,15", "--to", "2,25"});  // an empty record
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Lines(run.out).back(), "cost 100");
+
+    run = RunPath({"--record", "2", file, "--from", "2,15", "--to", "2,25"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("record 2: no such record (the file holds 2)"), std::string::npos) << run.err;
+}
+
 TEST_F(LevelsPathCommandTest, PrintsNoneWhenThereIsNoPath) {
     const std::vector<std::vector<std::string>> cases = {
         {"--grid", kWallGrid, "--from", "2,15", "--to", "5,20"},  // a wall cell
@@ -107,7 +128,7 @@ TEST_F(LevelsPathCommandTest, RejectsBadArguments) {
         {{"--grid", kWallGrid, "--from", "1,1", "--to"}, "--to needs a value"},
         {{"--grid", kWallGrid, "--from", "1,1", "--to", "1,1", "--fast"}, "unknown argument '--fast'"},
         {{"--grid", kWallGrid, "--record", "0", "--from", "1,1", "--to", "1,1"}, "not both"},
-        {{"--record", "0", "levels.json", "--from", "1,1", "--to", "1,1"}, "--record is not available"},
+        {{"--record", "x", "--from", "1,1", "--to", "1,1"}, "bad --record 'x'"},
     };
     for (const Case& c : cases) {
         const RunResult run = RunPath(c.args);

@@ -130,7 +130,7 @@ TEST(VarnLevelsCheckerTest, ADocumentThatIsNotALevelFileIsRejected) {
 
 TEST(VarnLevelsCheckerTest, TemplateIndexesAreCheckedWhereTheTemplatesAreKnown) {
     LevelRules rules;
-    rules.obstacleTemplates = 2;
+    rules.obstacles = std::vector<LevelRules::Obstacle>(2);
     rules.sideObjectTemplates = {4, std::nullopt, 1};
     rules.soldierTemplates = {1, 1, 1};
     rules.templateExists = [](const std::string& path) {
@@ -190,7 +190,7 @@ TEST(VarnLevelsCheckerTest, TemplateCountsComeFromTheResourceFolders) {
     EXPECT_TRUE(rules.templateExists("Guns/Gun11"));
     EXPECT_FALSE(rules.templateExists("Guns/Gun12"));
     EXPECT_TRUE(rules.templateExists("PickUps/PickUp91"));  // pictures but no templates: not checked
-    EXPECT_FALSE(rules.obstacleTemplates);
+    EXPECT_FALSE(rules.obstacles);
 }
 
 struct CommandRun {

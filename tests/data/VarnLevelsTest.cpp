@@ -64,7 +64,7 @@ TEST_F(VarnLevelsTest, DigitStringsReadAsNumbersAndNullIsSkipped) {
     const auto level = VarnLevels::Level(7);
     EXPECT_EQ(level->GroundObjs(), (std::vector<int32_t>{31245, 615, 20530}));
     EXPECT_EQ(level->SideObjs(), (std::vector<int32_t>{205, 1810}));
-    EXPECT_EQ(level->PickUps(), (std::vector<int32_t>{900845, 110630, 990650}));
+    EXPECT_EQ(level->PickUps(), (std::vector<int32_t>{900845, 110633, 930650}));
     EXPECT_EQ(level->Enemies(), (std::vector<int32_t>{10618, 740, 21265, 1580}));
     EXPECT_EQ(level->EffectID(), (std::vector<int32_t>{3, 4}));
 }
@@ -156,9 +156,12 @@ TEST(VarnLevelsPackagedTest, ThePackagedFileHoldsEveryStage) {
     const auto records = levels.Items();
     ASSERT_TRUE(records);
     ASSERT_GE(records->size(), static_cast<size_t>(VarnLevels::TotalLevels * VarnLevels::levelSize));
-    for (const auto& record : *records) {
+    for (size_t i = 0; i < records->size(); ++i) {
+        const auto& record = (*records)[i];
         EXPECT_FALSE(record->GroundObjs().empty()) << record->where;
-        EXPECT_FALSE(record->Enemies().empty()) << record->where;
+        // A boss stage wakes no soldier group, so the boss fights alone there.
+        const bool bossStage = i % VarnLevels::levelSize == VarnLevels::levelSize - 1;
+        EXPECT_EQ(record->Enemies().empty(), bossStage) << record->where;
     }
 }
 

@@ -92,7 +92,9 @@ TEST_F(PickUps, WalkingIntoAGunSwapsItOnceAndTheCarrierGoesAfterAFifthOfASecond)
     EXPECT_EQ(before->transform->Parent(), w.ground->ExtraObjs.Get());  // the old gun lies on the ground
     EXPECT_EQ(dynamic_cast<GunPickUp*>(carrier->PickUp())->gunObj.Get(), before);
     EXPECT_FALSE(carrier->GetComponent<SphereCollider>()->Enabled());
-    EXPECT_EQ(w.pools->getWholeList("pickUpEffect")->size(), 1u);
+    const auto sparkles = w.pools->getWholeList("pickUpEffect");
+    ASSERT_TRUE(sparkles);
+    EXPECT_EQ(sparkles->size(), 1u);
     w.Seconds(0.15);
     EXPECT_TRUE(carrierObject);
     w.Seconds(0.1);

@@ -92,7 +92,9 @@ struct PickupsWorld : ScreensWorld {
     }
     std::vector<GameObject*> Blasts() {
         std::vector<GameObject*> out;
-        for (GameObject* o : *pools->getWholeList("planeExplosion")) {
+        const auto copies = pools->getWholeList("planeExplosion");
+        if (!copies) return out;
+        for (GameObject* o : *copies) {
             if (o->ActiveSelf()) out.push_back(o);
         }
         return out;

@@ -36,12 +36,12 @@ TEST(PlayScreenshotTest, PlayWritesAScreenshotOfTheFieldAndQuits) {
     if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps)";
     const test::TempResources folder;  // a scratch folder; the play run uses the real assets
     const auto shot = folder.root / "out.png";
-    const std::string command = "cd " + Quote(folder.root.string()) + " && SDL_AUDIODRIVER=dummy " +
-                                kNoWindowSystemLeaks + " xvfb-run -a -s '-screen 0 1024x1200x24' " +
-                                Quote(VARN_BINARY) + " play --screenshot-at 0.5 out.png --quit-after 1" + " --scene " +
-                                Quote(std::string(VARN_SOURCE_DIR) + "/tests/fixtures/scenes/field.scene.json") +
-                                " --data-dir " + Quote((folder.root / "data").string()) + " 2>" +
-                                Quote((folder.root / "stderr.txt").string());
+    const std::string command =
+        "cd " + Quote(folder.root.string()) + " && SDL_AUDIODRIVER=dummy " + kNoWindowSystemLeaks +
+        " xvfb-run -a -s '-screen 0 1024x1200x24' " + Quote(VARN_BINARY) +
+        " play --screenshot-at 0.5 out.png --quit-after 1" + " --scene " +
+        Quote(std::string(VARN_SOURCE_DIR) + "/tests/fixtures/scenes/field.scene.json") + " --data-dir " +
+        Quote((folder.root / "data").string()) + " 2>" + Quote((folder.root / "stderr.txt").string());
     ASSERT_EQ(RunCommand(command), 0) << command;
     ASSERT_TRUE(std::filesystem::exists(shot));
     const auto b = Bitmap::LoadPng(shot);

@@ -52,6 +52,12 @@ TEST(DataFoldersTest, AssetsResolutionOrder) {
     EXPECT_EQ(DataFolders::FindAssets("/given/assets", root.path / "src/build/release"), "/given/assets");
     EXPECT_EQ(DataFolders::FindAssets({}, root.path / "src/build/release"), buildTree);
     EXPECT_EQ(DataFolders::FindAssets({}, root.path / "usr/bin"), installed);
+    // An install whose prefix sits beside another assets folder still finds its own.
+    std::filesystem::create_directories(root.path / "usr" / "assets" / "settings");
+    std::filesystem::create_directories(root.path / "usr" / "lib" / "bin");
+    std::filesystem::create_directories(root.path / "usr" / "lib" / "share" / "varn" / "assets" / "settings");
+    EXPECT_EQ(DataFolders::FindAssets({}, root.path / "usr/lib/bin"),
+              root.path / "usr/lib/share/varn/assets");
     EXPECT_EQ(DataFolders::FindAssets({}, root.path / "elsewhere/bin"), sourceAssets);
     EXPECT_EQ(DataFolders::FindAssets({}, {}), sourceAssets);
     EXPECT_TRUE(std::filesystem::exists(sourceAssets / "settings" / "defaults.json"));

@@ -48,6 +48,7 @@ TEST_F(LocalAdverts, ARewardedVideoCountsDownFiveSecondsAndThenGrantsTheReward) 
     w.Frames(1);
     ASSERT_NE(Overlay(), nullptr);
     EXPECT_EQ(SecondsShown(), "5");
+    EXPECT_TRUE(w.ads->AdShowing());
     EXPECT_FALSE(w.ads->RewardedAdReady());  // one at a time
     w.Seconds(4.8);
     EXPECT_EQ(SecondsShown(), "1");
@@ -57,6 +58,7 @@ TEST_F(LocalAdverts, ARewardedVideoCountsDownFiveSecondsAndThenGrantsTheReward) 
     EXPECT_EQ(notRewarded, 0);
     w.Frames(1);
     EXPECT_EQ(Overlay(), nullptr);
+    EXPECT_FALSE(w.ads->AdShowing());
     EXPECT_TRUE(w.ads->RewardedAdReady());
 }
 

@@ -62,6 +62,7 @@ struct ServicesWorld {
                            const std::string& appKey = "varn0test") {
         Settings::SetMain(Settings::FromJson({{"adAppKey", appKey}, {"adAvailability", availability}},
                                              nlohmann::json::object()));
+        Log::SetConsoleLevel(LogLevel::Warning);  // the listener still sees every line
         Log::SetListener([this](LogLevel level, std::string_view line) {
             lines.emplace_back(line);
             if (level == LogLevel::Error) errors.emplace_back(line);
@@ -82,6 +83,7 @@ struct ServicesWorld {
     ~ServicesWorld() {
         scene.Clear();
         Log::SetListener({});
+        Log::SetConsoleLevel(LogLevel::Info);
         Settings::SetMain(Settings());
     }
     LocalAdNetwork* Local() const { return dynamic_cast<LocalAdNetwork*>(bridge->Network()); }

@@ -59,6 +59,7 @@ struct ScreensWorld : FlowWorld {
     ScreensWorld() {
         Screen::SetSize(1080, 1920);
         GameInput::Reset();
+        Log::SetConsoleLevel(LogLevel::Error);  // the stand-in pictures of the flow's fixture would fill it
         AdNetwork::SetFactory([this](Scene&) {
             auto network = std::make_unique<FakeAdNetwork>();
             network->rewardedReady = false;
@@ -107,6 +108,7 @@ struct ScreensWorld : FlowWorld {
         music->bgPlayMusic = tone;
     }
     ~ScreensWorld() {
+        Log::SetConsoleLevel(LogLevel::Info);
         Settings::SetMain(Settings());
         GameInput::Reset();
     }

@@ -94,7 +94,8 @@ void AnimatorControllerReader::Fail(const std::string& where, const std::string&
 
 void AnimatorControllerReader::CheckKeys(const json& j, std::initializer_list<const char*> allowed,
                                          const std::string& where) const {
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
         const bool known =
             std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
         if (!known) Fail(where, key, "unknown key");

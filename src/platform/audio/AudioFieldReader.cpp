@@ -29,7 +29,7 @@ nlohmann::json AudioFieldReader::LoadFile(const std::string& file) {
     if (!in) throw std::runtime_error(file + ": cannot open the file");
     try {
         return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond range
         throw std::runtime_error(file + ": not valid JSON: " + e.what());
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/audio/Song.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -42,8 +43,20 @@ SoundRecipe ReadInstrumentRecipe(const AudioFieldReader& reader, const std::stri
     const nlohmann::json& value = reader.Value("recipe");
     SoundRecipe recipe;
     if (value.is_string()) {
+        // A file beside the song or in a folder below it, never elsewhere.
+        const std::filesystem::path name(value.get<std::string>());
+        const bool climbs =
+            std::any_of(name.begin(), name.end(), [](const auto& part) { return part == ".."; });
+        if (name.empty() || name.has_root_path() || climbs) {
+            reader.Fail("recipe", "\"" + name.string() + "\" is not a recipe file beside the song");
+        }
         const std::filesystem::path folder = std::filesystem::path(songFile).parent_path();
-        recipe = SoundRecipe::FromFile((folder / value.get<std::string>()).string());
+        try {
+            recipe = SoundRecipe::FromFile((folder / name).string());
+        } catch (const std::runtime_error& e) {
+            // The recipe's own message names its file and field; the song is what was loaded.
+            reader.Fail("recipe", e.what());
+        }
     } else if (value.is_object()) {
         recipe = SoundRecipe::Parse(value, songFile + " (" + reader.FieldPath("recipe") + ")");
     } else {

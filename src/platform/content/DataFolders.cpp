@@ -42,8 +42,9 @@ std::filesystem::path DataFolders::FindAssets(const std::filesystem::path& overr
                                               const std::filesystem::path& exeDir) {
     if (!overridePath.empty()) return overridePath;
     if (!exeDir.empty()) {
+        // An install's own layout first: its prefix may sit beside some other "assets" folder.
         for (const std::filesystem::path& candidate :
-             {exeDir / ".." / ".." / "assets", exeDir / ".." / "share" / "varn" / "assets"}) {
+             {exeDir / ".." / "share" / "varn" / "assets", exeDir / ".." / ".." / "assets"}) {
             if (IsAssetsRoot(candidate)) return candidate.lexically_normal();
         }
     }

@@ -16,8 +16,8 @@ struct DataFolders {
     std::filesystem::path Scenes() const { return assets / "scenes"; }
     std::filesystem::path SettingsFolder() const { return assets / "settings"; }
 
-    // The assets root: overridePath when given, else beside the executable (a build tree's
-    // <exe dir>/../../assets, an install's <prefix>/share/varn/assets), else the source tree's.
+    // The assets root: overridePath when given, else beside the executable (an install's
+    // <prefix>/share/varn/assets, a build tree's <exe dir>/../../assets), else the source tree's.
     static std::filesystem::path FindAssets(const std::filesystem::path& overridePath,
                                             const std::filesystem::path& exeDir);
     // The data folder: dataDirOption (--data-dir) when given, else $VARN_DATA_DIR, else

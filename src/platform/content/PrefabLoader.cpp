@@ -14,8 +14,8 @@ using nlohmann::json;
 
 namespace {
 
-const std::unordered_set<std::string> kObjectKeys = {"name",  "active",     "layer",    "position", "rotation",
-                                                     "scale", "components", "children", "prefab"};
+const std::unordered_set<std::string> kObjectKeys = {
+    "name", "active", "layer", "position", "rotation", "scale", "components", "children", "prefab"};
 const std::unordered_set<std::string> kComponentKeys = {"component", "enabled"};
 
 Vector3 ReadVector(const json& j, const std::string& where, const char* key) {
@@ -45,7 +45,7 @@ json PrefabLoader::ReadJsonFile(const std::filesystem::path& path) {
     text << in.rdbuf();
     try {
         return json::parse(text.str());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number beyond range
         throw ContentError(path.string() + ": not valid JSON: " + e.what());
     }
 }
@@ -54,23 +54,27 @@ GameObject* PrefabLoader::LoadPrefab(const json& document, const std::string& fi
     if (!document.is_object() || !document.contains("root")) {
         throw ContentError(fileLabel + ": a prefab file is an object with a \"root\" object");
     }
-    return Build(json::array({document["root"]}), fileLabel, true).front();
+    // The root in place: a copy of a deeply nested file would overflow the stack.
+    return Build({&document["root"]}, fileLabel, true).front();
 }
 
 std::vector<GameObject*> PrefabLoader::LoadScene(const json& document, const std::string& fileLabel) {
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
         throw ContentError(fileLabel + ": a scene file is an object with an \"objects\" list");
     }
-    return Build(document["objects"], fileLabel, false);
+    std::vector<const json*> objects;
+    for (const json& o : document["objects"]) objects.push_back(&o);
+    return Build(objects, fileLabel, false);
 }
 
-std::vector<GameObject*> PrefabLoader::Build(const json& objects, const std::string& fileLabel, bool prefab) {
+std::vector<GameObject*> PrefabLoader::Build(const std::vector<const json*>& objects,
+                                             const std::string& fileLabel, bool prefab) {
     file = fileLabel;
     prefabMode = prefab;
     roots.clear();
     pending.clear();
     try {
-        for (const json& o : objects) roots.push_back(BuildObject(o, nullptr, ""));
+        for (const json* o : objects) roots.push_back(BuildObject(*o, nullptr, ""));
         ResolveReferences();
     } catch (...) {
         for (GameObject* root : roots) store.DestroyImmediate(root);
@@ -138,7 +142,8 @@ void PrefabLoader::ApplyObjectValues(const json& j, GameObject& obj, const std::
         obj.layer = l.get<int>();
     }
     if (j.contains("position")) obj.transform.localPosition = ReadVector(j["position"], where, "position");
-    if (j.contains("rotation")) obj.transform.localRotation = Quaternion::Euler(ReadVector(j["rotation"], where, "rotation"));
+    if (j.contains("rotation"))
+        obj.transform.localRotation = Quaternion::Euler(ReadVector(j["rotation"], where, "rotation"));
     if (j.contains("scale")) obj.transform.localScale = ReadVector(j["scale"], where, "scale");
 }
 

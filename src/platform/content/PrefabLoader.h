@@ -40,7 +40,8 @@ private:
         std::string where;
     };
 
-    std::vector<GameObject*> Build(const nlohmann::json& objects, const std::string& file, bool prefab);
+    std::vector<GameObject*> Build(const std::vector<const nlohmann::json*>& objects, const std::string& file,
+                                   bool prefab);
     GameObject* BuildObject(const nlohmann::json& j, Transform* parent, const std::string& parentPath);
     GameObject* BuildNested(const nlohmann::json& j, Transform* parent, const std::string& parentPath);
     void ApplyObjectValues(const nlohmann::json& j, GameObject& obj, const std::string& where, bool nested);

@@ -74,6 +74,10 @@ std::optional<json> ReadObject(const std::filesystem::path& file, bool required)
         Log::Error("Settings file " + file.string() + " is not valid JSON (at byte " +
                    std::to_string(e.byte) + "); using the defaults");
         return std::nullopt;
+    } catch (const json::exception&) {
+        // The other thing the parser refuses: a number beyond the range of a double.
+        Log::Error("Settings file " + file.string() + " is not valid JSON (a number out of range); using the defaults");
+        return std::nullopt;
     }
     if (!document.is_object()) {
         Log::Error("Settings file " + file.string() + " does not hold a JSON object; using the defaults");

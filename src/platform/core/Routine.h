@@ -14,7 +14,10 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <version>
+#ifdef __cpp_lib_source_location
 #include <source_location>
+#endif
 #include <utility>
 
 namespace varn {
@@ -58,8 +61,13 @@ private:
 
 struct Routine::promise_type {
     // The default argument is read where the coroutine is entered: it names the routine itself.
+#ifdef __cpp_lib_source_location
     explicit promise_type(std::source_location where = std::source_location::current())
         : function(where.function_name()) {}
+#else
+    // clang 14 over libstdc++ 12 (the fuzz build) has no std::source_location: the bare name.
+    explicit promise_type(const char* where = __builtin_FUNCTION()) : function(where) {}
+#endif
 
     enum class Wait { NotStarted, Running, Frame, Seconds, Until, Child };
 

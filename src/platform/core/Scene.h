@@ -68,6 +68,15 @@ public:
         }
         return out;
     }
+    // The same into out (cleared first), so that a caller each frame reuses its storage.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        for (Component* c : live) {
+            if (!includeInactive && !c->gameObject->ActiveInHierarchy()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        }
+    }
     size_t ObjectCount() const { return objects.size(); }
 
     // One frame of realDt seconds (clamped to 1/3 s, then scaled).

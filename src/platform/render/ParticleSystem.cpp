@@ -22,6 +22,7 @@ constexpr int kMaxCycles = 8;
 const EnumName kSpaceNames[] = {{"Local", 0}, {"World", 1}};
 const EnumName kShapeNames[] = {{"Sphere", 0}, {"Hemisphere", 1}, {"Cone", 2}, {"Circle", 3}};
 const EnumName kStopActionNames[] = {{"None", 0}, {"Disable", 1}, {"Destroy", 2}};
+const EnumName kFacingNames[] = {{"Camera", 0}, {"Ground", 1}, {"Local", 2}};
 
 Color Multiply(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -64,6 +65,8 @@ void ParticleSystem::Describe(Fields& f) {
     f.Field("simulationSpace", simulationSpace, kSpaceNames);
     f.Field("maxParticles", maxParticles);
     f.Field("sprite", sprite);
+    f.Field("facing", facing, kFacingNames);
+    f.Field("sortingOrder", sortingOrder);
     f.Field("stopAction", stopAction, kStopActionNames);
     f.Field("randomSeed", randomSeed);
     f.Method("Play", [this] { Play(); });

@@ -2,7 +2,7 @@
 // drawn from ranges, fall with gravity, change colour and size over their life and die at the end
 // of it. Emission runs for `duration` seconds (again and again when looping) at `emissionRate`
 // per second plus bursts. Simulated headless in the animation step from a Random stream of its
-// own; the renderer draws Particles() with `sprite`.
+// own; the renderer draws Particles() with `sprite`, `size` wide (its height by the picture's shape).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,10 @@ public:
     // Sphere: every way; Hemisphere: the local up half; Cone: about local forward (+z) within
     // shapeAngle; Circle: the local x-z plane (dust on the ground).
     enum class Shape { Sphere, Hemisphere, Cone, Circle };
+    // How a particle's picture is drawn: Camera stands it upright, facing the viewer (sparks,
+    // smoke); Ground lays it flat with its top towards +z (dust, blood); Local puts it in the
+    // object's own x-y plane, as a sprite renderer on the object would be (a flash on a gun).
+    enum class Facing { Camera, Ground, Local };
     // What the object does when the system has stopped and its last particle has died.
     enum class StopAction { None, Disable, Destroy };
 
@@ -61,7 +65,9 @@ public:
     float shapeRadius = 0;  // particles start up to this far from the centre
     Space simulationSpace = Space::Local;
     int maxParticles = 1000;
-    std::shared_ptr<const Sprite> sprite;  // each particle's picture; none: a round dot
+    std::shared_ptr<const Sprite> sprite;  // each particle's picture; none: a soft round dot
+    Facing facing = Facing::Camera;
+    int sortingOrder = 0;  // sorted with the sprite renderers, at the object's place
     StopAction stopAction = StopAction::None;
     int randomSeed = 0;  // 0: a seed from the scene, in creation order
 

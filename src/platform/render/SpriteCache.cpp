@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/core/Log.h"
 
@@ -68,21 +69,56 @@ void BoxBlur(std::vector<float>& a, int width, int height, int r, bool rows) {
     }
 }
 
+constexpr int kSoftPixels = 64;
+// The largest picture kept in strips: beyond it a sprite is rasterised smaller.
+constexpr double kMaxTiledPixels = 48.0 * 1024 * 1024;
+
+// Opaque to half the radius, then a smooth fall to nothing at the edge (d = 1).
+float Fade(float d) {
+    const float t = std::clamp((1.0f - d) / 0.5f, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+// A white picture whose alpha is alpha(x, y) with x and y from -1 to 1 across it (pixel centres).
+template <class F>
+SDL_Surface* SoftSurface(int width, int height, F alpha) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    auto* px = static_cast<uint32_t*>(s->pixels);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float fx = (x + 0.5f) / width * 2 - 1, fy = (y + 0.5f) / height * 2 - 1;
+            const uint32_t a = uint32_t(std::clamp(alpha(fx, fy), 0.0f, 1.0f) * 255.0f + 0.5f);
+            px[y * (s->pitch / 4) + x] = a << 24 | 0xffffffu;
+        }
+    }
+    return s;
+}
+
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* r) : renderer(r) {
     SDL_RendererInfo info;
     if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
         const int limit = std::min(info.max_texture_width, info.max_texture_height);
-        if (limit > 0) maxTextureSize = std::min(maxTextureSize, limit);
+        if (limit > 0) gpuLimit = std::min(gpuLimit, limit);
     }
+    maxTextureSize = gpuLimit;
 }
 
 SpriteCache::~SpriteCache() {
-    for (auto& [key, raster] : rasters) {
-        if (raster.texture) SDL_DestroyTexture(raster.texture);
-        if (raster.shadow) SDL_DestroyTexture(raster.shadow);
-    }
+    for (auto& [key, raster] : rasters) Free(raster);
+    Free(softDot);
+    Free(softStrip);
+}
+
+void SpriteCache::SetMaxTextureSize(int pixels) {
+    const int size = std::clamp(pixels, 16, gpuLimit);
+    if (size == maxTextureSize) return;
+    // Rasters made for the old limit may break the new one.
+    for (auto& [key, raster] : rasters) Free(raster);
+    rasters.clear();
+    maxTextureSize = size;
 }
 
 int SpriteCache::RasterSize(int pixels) {
@@ -91,12 +127,15 @@ int SpriteCache::RasterSize(int pixels) {
     return it == steps.end() ? steps.back() : *it;
 }
 
-SpriteCache::Key SpriteCache::KeyFor(const Sprite& sprite, int pixelWidth, int pixelHeight) const {
+SpriteCache::Key SpriteCache::KeyFor(const Sprite& sprite, int pixelWidth, int pixelHeight,
+                                     bool tiled) const {
     if (sprite.format != Sprite::Format::Svg) return {sprite.id, 0, 0};
     int w = RasterSize(std::max(pixelWidth, 1));
     int h = RasterSize(std::max(pixelHeight, 1));
-    if (std::max(w, h) > maxTextureSize) {
-        const double shrink = double(maxTextureSize) / std::max(w, h);
+    double shrink = 1;
+    if (!tiled && std::max(w, h) > maxTextureSize) shrink = double(maxTextureSize) / std::max(w, h);
+    if (tiled && double(w) * h > kMaxTiledPixels) shrink = std::sqrt(kMaxTiledPixels / (double(w) * h));
+    if (shrink < 1) {
         w = std::max(1, int(w * shrink));
         h = std::max(1, int(h * shrink));
     }
@@ -115,37 +154,102 @@ SDL_Surface* SpriteCache::Rasterize(const Sprite& sprite, int width, int height)
     return ToArgb(s);
 }
 
-SpriteCache::Raster& SpriteCache::Find(const Sprite& sprite, int pixelWidth, int pixelHeight) {
-    const Key key = KeyFor(sprite, pixelWidth, pixelHeight);
+SDL_Texture* SpriteCache::MakeTexture(SDL_Surface* surface) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
+    if (!t) {
+        Log::Warning(std::string("SpriteCache: cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    ++textureCount;
+    return t;
+}
+
+void SpriteCache::Free(SDL_Texture*& texture) {
+    if (!texture) return;
+    SDL_DestroyTexture(texture);
+    texture = nullptr;
+    --textureCount;
+}
+
+void SpriteCache::Free(Raster& raster) {
+    for (Tile& tile : raster.tiles) Free(tile.texture);
+    raster.tiles.clear();
+    raster.texture = nullptr;
+    Free(raster.shadow);
+}
+
+// Cuts the picture into tiles that each fit the texture limit. Each tile's texture holds one
+// pixel more of its neighbours on every inner edge, so that filtering across a seam blends the
+// same pixels as one texture would.
+void SpriteCache::Split(Raster& raster, SDL_Surface* argb) {
+    const int w = argb->w, h = argb->h, limit = maxTextureSize;
+    auto count = [limit](int length) { return length <= limit ? 1 : (length + limit - 3) / (limit - 2); };
+    const int cols = count(w), rows = count(h);
+    raster.tiles.reserve(size_t(cols) * rows);
+    SDL_LockSurface(argb);
+    for (int row = 0; row < rows; ++row) {
+        const int y0 = h * row / rows, y1 = h * (row + 1) / rows;
+        const int ty0 = std::max(0, y0 - 1), ty1 = std::min(h, y1 + 1);
+        for (int col = 0; col < cols; ++col) {
+            const int x0 = w * col / cols, x1 = w * (col + 1) / cols;
+            const int tx0 = std::max(0, x0 - 1), tx1 = std::min(w, x1 + 1);
+            SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
+                static_cast<uint8_t*>(argb->pixels) + size_t(ty0) * argb->pitch + size_t(tx0) * 4, tx1 - tx0,
+                ty1 - ty0, 32, argb->pitch, SDL_PIXELFORMAT_ARGB8888);
+            Tile tile;
+            tile.texture = part ? MakeTexture(part) : nullptr;
+            if (part) SDL_FreeSurface(part);
+            if (!tile.texture) continue;
+            const float tw = float(tx1 - tx0), th = float(ty1 - ty0);
+            tile.x0 = float(x0) / w;
+            tile.x1 = float(x1) / w;
+            tile.y0 = float(y0) / h;
+            tile.y1 = float(y1) / h;
+            tile.u0 = float(x0 - tx0) / tw;
+            tile.u1 = float(x1 - tx0) / tw;
+            tile.v0 = float(y0 - ty0) / th;
+            tile.v1 = float(y1 - ty0) / th;
+            raster.tiles.push_back(tile);
+        }
+    }
+    SDL_UnlockSurface(argb);
+    if (raster.tiles.size() != size_t(cols) * rows) Free(raster);  // a picture with holes helps no one
+}
+
+SpriteCache::Raster& SpriteCache::Find(const Sprite& sprite, int pixelWidth, int pixelHeight, bool tiled) {
+    const Key key = KeyFor(sprite, pixelWidth, pixelHeight, tiled);
     auto it = rasters.find(key);
     if (it == rasters.end()) {
         Raster raster;
         SDL_Surface* s = Rasterize(sprite, std::get<1>(key), std::get<2>(key));
         if (!s) s = PlaceholderSurface();
         if (s) {
-            raster.texture = SDL_CreateTextureFromSurface(renderer, s);
             raster.width = s->w;
             raster.height = s->h;
+            Split(raster, s);
             SDL_FreeSurface(s);
         }
-        if (raster.texture) {
-            SDL_SetTextureBlendMode(raster.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(raster.texture, SDL_ScaleModeLinear);
-        }
-        it = rasters.emplace(key, raster).first;
+        if (raster.tiles.size() == 1) raster.texture = raster.tiles[0].texture;
+        it = rasters.emplace(key, std::move(raster)).first;
     }
     it->second.lastUsed = currentFrame;
     return it->second;
 }
 
 const SpriteCache::Raster& SpriteCache::Get(const Sprite& sprite, int pixelWidth, int pixelHeight) {
-    return Find(sprite, pixelWidth, pixelHeight);
+    return Find(sprite, pixelWidth, pixelHeight, false);
+}
+
+const SpriteCache::Raster& SpriteCache::GetTiled(const Sprite& sprite, int pixelWidth, int pixelHeight) {
+    return Find(sprite, pixelWidth, pixelHeight, true);
 }
 
 const SpriteCache::Raster& SpriteCache::GetWithShadow(const Sprite& sprite, int pixelWidth, int pixelHeight) {
-    Raster& raster = Find(sprite, pixelWidth, pixelHeight);
+    Raster& raster = Find(sprite, pixelWidth, pixelHeight, false);
     if (!raster.shadow && raster.texture) {
-        const Key key = KeyFor(sprite, pixelWidth, pixelHeight);
+        const Key key = KeyFor(sprite, pixelWidth, pixelHeight, false);
         SDL_Surface* s = Rasterize(sprite, std::get<1>(key), std::get<2>(key));
         if (s) {
             MakeShadow(raster, s);
@@ -153,6 +257,29 @@ const SpriteCache::Raster& SpriteCache::GetWithShadow(const Sprite& sprite, int 
         }
     }
     return raster;
+}
+
+SDL_Texture* SpriteCache::SoftDot() {
+    if (!softDot) {
+        SDL_Surface* s = SoftSurface(kSoftPixels, kSoftPixels,
+                                     [](float x, float y) { return Fade(std::sqrt(x * x + y * y)); });
+        if (s) {
+            softDot = MakeTexture(s);
+            SDL_FreeSurface(s);
+        }
+    }
+    return softDot;
+}
+
+SDL_Texture* SpriteCache::SoftStrip() {
+    if (!softStrip) {
+        SDL_Surface* s = SoftSurface(kSoftPixels, 4, [](float x, float) { return Fade(std::fabs(x)); });
+        if (s) {
+            softStrip = MakeTexture(s);
+            SDL_FreeSurface(s);
+        }
+    }
+    return softStrip;
 }
 
 void SpriteCache::MakeShadow(Raster& raster, SDL_Surface* argb) {
@@ -183,23 +310,20 @@ void SpriteCache::MakeShadow(Raster& raster, SDL_Surface* argb) {
             dst[y * (out->pitch / 4) + x] = a << 24;
         }
     }
-    raster.shadow = SDL_CreateTextureFromSurface(renderer, out);
+    raster.shadow = MakeTexture(out);
     SDL_FreeSurface(out);
-    if (raster.shadow) {
-        SDL_SetTextureBlendMode(raster.shadow, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(raster.shadow, SDL_ScaleModeLinear);
-        raster.shadowPad = r;
-    }
+    if (raster.shadow) raster.shadowPad = r;
 }
 
 void SpriteCache::Trim(int64_t frame, int64_t maxIdleFrames) {
-    std::erase_if(rasters, [&](auto& entry) {
-        const Raster& raster = entry.second;
-        if (frame - raster.lastUsed <= maxIdleFrames) return false;
-        if (raster.texture) SDL_DestroyTexture(raster.texture);
-        if (raster.shadow) SDL_DestroyTexture(raster.shadow);
-        return true;
-    });
+    for (auto it = rasters.begin(); it != rasters.end();) {
+        if (frame - it->second.lastUsed <= maxIdleFrames) {
+            ++it;
+            continue;
+        }
+        Free(it->second);
+        it = rasters.erase(it);
+    }
 }
 
 }  // namespace varn

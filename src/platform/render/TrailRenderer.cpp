@@ -10,6 +10,7 @@ namespace varn {
 
 namespace {
 const bool registered = ComponentRegistry::Add<TrailRenderer>("TrailRenderer");
+const EnumName kFacingNames[] = {{"Ground", 0}, {"Camera", 1}};
 }  // namespace
 
 void TrailRenderer::Describe(Fields& f) {
@@ -21,6 +22,8 @@ void TrailRenderer::Describe(Fields& f) {
     f.Field("minVertexDistance", minVertexDistance);
     f.Field("emitting", emitting);
     f.Field("sprite", sprite);
+    f.Field("facing", facing, kFacingNames);
+    f.Field("sortingOrder", sortingOrder);
     f.Method("Clear", [this] { Clear(); });
 }
 
@@ -52,6 +55,12 @@ TrailRenderer::Vertex TrailRenderer::Make(Vector3 position, float age) const {
 
 std::vector<TrailRenderer::Vertex> TrailRenderer::Vertices() const {
     std::vector<Vertex> out;
+    Vertices(out);
+    return out;
+}
+
+void TrailRenderer::Vertices(std::vector<Vertex>& out) const {
+    out.clear();
     out.reserve(run.points.size() + 1);
     if (emitting && transform) {
         const Vector3 here = transform->Position();
@@ -61,7 +70,6 @@ std::vector<TrailRenderer::Vertex> TrailRenderer::Vertices() const {
     for (auto it = run.points.rbegin(); it != run.points.rend(); ++it) {
         out.push_back(Make(it->position, static_cast<float>(run.clock - it->born)));
     }
-    return out;
 }
 
 }  // namespace varn

@@ -14,6 +14,10 @@ namespace varn {
 
 class TrailRenderer : public AnimatedComponent {
 public:
+    // Ground: the ribbon lies on the ground, its width across its path (a shot's streak, drawn as
+    // the lying bullet is); Camera: it faces the viewer, as wide on screen whichever way it runs.
+    enum class Facing { Ground, Camera };
+
     struct Vertex {
         Vector3 position;  // world
         float age = 0;     // seconds
@@ -28,13 +32,18 @@ public:
     Color endColor = {1, 1, 1, 0};
     float minVertexDistance = 0.1f;
     bool emitting = true;
-    std::shared_ptr<const Sprite> sprite;  // stretched along the trail; none: a plain strip
+    std::shared_ptr<const Sprite>
+        sprite;  // stretched along the trail, its top at the object; none: a soft strip
+    Facing facing = Facing::Ground;
+    int sortingOrder = 0;  // sorted with the sprite renderers, at the object's place
 
     void Clear();
     size_t PointCount() const { return run.points.size(); }
     // The trail from the object (newest) to its oldest living point; the object's own position
     // leads while emitting.
     std::vector<Vertex> Vertices() const;
+    // The same into out (cleared first), for a caller that reuses its storage every frame.
+    void Vertices(std::vector<Vertex>& out) const;
 
     void Animate(float dt) override;
     void OnEnable() override;  // a pooled bullet comes back without the streak of its last flight

@@ -36,6 +36,8 @@ public:
     virtual void LoadInterstitialAd() = 0;
     virtual bool IsInterstitialAdReady() const = 0;
     virtual void ShowInterstitialAd() = 0;
+    // Whether an advert is on the screen now.
+    virtual bool Showing() const { return false; }
 
     // An application key is 9 lowercase letters or digits.
     static bool IsValidAppKey(std::string_view key);

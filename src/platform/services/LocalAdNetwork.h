@@ -43,7 +43,7 @@ public:
 
     // The advert on screen, if any (tests press its close button through it).
     const AdOverlay* Overlay() const { return overlay.get(); }
-    bool Showing() const { return overlay != nullptr; }
+    bool Showing() const override { return overlay != nullptr; }
     // Presses the overlay's close button: an early close forfeits a reward; an interstitial closes
     // only once it can be skipped.
     void PressClose();

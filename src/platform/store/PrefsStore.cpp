@@ -195,11 +195,15 @@ struct PrefsStore::Impl {
         return std::nullopt;
     }
 
-    // Runs a write statement (autocommit: it is its own transaction, committed on return).
+    // Runs a write statement (autocommit: it is its own transaction, committed on return, or
+    // rolled back when it fails, so the stored value stays as it was).
     bool Write(sqlite3_stmt* statement, const std::string& what) {
         const int rc = sqlite3_step(statement);
         if (rc == SQLITE_DONE) return true;
-        Log::Error("Preferences store " + path + ": " + what + " failed: " + sqlite3_errmsg(db));
+        // A file that cannot grow fails as "disk full" or, past a file size limit, as an I/O error.
+        const bool noRoom = (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_WRITE;
+        Log::Error("Preferences store " + path + ": " + what + " failed: " + sqlite3_errmsg(db) +
+                   (noRoom ? " (is the disk full?)" : "") + "; the stored value is unchanged");
         return false;
     }
 };

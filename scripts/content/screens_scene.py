@@ -1,0 +1,290 @@
+#!/usr/bin/env python3
+"""The screens of the game's scene, laid out at the 1080x1920 reference.
+
+    python3 scripts/content/screens_scene.py assets/scenes/main.scene.json
+
+Rewrites the scene's "Screens" tree (home screen, story intro, mission map, briefing, HUD with the
+stick, coins, pause and power-card bar, end, continue, pause and options panels, and the objects
+that carry their components), adds the advert service, its bridge, the effects manager and the
+follow camera where they are missing, and the coin template and bomber blast pool. Everything
+else in the file is left as it is. Positions are reference pixels; see docs/ART.md for the
+pictures' sizes and the map layouts.
+"""
+import json, sys
+
+def rect(anchor=(0.5,0.5), pos=(0,0), size=(100,100), pivot=None, amax=None):
+    r = {"component": "UIRect", "anchorMin": list(anchor), "anchorMax": list(amax or anchor),
+         "anchoredPosition": list(pos), "sizeDelta": list(size)}
+    if pivot: r["pivot"] = list(pivot)
+    return r
+
+def stretch():
+    return {"component": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+
+def image(sprite=None, color=None, raycast=None, **kw):
+    c = {"component": "Image"}
+    if sprite: c["sprite"] = sprite
+    if color is not None: c["color"] = color
+    if raycast is not None: c["raycastTarget"] = raycast
+    c.update(kw)
+    return c
+
+def text(t, size=48, align=None, bold=True, color=None):
+    c = {"component": "Text", "text": t, "fontSize": size}
+    if align: c["alignment"] = align
+    if bold: c["bold"] = True
+    if color: c["color"] = color
+    return c
+
+def obj(name, comps=None, children=None, active=None):
+    o = {"name": name}
+    if active is not None: o["active"] = active
+    if comps: o["components"] = comps
+    if children: o["children"] = children
+    return o
+
+def call(target, method, arg=None):
+    c = {"target": {"ref": target}, "method": method}
+    if isinstance(arg, bool): c["argument"] = "Bool"; c["bool"] = arg
+    elif isinstance(arg, int): c["argument"] = "Int"; c["int"] = arg
+    return c
+
+def button(calls, interactable=None):
+    b = {"component": "Button", "onClick": calls}
+    if interactable is not None: b["interactable"] = interactable
+    return b
+
+def text_button(name, sprite, label, pos, calls, size=(440,150), anchor=(0.5,0.5), font=60, extra=None):
+    kids = [obj("Label", [rect(size=(size[0]-40, size[1]-30)), text(label, font)])]
+    if extra: kids = extra + kids
+    return obj(name, [rect(anchor, pos, size), image(sprite), button(calls)], kids)
+
+def icon_button(name, sprite, icon, pos, calls, anchor=(0.5,0.5), size=(168,176)):
+    return obj(name, [rect(anchor, pos, size), image(sprite), button(calls)],
+               [obj("Icon", [rect(pos=(0,6), size=(112,112)), image(icon, raycast=False)])])
+
+def board(heading_name, heading, heading_ref=False):
+    return [obj("Board", [rect(size=(920,1160)), image("UI/Panels/Panel")]),
+            obj("Banner", [rect(pos=(0,540), size=(840,180)), image("UI/Panels/Banner", raycast=False)],
+                [obj(heading_name, [rect(pos=(0,10), size=(760,120)), text(heading, 64)])])]
+
+def dim(alpha=0.55):
+    return obj("Dim", [stretch(), image(color=[0,0,0,alpha])])
+
+S = "Screens"
+E = "Screens/Controllers/EndLevelUI"
+P = "Screens/Controllers/PausePanelUI"
+SV = "Screens/Controllers/SaveMePanel"
+
+hud = obj("HUD", [stretch()], [
+    obj("LowHealth", [stretch(), image("UI/Hud/LowHealth", raycast=False)], active=False),
+    obj("HealthBars", [stretch()]),
+    obj("StickArea", [rect((0,0), (0,0), (0,0), amax=(1,0.42)), image(color=[0,0,0,0]),
+                      {"component": "FloatingJoystickNoHide", "background": {"ref": "Screens/HUD/StickArea/Base"},
+                       "handle": {"ref": "Screens/HUD/StickArea/Base/Knob"}, "handleRange": 0.55, "deadZone": 0.08}], [
+        obj("Base", [rect(pos=(-270,40), size=(320,320)), image("UI/Stick/Base", raycast=False)], [
+            obj("Glow", [rect(size=(320,320)), image("UI/Stick/Glow", raycast=False)], active=False),
+            obj("Knob", [rect(size=(140,140)), image("UI/Stick/Knob", raycast=False)])])]),
+    obj("CoinPlate", [rect((0,1), (200,-90), (320,100)), image("UI/Hud/CoinPlate", raycast=False)], [
+        obj("Icon", [rect((0,0.5), (58,0), (76,76)), image("UI/Icons/Coin", raycast=False)]),
+        obj("CoinText", [rect((0,0.5), (196,0), (200,80)), text("0", 56, "MiddleLeft")])]),
+    obj("PauseButton", [rect((1,1), (-100,-90), (128,128)), image("UI/Hud/PauseButton"),
+                        button([call(P, "SetPausePanel", True)])]),
+    obj("CardBar", [rect((0.5,0), (0,130), (600,220)), image("UI/Hud/CardBar", raycast=False)], [
+        obj("Cards", [stretch()], [
+            obj("Card%d" % code, [rect(pos=(x, 0), size=(160,200)), image("UI/Hud/Card%d" % code),
+                                  button([call("Screens/HUD/CardBar/Cards/Card%d" % code, "OnButtonPressed")]),
+                                  {"component": "Animator", "controller": "Anim/UI/CardSlot"},
+                                  {"component": "PowerCardUI", "Code": code, "Count": {"ref": "Screens/HUD/CardBar/Cards/Card%d/Bubble/Count" % code}}], [
+                obj("Bubble", [rect(pos=(62, 84), size=(72,72)), image("UI/Hud/CardCount", raycast=False)], [
+                    obj("Count", [rect(size=(72,72)), text("2", 40)])]),
+                obj("Key", [rect(pos=(-58, -82), size=(40,40)), text(str(i + 1), 30, bold=False, color=[1,1,1,0.75])])])
+            for i, (code, x) in enumerate(((90, -190), (91, 0), (92, 190)))])]),
+    obj("FlyCard", [rect(size=(160,200)), {"component": "PowerCardFlyUI"}],
+        [obj("Card%d" % code, [rect(size=(160,200)), image("UI/Hud/Card%d" % code, raycast=False)]) for code in (90, 91, 92)]),
+    obj("ExitArrow", [rect((0.5,1), (0,-90), (128,160), pivot=(0.5,1)), image("UI/Hud/ExitArrow", raycast=False),
+                      {"component": "ExitArrow", "ExitGate": {"ref": "Battlefield/ExitGate"}}], active=False),
+])
+
+points = [(249.6, 320), (403.2, 580), (556.8, 400), (710.4, 720), (864, 980)]
+briefing = obj("Briefing", [rect(pos=(0,40), size=(960,1280)), image("UI/Maps/Lvl0/Map", raycast=False)], [
+    obj("Title", [rect((0.5,1), (0,110), (900,110)), text("Mission briefing", 72)]),
+    obj("Path", [rect((0,0.5), (96,0), (768,1280), pivot=(0,0.5)),
+                 image("UI/Maps/Path", raycast=False, type="Filled", fillMethod="Horizontal", fillAmount=0)]),
+    obj("Points", [stretch()], [obj("Point%d" % i, [rect((0,0), p, (96,96)), image("UI/Maps/Lvl0/GateUI", raycast=False)])
+                                for i, p in enumerate(points)]),
+    obj("Pins", [stretch()], [obj("Pin%d" % i, [rect((0,0), p, (96,128), pivot=(0.5,0)), image("UI/Maps/Pin", raycast=False)], active=False)
+                              for i, p in enumerate(points)]),
+], active=False)
+
+end_panel = obj("EndPanel", [stretch(), {"component": "Animator", "controller": "Anim/UI/EndPanel"}],
+    [dim(0.35)] + board("Heading", "Mission Success") + [
+    obj("Success", [rect(pos=(0,240), size=(360,400)), image("UI/Panels/Success", raycast=False)]),
+    obj("Fail", [rect(pos=(0,240), size=(360,400)), image("UI/Panels/Fail", raycast=False)], active=False),
+    obj("RankBadge", [rect(pos=(-250,-80), size=(200,200)), image("UI/Ranks/Rank1", raycast=False)]),
+    obj("RankLabel", [rect(pos=(110,-30), size=(520,70)), text("Rank", 44, "MiddleLeft", bold=False)]),
+    obj("Rank", [rect(pos=(110,-110), size=(520,90)), text("Sepoy", 60, "MiddleLeft")]),
+    obj("CoinIcon", [rect(pos=(-100,-260), size=(90,90)), image("UI/Icons/Coin", raycast=False)]),
+    obj("Score", [rect(pos=(60,-260), size=(220,90)), text("0", 60, "MiddleLeft")]),
+    text_button("PlayButton", "UI/Buttons/Green", "Play", (-225,-440), [call(E, "OnPlayButtonPressed")], size=(400,150)),
+    text_button("MenuButton", "UI/Buttons/Blue", "Menu", (225,-440), [call(E, "OnMenuButtonPressed")], size=(400,150)),
+], active=False)
+
+save_me = obj("SaveMe", [stretch()], board("Heading", "Continue?") + [
+    obj("Stopwatch", [rect(pos=(0,220), size=(360,400)), image("UI/Panels/Stopwatch", raycast=False)], [
+        obj("Hand", [rect((0,0), (180,180), (40,160), pivot=(0.5,0.125)), image("UI/Panels/StopwatchHand", raycast=False)])]),
+    obj("PayButton", [rect(pos=(0,-170), size=(440,150)), image("UI/Buttons/Amber"), button([call(SV, "OnCoinsPayButtonPressed")])], [
+        obj("Icon", [rect(pos=(-110,0), size=(90,90)), image("UI/Icons/Coin", raycast=False)]),
+        obj("Price", [rect(pos=(50,0), size=(200,100)), text("50", 64, "MiddleLeft")])]),
+    obj("WatchButton", [rect(pos=(0,-350), size=(440,150)), image("UI/Buttons/Green"), button([call(SV, "OnAdButtonPressed")])], [
+        obj("Icon", [rect(pos=(-130,0), size=(96,96)), image("UI/Icons/Video", raycast=False)]),
+        obj("Label", [rect(pos=(50,0), size=(260,100)), text("Watch", 60, "MiddleLeft")])]),
+], active=False)
+
+pause = obj("Pause", [stretch()], [dim()] + board("Heading", "Paused") + [
+    obj("Icon", [rect(pos=(0,260), size=(200,200)), image("UI/Icons/Pause", raycast=False)]),
+    text_button("ResumeButton", "UI/Buttons/Green", "Resume", (0,20), [call(P, "SetPausePanel", False)]),
+    text_button("OptionsButton", "UI/Buttons/Blue", "Options", (0,-170), [call(P, "OnOptionsButtonPressed")]),
+    text_button("MenuButton", "UI/Buttons/Red", "Menu", (0,-360), [call(P, "OnMenuButtonPressed")]),
+], active=False)
+
+sites = [(540, 360), (540, 960), (540, 1560)]
+missions = []
+for i, p in enumerate(sites):
+    missions.append(obj("Mission%d" % i, [rect((0,0), p, (280,300)), image("UI/MissionMap/Mission%d" % i),
+                                           button([call(S, "StartMission", i)], interactable=False),
+                                           {"component": "MapButtonUI", "levelButton": {"ref": "Screens/MissionMap/Mission%d" % i},
+                                            "lockImage": {"ref": "Screens/MissionMap/Mission%d/Lock" % i}}], [
+        obj("Lock", [rect(size=(280,300)), image("UI/MissionMap/Lock", raycast=False)]),
+        obj("Label", [rect(pos=(0,-190), size=(400,80)), text("Mission %d" % (i + 1), 52)])]))
+mission_map = obj("MissionMap", [stretch(), image("UI/MissionMap/Map"),
+    {"component": "Animator", "controller": "Anim/UI/MissionMap"},
+    {"component": "ScrollLevelUI", "animator": {"ref": "Screens/MissionMap:Animator"},
+     "missionButtons": [{"ref": "Screens/MissionMap/Mission%d:MapButtonUI" % i} for i in range(3)]}],
+    [obj("Title", [rect((0.5,1), (0,-110), (900,110)), text("Choose a mission", 68)]),
+     icon_button("HomeButton", "UI/Buttons/RoundBlue", "UI/Icons/Home", (110,-110), [call(S, "SetHomeScreen", True)], anchor=(0,1))]
+    + missions, active=False)
+
+H = "Screens/HomeScreen"
+home = obj("HomeScreen", [stretch(), image("UI/Home/Background"),
+    {"component": "HomeScreen", "storyIntro": {"ref": "Screens/StoryIntro"},
+     "optionsPanel": {"ref": "Screens/Controllers/OptionsPanelUI"}}], [
+    obj("Title", [rect((0.5,1), (0,-360), (960,400)), image("UI/Home/Title", raycast=False)]),
+    text_button("PlayButton", "UI/Buttons/Green", "Play", (-200,40), [call(H, "OnPlayButtonPressed")], font=68),
+    text_button("MissionsButton", "UI/Buttons/Blue", "Missions", (-200,-150), [call(H, "OnMapButtonPressed")]),
+    icon_button("OptionsButton", "UI/Buttons/RoundBlue", "UI/Icons/Settings", (-380,-360), [call(H, "OnOptionsButtonPressed")]),
+    icon_button("SocialButton", "UI/Buttons/RoundBlue", "UI/Icons/Social", (-200,-360), [call(H, "OnFbButtonPressed")]),
+    icon_button("QuitButton", "UI/Buttons/RoundRed", "UI/Icons/Close", (-20,-360), [call(H, "OnQuitButtonPressed")]),
+])
+
+story_texts = ["The enemy crossed the border in\nthe night and dug in along\nthe valley road.",
+               "Their general holds the line\nfrom the old fort. Break it,\nand their army falls back.",
+               "One soldier slips through the\nwire at dawn. The front is\nyours, soldier."]
+ST = "Screens/StoryIntro"
+story = obj("StoryIntro", [stretch(), image(color=[0.07,0.08,0.06,1]), button([call(ST, "OnNextPressed")]),
+    {"component": "StoryIntroObject", "panels": [{"ref": "Screens/StoryIntro/Panel%d" % i} for i in range(3)]}],
+    [obj("Panel%d" % i, [stretch()], [
+        obj("Picture", [rect(pos=(0,230), size=(960,720)), image("UI/Story/Story%d" % (i + 1), raycast=False)]),
+        obj("Caption", [rect(pos=(0,-330), size=(940,300)), text(story_texts[i], 54, "UpperCenter", bold=False)])],
+        active=(i == 0)) for i in range(3)] + [
+     obj("Hint", [rect((0.5,0), (0,150), (900,80)), text("Tap to go on", 42, bold=False, color=[1,1,1,0.7])]),
+     text_button("SkipButton", "UI/Buttons/Grey", "Skip", (-170,-110), [call(ST, "StartFirstLevel")], size=(260,110), anchor=(1,1), font=48)],
+    active=False)
+
+O = "Screens/Controllers/OptionsPanelUI"
+def slider_row(name, label, y):
+    return [obj(name + "Label", [rect(pos=(-250, y), size=(340, 80)), text(label, 46, "MiddleLeft")]),
+            obj(name, [rect(pos=(170, y), size=(440, 48)), image("UI/Panels/SliderTrack"),
+                       {"component": "Slider", "knob": {"ref": "Screens/Options/%s/Knob" % name},
+                        "fill": {"ref": "Screens/Options/%s/Fill" % name}}], [
+                obj("Fill", [rect((0,0), (0,0), (-16,-24), amax=(1,1)),
+                             image("UI/Panels/SliderFill", raycast=False, type="Filled", fillMethod="Horizontal")]),
+                obj("Knob", [rect(size=(80,80)), image("UI/Panels/SliderKnob", raycast=False)])])]
+options = obj("Options", [stretch()], [dim()] + board("Heading", "Options") +
+    slider_row("MusicVolume", "Music", 330) + slider_row("EffectsVolume", "Effects", 170) + [
+    obj("MusicToggle", [rect(pos=(0,10), size=(440,130)), image("UI/Buttons/Blue"), button([call(O, "OnMusicTogglePressed")])], [
+        obj("Icon", [rect(pos=(-150,0), size=(90,90)), image("UI/Icons/Music", raycast=False)]),
+        obj("Label", [rect(pos=(40,0), size=(320,100)), text("Music on", 52, "MiddleLeft")])])] +
+    slider_row("StickSize", "Stick size", -160) + slider_row("StickOpacity", "Stick opacity", -320) + [
+    text_button("DoneButton", "UI/Buttons/Green", "Done", (0,-470), [call(O, "SetOptionsPanel", False)], size=(400,140)),
+], active=False)
+
+controllers = obj("Controllers", None, [
+    obj("PowerCardUIManager", [{"component": "PowerCardUIManager", "CardsHolder": {"ref": "Screens/HUD/CardBar/Cards"},
+                                "powerCardFlyUI": {"ref": "Screens/HUD/FlyCard"}}]),
+    obj("OptionsPanelUI", [{"component": "OptionsPanelUI", "optionsObjects": {"ref": "Screens/Options"},
+        "musicSlider": {"ref": "Screens/Options/MusicVolume"}, "effectsSlider": {"ref": "Screens/Options/EffectsVolume"},
+        "stickSizeSlider": {"ref": "Screens/Options/StickSize"}, "stickOpacitySlider": {"ref": "Screens/Options/StickOpacity"},
+        "musicToggleLabel": {"ref": "Screens/Options/MusicToggle/Label"}, "stick": {"ref": "Screens/HUD/StickArea"}}]),
+    obj("StartLevelUI", [{"component": "StartLevelUI", "levelStartUI": {"ref": "Screens/Briefing"},
+        "uiBackBlack": {"ref": "Screens/Backdrop"}, "uiBackGreen": {"ref": "Screens/GreenBack"},
+        "map": {"ref": "Screens/Briefing"}, "mapPath": {"ref": "Screens/Briefing/Path"},
+        "mapPointsParent": {"ref": "Screens/Briefing/Points"}, "pinParent": {"ref": "Screens/Briefing/Pins"},
+        "mapVisitedColort": "#8fa36a"}]),
+    obj("EndLevelUI", [{"component": "EndLevelUI", "endLevelObjects": {"ref": "Screens/EndPanel"},
+        "headingText": {"ref": "Screens/EndPanel/Banner/Heading"}, "playerArmyRank": {"ref": "Screens/EndPanel/Rank"},
+        "Score": {"ref": "Screens/EndPanel/Score"}, "rankBadge": {"ref": "Screens/EndPanel/RankBadge"},
+        "passPicture": {"ref": "Screens/EndPanel/Success"}, "failPicture": {"ref": "Screens/EndPanel/Fail"}}]),
+    obj("SaveMePanel", [{"component": "SaveMePanel", "saveMeObjects": {"ref": "Screens/SaveMe"},
+        "watchHandle": {"ref": "Screens/SaveMe/Stopwatch/Hand"}, "coinsPayBtn": {"ref": "Screens/SaveMe/PayButton"},
+        "coinstext": {"ref": "Screens/SaveMe/PayButton/Price"}, "watchAdBtn": {"ref": "Screens/SaveMe/WatchButton"}}]),
+    obj("PausePanelUI", [{"component": "PausePanelUI", "pauseObjects": {"ref": "Screens/Pause"},
+                          "optionsPanel": {"ref": "Screens/Controllers/OptionsPanelUI"}}]),
+])
+
+screens = obj("Screens", [{"component": "Canvas"}, {"component": "UIRect"},
+    {"component": "VarnUIManager", "homeScreenObj": {"ref": "Screens/HomeScreen"}, "scrollObj": {"ref": "Screens/MissionMap"},
+     "_moveStick": {"ref": "Screens/HUD/StickArea"}, "joystickGlow": {"ref": "Screens/HUD/StickArea/Base/Glow"},
+     "HealthBarParent": {"ref": "Screens/HUD/HealthBars"}, "startLevelUI": {"ref": "Screens/Controllers/StartLevelUI"},
+     "CoinText": {"ref": "Screens/HUD/CoinPlate/CoinText"}, "uiBackSimple": {"ref": "Screens/Backdrop"},
+     "uiBackGreen": {"ref": "Screens/GreenBack"}, "exitArrow": {"ref": "Screens/HUD/ExitArrow"},
+     "lowHealth": {"ref": "Screens/HUD/LowHealth"}}], [
+    hud,
+    obj("Backdrop", [stretch(), image(color=[0,0,0,0], raycast=False)]),
+    obj("GreenBack", [stretch(), image("UI/Backdrops/Green")], active=False),
+    briefing, end_panel, save_me, pause, mission_map, home, story, options, controllers])
+
+scene = json.load(open(sys.argv[1]))
+objs = [o for o in scene["objects"] if o["name"] != "Screens"]
+for o in objs:
+    comps = o.get("components", [])
+    names = [c["component"] for c in comps]
+    if o["name"] == "Managers":
+        for extra in ("AdNetworkBridge", "AdManager"):
+            if extra not in names: comps.append({"component": extra})
+        if "VarnEffectsManager" not in names:
+            comps.append({"component": "VarnEffectsManager", "JkaraEffectPrefab": {"prefab": "Effects/WarCry/Wave"},
+                          "PlaneEffectPrefab": {"prefab": "Effects/Bomber/Bomber"}})
+        for c in comps:
+            if c["component"] == "VarnEnemyManager" and "CoinPrefab" not in c:
+                c["CoinPrefab"] = {"prefab": "PickUps/Coin"}
+            if c["component"] == "ObjectPoolManager" and not any(p["tag"] == "planeExplosion" for p in c["pools"]):
+                c["pools"].append({"tag": "planeExplosion", "prefab": {"prefab": "Effects/Explosions/Bomb"}})
+    if o["name"] == "Main Camera" and "VarnCamera" not in names:
+        comps.append({"component": "VarnCamera", "_cameraLerpSpeed": 2})
+objs.append(screens)
+scene["objects"] = objs
+
+def dump(v, ind=0):
+    s = json.dumps(v)
+    if len(s) + ind <= 108: return s
+    pad = "  " * (ind // 2 + 1)
+    if isinstance(v, dict):
+        items = [pad + json.dumps(k) + ": " + dump(x, ind + 2 + len(k) + 4) for k, x in v.items()]
+        return "{\n" + ",\n".join(items) + "\n" + "  " * (ind // 2) + "}"
+    if isinstance(v, list):
+        items = [pad + dump(x, ind + 2) for x in v]
+        return "[\n" + ",\n".join(items) + "\n" + "  " * (ind // 2) + "]"
+    return s
+
+def dump2(v, depth=0):
+    s = json.dumps(v)
+    if len(s) + depth * 2 <= 110: return s
+    pad = "  " * (depth + 1)
+    if isinstance(v, dict):
+        return "{\n" + ",\n".join(pad + json.dumps(k) + ": " + dump2(x, depth + 1) for k, x in v.items()) + "\n" + "  " * depth + "}"
+    if isinstance(v, list):
+        return "[\n" + ",\n".join(pad + dump2(x, depth + 1) for x in v) + "\n" + "  " * depth + "]"
+    return s
+
+open(sys.argv[1], "w").write(json.dumps(scene, indent=2, ensure_ascii=False) + "\n")

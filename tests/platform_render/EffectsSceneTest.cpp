@@ -1,0 +1,44 @@
+// The effects fixture scene (the one to look at with `varn play --scene`) loads without a complaint
+// and draws every kind of effect it holds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/content/ResourceStore.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/render/OffscreenTarget.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+
+namespace varn {
+namespace {
+
+TEST(EffectsSceneTest, LoadsAndDrawsItsParticlesAndTrails) {
+    std::vector<std::string> complaints;
+    Log::SetListener([&](LogLevel level, std::string_view line) {
+        if (level != LogLevel::Info) complaints.emplace_back(line);
+    });
+    auto target = OffscreenTarget::Create(540, 960);
+    ASSERT_TRUE(target);
+    {
+        Scene scene;
+        Renderer& renderer = scene.AddSystem<Renderer>(*target);
+        ResourceStore::Main().LoadScene(VARN_SOURCE_DIR "/tests/fixtures/scenes/effects.scene.json", scene);
+        scene.RunSeconds(1.5);
+        EXPECT_GT(renderer.SpritesDrawn(), 6);
+        EXPECT_GT(renderer.ParticlesDrawn(), 60);
+        EXPECT_EQ(renderer.TrailsDrawn(), 3);
+        const auto frame = target->ReadPixels();
+        ASSERT_TRUE(frame);
+        EXPECT_FALSE(frame->IsUniform());
+        scene.Clear();
+    }
+    Log::SetListener({});
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
+}
+
+}  // namespace
+}  // namespace varn
