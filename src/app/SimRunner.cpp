@@ -10,6 +10,7 @@
 #include "app/TraceRecorder.h"
 #include "data/ObjectPoolManager.h"
 #include "flow/VarnLevelManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/store/PrefsStore.h"
@@ -24,6 +25,12 @@ constexpr double kHeartbeat = 60;          // game seconds between progress line
 
 const UIEventSystem& Ui(const Scene& scene) {
     return *scene.GetSystem<UIEventSystem>();
+}
+
+int64_t TreeSize(const Transform& t) {
+    int64_t n = 1;
+    for (const Transform* child : t.Children()) n += TreeSize(*child);
+    return n;
 }
 
 std::string Join(const std::vector<std::string>& words) {
@@ -201,15 +208,20 @@ void SimRunner::ReadEvents() {
 // is left behind or keeps growing.
 void SimRunner::Census(int mission, int stage) {
     nlohmann::ordered_json pools = nlohmann::ordered_json::object();
+    int64_t pooled = 0;  // objects in the pools' copies, their children counted
     if (ObjectPoolManager* manager = ObjectPoolManager::Instance.Get()) {
         for (const Pool& p : manager->pools) {
+            if (pools.contains(p.tag)) continue;
             const auto copies = manager->getWholeList(p.tag);
             pools[p.tag] = copies ? static_cast<int>(copies->size()) : 0;
+            if (!copies) continue;
+            for (const GameObject* copy : *copies) pooled += copy ? TreeSize(copy->transform) : 0;
         }
     }
     trace.Add("census", {{"mission", mission},
                          {"stage", stage},
                          {"objects", static_cast<int64_t>(scene.ObjectCount())},
+                         {"pooled_objects", pooled},
                          {"pools", pools}});
 }
 

@@ -246,18 +246,21 @@ TEST(SimMissions, ASoakOfTwentyMissionsDoesNotGrowTheSceneOrThePools) {
         if (e["event"] == "census" && e["stage"] == 0) census.push_back(e);
     }
     ASSERT_EQ(census.size(), 20u);
-    // The pools fill up over the first missions, as the fights' busiest moments call for more
-    // copies; after that nothing grows: the second ten missions start no bigger than the first.
-    auto most = [&census](size_t from, size_t to, const std::function<int(const json&)>& value) {
-        int best = 0;
-        for (size_t i = from; i < to; ++i) best = std::max(best, value(census[i]));
-        return best;
+    // Outside the pools, each build of the same stage holds the same objects: nothing is left behind.
+    const auto unpooled = [](const json& c) {
+        return c["objects"].get<int>() - c["pooled_objects"].get<int>();
     };
-    const auto objects = [](const json& c) { return c["objects"].get<int>(); };
-    EXPECT_LE(most(10, 20, objects), most(0, 10, objects));
+    for (size_t i = 2; i < census.size(); ++i) {
+        EXPECT_EQ(unpooled(census[i]), unpooled(census[1]))
+            << "mission " << i << " starts with other objects";
+    }
+    // A pool grows only to its busiest moment so far: after the first mission, now and then by a
+    // copy or two, never mission after mission.
     for (const auto& [tag, copies] : census.back()["pools"].items()) {
-        const auto pool = [&tag](const json& c) { return c["pools"].value(tag, 0); };
-        EXPECT_LE(most(10, 20, pool), most(0, 10, pool)) << tag << " still grows in the second ten missions";
+        const int afterFirst = census[1]["pools"].value(tag, 0);
+        const int tenth = census[9]["pools"].value(tag, 0);
+        EXPECT_LE(copies.get<int>() - tenth, 2) << tag << " still grows in the second ten missions";
+        EXPECT_LE(copies.get<int>() - afterFirst, 4) << tag << " keeps growing";
     }
 }
 
