@@ -16,6 +16,11 @@ float Round2(float v) {
     return std::round(v * 100.0f) / 100.0f;
 }
 
+// The decimal a person reads for a value on the 1/100 grid; it reads back as the same float.
+double Decimal(float v) {
+    return std::round(static_cast<double>(v) * 100.0) / 100.0;
+}
+
 template <class T, size_t N>
 std::optional<T> ByName(const T (&values)[N], const char* (*name)(T), const std::string& text) {
     for (T v : values) {
@@ -88,11 +93,11 @@ nlohmann::ordered_json InputEvent::ToJson() const {
     j["kind"] = KindName(kind);
     if (IsPointer(kind)) {
         j["pointer"] = pointer;
-        j["x"] = Round2(position.x);
-        j["y"] = Round2(position.y);
+        j["x"] = Decimal(Round2(position.x));
+        j["y"] = Decimal(Round2(position.y));
     } else if (kind == Kind::Keys) {
-        j["x"] = Round2(position.x);
-        j["y"] = Round2(position.y);
+        j["x"] = Decimal(Round2(position.x));
+        j["y"] = Decimal(Round2(position.y));
     } else {
         j["button"] = ButtonName(button);
     }
