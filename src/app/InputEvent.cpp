@@ -8,12 +8,17 @@ namespace {
 constexpr InputEvent::Kind kKinds[] = {InputEvent::Kind::Down, InputEvent::Kind::Move, InputEvent::Kind::Up,
                                        InputEvent::Kind::Keys, InputEvent::Kind::Press};
 constexpr InputEvent::Source kSources[] = {InputEvent::Source::Runner, InputEvent::Source::Autopilot,
-                                           InputEvent::Source::File};
+                                           InputEvent::Source::Monkey, InputEvent::Source::File};
 constexpr InputButton kButtons[] = {InputButton::Pause, InputButton::Card1, InputButton::Card2,
                                     InputButton::Card3};
 
 float Round2(float v) {
     return std::round(v * 100.0f) / 100.0f;
+}
+
+// The decimal a person reads for a value on the 1/100 grid; it reads back as the same float.
+double Decimal(float v) {
+    return std::round(static_cast<double>(v) * 100.0) / 100.0;
 }
 
 template <class T, size_t N>
@@ -51,6 +56,8 @@ const char* InputEvent::SourceName(Source source) {
             return "runner";
         case Source::Autopilot:
             return "autopilot";
+        case Source::Monkey:
+            return "monkey";
         case Source::File:
             return "input";
     }
@@ -86,11 +93,11 @@ nlohmann::ordered_json InputEvent::ToJson() const {
     j["kind"] = KindName(kind);
     if (IsPointer(kind)) {
         j["pointer"] = pointer;
-        j["x"] = Round2(position.x);
-        j["y"] = Round2(position.y);
+        j["x"] = Decimal(Round2(position.x));
+        j["y"] = Decimal(Round2(position.y));
     } else if (kind == Kind::Keys) {
-        j["x"] = Round2(position.x);
-        j["y"] = Round2(position.y);
+        j["x"] = Decimal(Round2(position.x));
+        j["y"] = Decimal(Round2(position.y));
     } else {
         j["button"] = ButtonName(button);
     }
@@ -112,7 +119,7 @@ std::optional<InputEvent> InputEvent::FromJson(const nlohmann::json& j, std::str
     const std::string by = j.value("by", std::string("input"));
     const auto source = ByName(kSources, &SourceName, by);
     if (!source) {
-        error = "by: '" + by + "' is not runner, autopilot or input";
+        error = "by: '" + by + "' is not runner, autopilot, monkey or input";
         return std::nullopt;
     }
     e.source = *source;

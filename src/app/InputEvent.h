@@ -15,8 +15,8 @@ namespace varn {
 
 struct InputEvent {
     enum class Kind { Down, Move, Up, Keys, Press };
-    // Who made it: the sim's own menu steps, the autopilot, or a recorded input file.
-    enum class Source { Runner, Autopilot, File };
+    // Who made it: the sim's own menu steps, the autopilot, the monkey, or a recorded input file.
+    enum class Source { Runner, Autopilot, Monkey, File };
 
     int64_t frame = 0;  // the frame whose input step applies it
     Kind kind = Kind::Down;

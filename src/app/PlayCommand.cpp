@@ -6,7 +6,13 @@
 #include <memory>
 #include <random>
 
+#include "app/Autopilot.h"
 #include "app/GameWorld.h"
+#include "app/SimInput.h"
+#include "app/SimRunner.h"
+#include "app/SimSession.h"
+#include "app/TraceRecorder.h"
+#include "flow/VarnLevelManager.h"
 #include "platform/audio/MixerBackend.h"
 #include "platform/content/DataFolders.h"
 #include "platform/content/EngineStartup.h"
@@ -121,8 +127,8 @@ std::optional<PlayCommand::Options> PlayCommand::Parse(const std::vector<std::st
             continue;
         }
         if (a == "--autoplay") {
-            error = "--autoplay: the autopilot is not part of this build yet";
-            return std::nullopt;
+            o.autoplay = true;
+            continue;
         }
         error = "unknown option '" + a + "'";
         return std::nullopt;
@@ -169,10 +175,29 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
                                                     : std::filesystem::path(options->sceneFile);
         if (!GameWorld::LoadScene(scene, sceneFile)) return 2;
 
+        // The demo: the autopilot plays every mission, started from the mission map as in a sim,
+        // and the game stays on its menus when they are done. A person's input still counts.
+        std::unique_ptr<TraceRecorder> trace;
+        std::unique_ptr<Autopilot> autopilot;
+        std::unique_ptr<SimRunner> runner;
+        if (options->autoplay) {
+            SimInput& thumb = scene.AddSystem<SimInput>(ui);
+            trace = std::make_unique<TraceRecorder>(scene.time);
+            trace->Install();
+            autopilot = std::make_unique<Autopilot>(SimSession::DerivedSeed(seed, 1));
+            std::vector<int> missions;
+            const VarnLevelManager* levels = VarnLevelManager::Instance();
+            for (int m = 0; m < (levels ? levels->TotalLevels : 0); ++m) missions.push_back(m);
+            runner = std::make_unique<SimRunner>(scene, thumb, *trace, autopilot.get(),
+                                                 SimRunner::Config{missions, std::nullopt, false});
+        }
+
         FramePacer pacer;
         Application::ClearQuit();
         while (!window->QuitRequested() && !Application::QuitRequested()) {
+            if (runner && !runner->Finished()) runner->BeforeFrame();
             scene.Frame(pacer.Wait(scene.time.targetFrameRate));
+            if (runner) runner->AfterFrame();
             if (options->quitAfter && scene.time.unscaledTime >= *options->quitAfter - 1e-6) break;
         }
         Log::Info("Play: ended after " + std::to_string(scene.time.frameCount) + " frames, " +
@@ -181,6 +206,7 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
             Log::Error("Play: no screenshot was written to " + options->screenshotFile);
             exitCode = 1;
         }
+        if (trace) trace->Uninstall();
         scene.Clear();
     }
     return exitCode;

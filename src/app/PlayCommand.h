@@ -14,6 +14,7 @@ public:
         int windowWidth = 540;  // points
         int windowHeight = 960;
         bool fullscreen = false;
+        bool autoplay = false;  // the autopilot plays every mission, a demo
         std::optional<uint32_t> seed;
         std::string dataDir;
         std::string sceneFile;               // another scene than the game's (tools, tests)

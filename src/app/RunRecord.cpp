@@ -36,8 +36,9 @@ std::string RunRecord::ToText() const {
     options["ads"] = ads.empty() ? Json(nullptr) : Json(ads);
     options["max_frames"] = maxFrames ? Json(*maxFrames) : Json(nullptr);
     options["autoplay"] = autoplay;
+    options["monkey"] = monkey;
     head["options"] = options;
-    head["seeds"] = {{"game", seed}, {"autopilot", autopilotSeed}, {"ads", adsSeed}};
+    head["seeds"] = {{"game", seed}, {"autopilot", autopilotSeed}, {"monkey", monkeySeed}, {"ads", adsSeed}};
     head["screen"] = {screenWidth, screenHeight};
     head["frame_time"] = "1/60";
     head["prefs"] = Json::object();
@@ -98,9 +99,11 @@ std::optional<RunRecord> RunRecord::FromJson(const nlohmann::json& j, std::strin
     if (options.contains("max_frames") && options["max_frames"].is_number_integer())
         r.maxFrames = options["max_frames"].get<int64_t>();
     r.autoplay = options.value("autoplay", false);
+    r.monkey = options.value("monkey", false);
     nlohmann::json seeds;
     if (!Read(j, "seeds", seeds, error) || !Read(seeds, "game", r.seed, error) ||
-        !Read(seeds, "autopilot", r.autopilotSeed, error) || !Read(seeds, "ads", r.adsSeed, error)) {
+        !Read(seeds, "autopilot", r.autopilotSeed, error) || !Read(seeds, "ads", r.adsSeed, error) ||
+        (seeds.contains("monkey") && !Read(seeds, "monkey", r.monkeySeed, error))) {
         if (error.find("seeds") == std::string::npos) error = "seeds." + error;
         return std::nullopt;
     }

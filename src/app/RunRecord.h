@@ -24,9 +24,11 @@ struct RunRecord {
     std::string ads;            // empty: as the settings say
     std::optional<int64_t> maxFrames;
     bool autoplay = false;
-    // Seeds: the game's stream, the autopilot's and the advert simulation's.
+    bool monkey = false;
+    // Seeds: the game's stream, the autopilot's, the monkey's and the advert simulation's.
     uint32_t seed = 0;
     uint32_t autopilotSeed = 0;
+    uint32_t monkeySeed = 0;
     uint32_t adsSeed = 0;
     int screenWidth = 540;
     int screenHeight = 960;

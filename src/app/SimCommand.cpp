@@ -29,9 +29,11 @@ int SimCommand::Run(const std::vector<std::string>& args) {
     setup.ads = o->ads;
     setup.maxFrames = o->maxFrames;
     setup.autoplay = o->autoplay;
+    setup.monkey = o->monkey;
     setup.seed = o->seed ? *o->seed : std::random_device{}();
     setup.autopilotSeed = SimSession::DerivedSeed(setup.seed, 1);
     setup.adsSeed = SimSession::DerivedSeed(setup.seed, 2);
+    setup.monkeySeed = SimSession::DerivedSeed(setup.seed, 3);
     const SimSession::Outputs outputs{o->recordFile, o->traceFile, o->timelineFile, o->reportFile, o->quiet};
     return SimSession::Run(std::move(setup), SimSession::Mode::Record, o->dataDir, outputs);
 }

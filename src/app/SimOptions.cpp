@@ -101,6 +101,8 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
         const std::string& a = args[i];
         if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--monkey") {
+            o.monkey = true;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (TakesValue(a)) {
@@ -114,8 +116,8 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
             return std::nullopt;
         }
     }
-    if (o.autoplay && !o.inputFile.empty()) {
-        error = "--autoplay and --input both say who plays; give one";
+    if (int(o.autoplay) + int(o.monkey) + int(!o.inputFile.empty()) > 1) {
+        error = "--autoplay, --monkey and --input each say who plays; give one";
         return std::nullopt;
     }
     return o;

@@ -12,6 +12,7 @@ struct SimOptions {
     std::string dataDir;  // empty: a fresh temporary folder
     std::optional<uint32_t> seed;
     bool autoplay = false;
+    bool monkey = false;        // random touches, drags and keys instead of the autopilot
     std::string inputFile;      // a record file whose inputs are played
     std::vector<int> missions;  // empty: all
     std::string ads;            // "ready", "none", "flaky"; empty: as the settings say

@@ -8,7 +8,9 @@
 #include "app/ScreenButtons.h"
 #include "app/SimInput.h"
 #include "app/TraceRecorder.h"
+#include "data/ObjectPoolManager.h"
 #include "flow/VarnLevelManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/store/PrefsStore.h"
@@ -23,6 +25,12 @@ constexpr double kHeartbeat = 60;          // game seconds between progress line
 
 const UIEventSystem& Ui(const Scene& scene) {
     return *scene.GetSystem<UIEventSystem>();
+}
+
+int64_t TreeSize(const Transform& t) {
+    int64_t n = 1;
+    for (const Transform* child : t.Children()) n += TreeSize(*child);
+    return n;
 }
 
 std::string Join(const std::vector<std::string>& words) {
@@ -181,9 +189,11 @@ void SimRunner::PlayingStep() {
 void SimRunner::ReadEvents() {
     const auto& events = trace.Events();
     for (; eventsRead < events.size(); ++eventsRead) {
-        const auto& e = events[eventsRead];
-        const std::string name = e.value("event", "");
+        const std::string name = events[eventsRead].value("event", "");
+        if (name != "stage_start" && name != "stage_end") continue;
+        const nlohmann::ordered_json e = events[eventsRead];  // a copy: Census adds to the list
         if (name == "stage_start") {
+            Census(e.value("mission", current), e.value("stage", 0));
             stageIndex = e.value("stage", 0);
             stageStart = scene.time.time;
             nextHeartbeat = stageStart + kHeartbeat;
@@ -192,6 +202,27 @@ void SimRunner::ReadEvents() {
             OnStageEnd(e.value("result", ""), e.value("mission", current), e.value("stage", stageIndex));
         }
     }
+}
+
+// What the scene holds just after a stage is built: over many missions it shows whether anything
+// is left behind or keeps growing.
+void SimRunner::Census(int mission, int stage) {
+    nlohmann::ordered_json pools = nlohmann::ordered_json::object();
+    int64_t pooled = 0;  // objects in the pools' copies, their children counted
+    if (ObjectPoolManager* manager = ObjectPoolManager::Instance.Get()) {
+        for (const Pool& p : manager->pools) {
+            if (pools.contains(p.tag)) continue;
+            const auto copies = manager->getWholeList(p.tag);
+            pools[p.tag] = copies ? static_cast<int>(copies->size()) : 0;
+            if (!copies) continue;
+            for (const GameObject* copy : *copies) pooled += copy ? TreeSize(copy->transform) : 0;
+        }
+    }
+    trace.Add("census", {{"mission", mission},
+                         {"stage", stage},
+                         {"objects", static_cast<int64_t>(scene.ObjectCount())},
+                         {"pooled_objects", pooled},
+                         {"pools", pools}});
 }
 
 void SimRunner::OnStageEnd(const std::string& result, int mission, int stage) {

@@ -50,6 +50,7 @@ private:
     void ForceUnlock(int mission);
     void ReadEvents();
     void OnStageEnd(const std::string& result, int mission, int stage);
+    void Census(int mission, int stage);
     void EndMission(const std::string& result);
     void Stop(const std::string& reason);
     void Progress(const std::string& line) const;

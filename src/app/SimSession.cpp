@@ -11,6 +11,7 @@
 #include "app/GameWorld.h"
 #include "app/InputPlayback.h"
 #include "app/LevelsCheckCommand.h"
+#include "app/Monkey.h"
 #include "app/RunReport.h"
 #include "app/SimInput.h"
 #include "app/SimOptions.h"
@@ -25,10 +26,13 @@
 #include "platform/content/EngineStartup.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/content/Settings.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Screen.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/LocalAdNetwork.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/GameInput.h"
 #include "platform/ui/UIEventSystem.h"
@@ -82,6 +86,23 @@ struct DataFolder {
 
 // A replay gets the settings and preferences the recorded run began with. A folder that already
 // holds something else is left alone: nothing of a player's is overwritten.
+// The run's advert network: the local one, available as --ads says (else as the settings say),
+// drawing on the run's own advert stream. Put back to the game's own when the run ends.
+struct AdsForTheRun {
+    AdsForTheRun(const std::string& forced, uint32_t seed) {
+        const std::string text =
+            forced.empty() ? Settings::Main().GetString(AdNetwork::AvailabilitySetting, "ready") : forced;
+        AdNetwork::Availability availability = AdNetwork::Availability::Ready;
+        AdNetwork::ParseAvailability(text, availability);
+        AdNetwork::SetFactory([availability, seed](Scene& scene) -> std::unique_ptr<AdNetwork> {
+            return std::make_unique<LocalAdNetwork>(scene, availability, seed);
+        });
+    }
+    ~AdsForTheRun() { AdNetwork::SetFactory({}); }
+    AdsForTheRun(const AdsForTheRun&) = delete;
+    AdsForTheRun& operator=(const AdsForTheRun&) = delete;
+};
+
 // Counts the error lines of the log while the run lasts.
 struct ErrorCount {
     int count = 0;
@@ -225,7 +246,9 @@ int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, cons
     if (!ContentIsClean()) return 2;
 
     ErrorCount errors;
+    const AdsForTheRun ads(setup.ads, setup.adsSeed);
     Random::Game().Seed(setup.seed);
+    Application::ClearQuit();
     GameInput::Reset();
     Screen::SetSize(setup.screenWidth, setup.screenHeight);
 
@@ -252,6 +275,8 @@ int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, cons
         std::unique_ptr<InputDriver> driver;
         if (mode == Mode::Record && setup.autoplay) {
             driver = std::make_unique<Autopilot>(setup.autopilotSeed);
+        } else if (mode == Mode::Record && setup.monkey) {
+            driver = std::make_unique<Monkey>(setup.monkeySeed);
         } else if (!setup.inputs.empty()) {
             driver = std::make_unique<InputPlayback>(setup.inputs);
         }
@@ -261,6 +286,7 @@ int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, cons
             if (runner.Finished()) break;
             scene.Frame(kFrameTime);
             runner.AfterFrame();
+            if (Application::QuitRequested()) break;  // the home screen's quit button
             if (display) {
                 display->AfterFrame(scene);
                 if (display->QuitRequested()) break;

@@ -252,6 +252,7 @@ void DrawEvents(Picture& p, const Stage& s) {
         } else if (name == "card_played") {
             p.Marker("diamond", x, top + kPlayerY - 10, 6, "#1e88e5",
                      "card " + e.value("card", "") + " at " + at);
+            p.Text(x + 8, top + kPlayerY - 7, e.value("card", ""), "font-size=\"9\" fill=\"#1565c0\"");
         } else if (name == "pickup") {
             p.Circle(x, top + kPlayerY + 9, 3.5, "#43a047", "picked up " + e.value("kind", "") + " at " + at);
         } else if (name == "coin") {

@@ -15,18 +15,19 @@
 namespace {
 
 void PrintUsage() {
-    std::fprintf(stderr,
-                 "usage: varn [play] [--window WxH] [--fullscreen] [--seed N] [--data-dir DIR]\n"
-                 "                  [--screenshot-at S FILE] [--quit-after S]\n"
-                 "       varn sim [--data-dir DIR] [--seed N] [--autoplay | --input FILE] [--missions LIST]\n"
-                 "                [--ads ready|none|flaky] [--max-frames N] [--record FILE] [--trace FILE]\n"
-                 "                [--timeline OUT.svg] [--report FILE] [--quiet]\n"
-                 "       varn replay FILE [--headless] [--data-dir DIR] [--report FILE] [--trace FILE]\n"
-                 "                [--timeline OUT.svg] [--screenshot-at S FILE] [--quit-after S] [--quiet]\n"
-                 "       varn levels check [FILE]\n"
-                 "       varn levels path (--record R [FILE] | --grid GRIDFILE) --from X,Y --to X,Y\n"
-                 "       varn levels render --record R|all [FILE] -o OUT.png\n"
-                 "       varn --version\n");
+    std::fprintf(
+        stderr,
+        "usage: varn [play] [--window WxH] [--fullscreen] [--seed N] [--data-dir DIR]\n"
+        "                  [--screenshot-at S FILE] [--quit-after S]\n"
+        "       varn sim [--data-dir DIR] [--seed N] [--autoplay | --monkey | --input FILE]\n"
+        "                [--missions LIST] [--ads ready|none|flaky] [--max-frames N] [--record FILE]\n"
+        "                [--trace FILE] [--timeline OUT.svg] [--report FILE] [--quiet]\n"
+        "       varn replay FILE [--headless] [--data-dir DIR] [--report FILE] [--trace FILE]\n"
+        "                [--timeline OUT.svg] [--screenshot-at S FILE] [--quit-after S] [--quiet]\n"
+        "       varn levels check [FILE]\n"
+        "       varn levels path (--record R [FILE] | --grid GRIDFILE) --from X,Y --to X,Y\n"
+        "       varn levels render --record R|all [FILE] -o OUT.png\n"
+        "       varn --version\n");
 }
 
 // The level tools: the first argument names the subcommand, which gets the arguments after it.

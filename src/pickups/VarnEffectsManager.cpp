@@ -56,6 +56,7 @@ void VarnEffectsManager::OnPowerCardCollected(int code, Vector3 loc) {
 
 void VarnEffectsManager::OnPowerCardUIReached(int code) {
     SetPowerCardCount(code, GetPowerCardCount(code) + 1);
+    Trace::Emit("card_added", {{"code", code}});
     if (PowerCardUIManager* bar = PowerCardUIManager::Instance()) bar->AddCard(code);
 }
 

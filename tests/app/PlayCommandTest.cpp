@@ -19,13 +19,15 @@ TEST(PlayCommandTest, DefaultsAreThePortraitWindowAndNoEnd) {
 
 TEST(PlayCommandTest, EveryOptionIsRead) {
     std::string error;
-    const auto o = PlayCommand::Parse({"--window", "1200x800", "--fullscreen", "--seed", "42", "--data-dir",
-                                       "/tmp/d", "--screenshot-at", "0.5", "shot.png", "--quit-after", "1"},
-                                      error);
+    const auto o = PlayCommand::Parse(
+        {"--window", "1200x800", "--fullscreen", "--autoplay", "--seed", "42", "--data-dir", "/tmp/d",
+         "--screenshot-at", "0.5", "shot.png", "--quit-after", "1"},
+        error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->windowWidth, 1200);
     EXPECT_EQ(o->windowHeight, 800);
     EXPECT_TRUE(o->fullscreen);
+    EXPECT_TRUE(o->autoplay);
     EXPECT_EQ(*o->seed, 42u);
     EXPECT_EQ(o->dataDir, "/tmp/d");
     EXPECT_DOUBLE_EQ(*o->screenshotAt, 0.5);

@@ -94,6 +94,23 @@ TEST(RunRecordTest, ABrokenRecordNamesItsField) {
     }
 }
 
+TEST(RunRecordTest, PositionsAreWrittenAsShortDecimalsThatReadBackExactly) {
+    RunRecord r = Sample();
+    for (float x : {221.6f, 0.07f, 539.99f, 123.45f}) {
+        InputEvent e;
+        e.frame = 3;
+        e.kind = InputEvent::Kind::Move;
+        e.position = {x, x / 3};
+        r.inputs = {e.Normalised()};
+        const std::string text = r.ToText();
+        EXPECT_EQ(text.find("0000"), std::string::npos) << text;
+        std::string error;
+        const auto back = RunRecord::FromJson(nlohmann::json::parse(text), error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->inputs, r.inputs) << x;
+    }
+}
+
 TEST(RunRecordTest, AMissingFileIsNamed) {
     std::string error;
     EXPECT_FALSE(RunRecord::Load("/nonexistent/run.json", error));

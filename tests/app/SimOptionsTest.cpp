@@ -55,6 +55,8 @@ TEST(SimOptionsTest, BadOptionsSayWhatIsWrong) {
         {{"--max-frames", "0"}, "--max-frames wants"},
         {{"--report", ""}, "--report wants a value"},
         {{"--autoplay", "--input", "f.json"}, "give one"},
+        {{"--monkey", "--autoplay"}, "give one"},
+        {{"--monkey", "--autoplay"}, "give one"},
         {{"--fast"}, "unknown option '--fast'"},
     };
     for (const BadCase& c : cases) {
