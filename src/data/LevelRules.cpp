@@ -58,7 +58,9 @@ LevelRules LevelRules::FromResources(const std::filesystem::path& resourcesRoot)
                               : path.starts_with("Guns/")  ? guns
                                                            : true;
         if (!authored) return true;  // that kind of template is not authored yet
-        return std::filesystem::is_regular_file(store->Root() / (path + ResourceStore::PrefabExtension));
+        std::error_code noFile;      // a name too long for the file system is no file
+        return std::filesystem::is_regular_file(store->Root() / (path + ResourceStore::PrefabExtension),
+                                                noFile);
     };
     return rules;
 }
