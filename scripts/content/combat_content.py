@@ -357,9 +357,11 @@ SOLDIER_HP = {"Rifleman": 20, "Gunner": 30, "Grenadier": 25, "Sentry": 35}
 # escort, and since nobody wakes the boss stage's soldiers he is awake from the start.
 SOLDIER_KINDS = ("Grenadier", "Gunner", "Rifleman", "Sentry")
 AWAKE_KINDS = {"Sentry"}
+# A machine gunner fires two shells a turn, an escort three; the others one.
+SOLDIER_FIRE = {"Gunner": {"shots": (0.1, 0.3)}, "Sentry": {"fire_length": 0.7, "shots": (0.1, 0.3, 0.5)}}
 BOSS_HP = 400
-# The boss fires a burst per turn: three shells, each aimed where the player is by then.
-BOSS_FIRE = {"fire_length": 1.6, "shots": (0.1, 0.4, 0.7, 1.0, 1.3)}
+# The boss fires a burst per turn: four shells, each aimed where the player is by then.
+BOSS_FIRE = {"fire_length": 1.5, "shots": (0.1, 0.45, 0.8, 1.15)}
 
 
 def enemy(mission, kind_path, name, gun_id, hit_points, scale, grip, extra_components, walker=None,
@@ -441,7 +443,8 @@ def main():
         for kind in SOLDIER_KINDS:
             write("Enemies/Lvl%d/Soldier/%s.prefab.json" % (mission, kind),
                   enemy(mission, "Soldier/" + kind, kind, guns[kind], SOLDIER_HP[kind], 1.0, (0.156, 0.281),
-                        [{"component": "VarnEnemySoldier"}, ENEMY_BAR], walker=4, passive=kind not in AWAKE_KINDS))
+                        [{"component": "VarnEnemySoldier"}, ENEMY_BAR], walker=4, passive=kind not in AWAKE_KINDS,
+                        fire=SOLDIER_FIRE.get(kind)))
         write("Enemies/Lvl%d/Gen/EnemyGen%d.prefab.json" % (mission, mission),
               enemy(mission, "Gen", "EnemyGen", guns["Rifleman"], 60, 1.1, (0.172, 0.309),
                     [{"component": "VarnEnemyGeneral", "gridWalker": ref(".:GridWalker"),
