@@ -359,9 +359,12 @@ SOLDIER_KINDS = ("Grenadier", "Gunner", "Rifleman", "Sentry")
 AWAKE_KINDS = {"Sentry"}
 # A machine gunner fires two shells a turn, an escort three; the others one.
 SOLDIER_FIRE = {"Gunner": {"shots": (0.1, 0.3)}, "Sentry": {"fire_length": 0.7, "shots": (0.1, 0.3, 0.5)}}
-BOSS_HP = 400
-# The boss fires a burst per turn: four shells, each aimed where the player is by then.
-BOSS_FIRE = {"fire_length": 1.5, "shots": (0.1, 0.45, 0.8, 1.15)}
+BOSS_HP = {0: 300, 1: 400, 2: 400}  # the first boss a little weaker
+# The boss fires a burst per turn, each shell aimed where the player is by then: three shells in
+# the first mission, four later.
+BOSS_FIRE = {0: {"fire_length": 1.2, "shots": (0.1, 0.5, 0.9)},
+             1: {"fire_length": 1.5, "shots": (0.1, 0.45, 0.8, 1.15)},
+             2: {"fire_length": 1.5, "shots": (0.1, 0.45, 0.8, 1.15)}}
 
 
 def enemy(mission, kind_path, name, gun_id, hit_points, scale, grip, extra_components, walker=None,
@@ -450,10 +453,10 @@ def main():
                     [{"component": "VarnEnemyGeneral", "gridWalker": ref(".:GridWalker"),
                       "animator": ref("Model:Animator")}, ENEMY_BAR], walker=4.5, passive=False))
         write("Enemies/Lvl%d/Boss/EnemyBoss%d.prefab.json" % (mission, mission),
-              enemy(mission, "Boss", "EnemyBoss", guns["Gunner"], BOSS_HP, 1.45, (0.227, 0.408),
+              enemy(mission, "Boss", "EnemyBoss", guns["Gunner"], BOSS_HP[mission], 1.45, (0.227, 0.408),
                     [{"component": "VarnEnemyBoss", "enemy": ref(".:VarnEnemy")},
                      {"component": "HealthBarHandler", "barPrefab": {"prefab": "UI/BossBar"}, "fixedBarUIPos": True}],
-                    passive=False, fire=BOSS_FIRE))
+                    passive=False, fire=BOSS_FIRE[mission]))
 
 
 if __name__ == "__main__":
