@@ -205,13 +205,18 @@ std::vector<float> Synth::RenderNote(const SoundRecipe& recipe, float pitchRatio
     return stereo;
 }
 
+int64_t Synth::Frames(const SoundRecipe& recipe) {
+    const bool cut = recipe.loop || recipe.duration > 0;  // an exact length, not the natural ring
+    const float natural = recipe.Length();
+    return std::lround((cut ? natural : natural + Reverb::TailSeconds(recipe.reverb)) * kRate);
+}
+
 AudioClip Synth::Render(const SoundRecipe& recipe, const std::string& name) {
     const float natural = recipe.Length();
     const float ringing = recipe.Ringing();  // how far past its length the last sound still rings
     const float tail = Reverb::TailSeconds(recipe.reverb);
 
-    const bool cut = recipe.loop || recipe.duration > 0;  // an exact length, not the natural ring
-    const size_t frames = static_cast<size_t>(std::lround((cut ? natural : natural + tail) * kRate));
+    const size_t frames = static_cast<size_t>(Frames(recipe));
     const float rendered = std::max(natural, ringing) + tail;
     std::vector<float> stereo(std::max(frames, static_cast<size_t>(std::ceil(rendered * kRate))) * 2, 0.0f);
     RenderInto(recipe, 1.0f, -1.0f, 0, stereo);
