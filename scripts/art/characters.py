@@ -48,7 +48,15 @@ def soldier_kinds(m):
         "Rifleman": dict(pal=p, head=rifle_head, kit=["pack", "pouches"], width=29),
         "Gunner": dict(pal=p, head="helmetBand", kit=["bigpack", "belt"], width=31),
         "Grenadier": dict(pal=p, head=grenadier_head, kit=["satchel", "grenades"], width=29),
+        "Sentry": sentry_kind(m),
     }
+
+
+def sentry_kind(m):
+    """The boss's escort: the boss's dark kit with a lighter plate, a banded helmet."""
+    p = dict(boss_kind(m)["pal"])
+    p["head"], p["headDark"] = p["gear"], OUTLINE
+    return dict(pal=p, head="helmetBand", kit=["pack", "armor"], width=30)
 
 
 def general_kind(m):

@@ -106,12 +106,14 @@ def player_controller():
     }
 
 
-def enemy_controller(art):
+def enemy_controller(art, fire_length=0.5, shots=(0.1,)):
+    """shots: the times in the firing animation at which a shell leaves; one per turn for a soldier."""
     t = "ModelSprite.sprite"
     run = [art + "Run%d" % i for i in range(1, 5)]
     states = [
         frames_state("Idle", [art + "Idle"], 1, True, target=t),
-        frames_state("Fire", [art + "Fire", art + "Idle"], 0.5, False, [(0.1, "SpawnBullet")], t, "firingRate"),
+        frames_state("Fire", [art + "Fire", art + "Idle"], fire_length, False, [(s, "SpawnBullet") for s in shots], t,
+                     "firingRate"),
         frames_state("Run", run, 0.5, True, [(0.1, "WalkPuff"), (0.35, "WalkPuff")], t),
         frames_state("Flee1", [art + "Flee1", art + "Cower"], 0.5, True, target=t),
         frames_state("Flee2", [art + "Flee2", art + "Cower"], 0.5, True, target=t),
@@ -346,17 +348,30 @@ def prefab_child(path, name):
     return {"prefab": path, "name": name}
 
 
-MISSION_GUNS = {0: {"Rifleman": 11, "Gunner": 21, "Grenadier": 41},
-                1: {"Rifleman": 15, "Gunner": 23, "Grenadier": 41},
-                2: {"Rifleman": 15, "Gunner": 23, "Grenadier": 45}}
-SOLDIER_HP = {"Rifleman": 20, "Gunner": 30, "Grenadier": 25}
+MISSION_GUNS = {0: {"Rifleman": 11, "Gunner": 21, "Grenadier": 41, "Sentry": 15},
+                1: {"Rifleman": 15, "Gunner": 23, "Grenadier": 41, "Sentry": 21},
+                2: {"Rifleman": 15, "Gunner": 23, "Grenadier": 45, "Sentry": 23}}
+SOLDIER_HP = {"Rifleman": 20, "Gunner": 30, "Grenadier": 25, "Sentry": 35}
+# Template digits index the soldier folder in name order: 0 Grenadier, 1 Gunner, 2 Rifleman, 3 Sentry.
+# The line soldiers wait passive for the general to wake their group; the Sentry is the boss's
+# escort, and since nobody wakes the boss stage's soldiers he is awake from the start.
+SOLDIER_KINDS = ("Grenadier", "Gunner", "Rifleman", "Sentry")
+AWAKE_KINDS = {"Sentry"}
+# A machine gunner fires two shells a turn, an escort three; the others one.
+SOLDIER_FIRE = {"Gunner": {"shots": (0.1, 0.3)}, "Sentry": {"fire_length": 0.7, "shots": (0.1, 0.3, 0.5)}}
+BOSS_HP = {0: 300, 1: 400, 2: 400}  # the first boss a little weaker
+# The boss fires a burst per turn, each shell aimed where the player is by then: three shells in
+# the first mission, four later.
+BOSS_FIRE = {0: {"fire_length": 1.2, "shots": (0.1, 0.5, 0.9)},
+             1: {"fire_length": 1.5, "shots": (0.1, 0.45, 0.8, 1.15)},
+             2: {"fire_length": 1.5, "shots": (0.1, 0.45, 0.8, 1.15)}}
 
 
 def enemy(mission, kind_path, name, gun_id, hit_points, scale, grip, extra_components, walker=None,
-          passive=True, extra_children=None):
+          passive=True, extra_children=None, fire=None):
     art = "Enemies/Lvl%d/%s/" % (mission, kind_path)
     controller = "Anim/Enemies/Lvl%d/%s" % (mission, kind_path.replace("/", ""))
-    write(controller + ".anim.json", enemy_controller(art))
+    write(controller + ".anim.json", enemy_controller(art, **(fire or {})))
     components = [{"component": "SphereCollider", "radius": 0.42 * scale}]
     if walker:
         components.append({"component": "GridWalker", "moveSpeed": walker, "rotSpeed": 6})
@@ -428,20 +443,20 @@ def main():
     write("Player/VarnPlayer.prefab.json", player())
     for mission in range(3):
         guns = MISSION_GUNS[mission]
-        # Template digits index these in name order: 0 Grenadier, 1 Gunner, 2 Rifleman.
-        for kind in ("Grenadier", "Gunner", "Rifleman"):
+        for kind in SOLDIER_KINDS:
             write("Enemies/Lvl%d/Soldier/%s.prefab.json" % (mission, kind),
                   enemy(mission, "Soldier/" + kind, kind, guns[kind], SOLDIER_HP[kind], 1.0, (0.156, 0.281),
-                        [{"component": "VarnEnemySoldier"}, ENEMY_BAR], walker=4))
+                        [{"component": "VarnEnemySoldier"}, ENEMY_BAR], walker=4, passive=kind not in AWAKE_KINDS,
+                        fire=SOLDIER_FIRE.get(kind)))
         write("Enemies/Lvl%d/Gen/EnemyGen%d.prefab.json" % (mission, mission),
               enemy(mission, "Gen", "EnemyGen", guns["Rifleman"], 60, 1.1, (0.172, 0.309),
                     [{"component": "VarnEnemyGeneral", "gridWalker": ref(".:GridWalker"),
                       "animator": ref("Model:Animator")}, ENEMY_BAR], walker=4.5, passive=False))
         write("Enemies/Lvl%d/Boss/EnemyBoss%d.prefab.json" % (mission, mission),
-              enemy(mission, "Boss", "EnemyBoss", guns["Gunner"], 400, 1.45, (0.227, 0.408),
+              enemy(mission, "Boss", "EnemyBoss", guns["Gunner"], BOSS_HP[mission], 1.45, (0.227, 0.408),
                     [{"component": "VarnEnemyBoss", "enemy": ref(".:VarnEnemy")},
                      {"component": "HealthBarHandler", "barPrefab": {"prefab": "UI/BossBar"}, "fixedBarUIPos": True}],
-                    passive=False))
+                    passive=False, fire=BOSS_FIRE[mission]))
 
 
 if __name__ == "__main__":

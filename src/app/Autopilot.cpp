@@ -14,6 +14,7 @@
 #include "combat/VarnEnemyBoss.h"
 #include "combat/VarnEnemyGeneral.h"
 #include "combat/VarnEnemyManager.h"
+#include "combat/VarnGunMachineEnemy.h"
 #include "combat/VarnPlayer.h"
 #include "data/ObjectPoolManager.h"
 #include "flow/VarnLevelExitGate.h"
@@ -41,6 +42,9 @@ constexpr float kBlastScale = 0.99f;  // blasts burst at up to this scale of the
 constexpr float kDodgeStep = 1.6f;    // how far a dodge looks ahead
 constexpr float kStandOff = 6;        // units short of an enemy the player walks to
 constexpr int kDirections = 16;
+// A machine-gun post's shells burst almost as they leave its muzzle: this close, nobody can step
+// out of their way, so nobody stands there to fight.
+constexpr float kPostReach = 1.4f;
 
 Vector3 Flat(Vector3 v) {
     return {v.x, 0, v.z};
@@ -152,7 +156,7 @@ void Autopilot::Play(Scene& scene, SimInput& input, VarnPlayer& player) {
     }
     if (const VarnEnemy* target = Target(here)) {
         const float range = GunRange(player);
-        if (target->IsVisible() && CanHit(here, *target, range)) {
+        if (target->IsVisible() && CanHit(here, *target, range) && !NearPost(here)) {
             hand.Release(input);  // let go: he turns to the enemy and fights
             spotAge = kSpotKeep;  // a fresh spot for the next enemy
             return;
@@ -198,6 +202,7 @@ Vector3 Autopilot::FiringSpot(Vector3 here, float range) {
             const Vector3 c = grid.CentreOf(x, y);
             const float cost = FlatDistance(here, c);
             if (cost >= best || std::fabs(c.x) > kFieldHalfWidth) continue;
+            if (NearPost(c)) continue;
             const VarnEnemy* target = Target(c);
             if (!target) continue;
             const float d = FlatDistance(c, target->transform->Position());
@@ -259,8 +264,15 @@ const VarnEnemy* Autopilot::Target(Vector3 here) const {
     return best;
 }
 
-void Autopilot::ReadThreats(Scene&, Vector3 player) {
+void Autopilot::ReadThreats(Scene& scene, Vector3 player) {
     threats.clear();
+    posts.clear();
+    for (const VarnGunMachineEnemy* post : scene.FindObjectsOfType<VarnGunMachineEnemy>()) {
+        const Gun* gun = post->gun.Get();
+        const Vector3 muzzle =
+            gun && gun->firingLoc ? gun->firingLoc->Position() : post->transform->Position();
+        posts.push_back(muzzle);
+    }
     ObjectPoolManager* pools = ObjectPoolManager::Instance.Get();
     if (!pools) return;
     for (const Pool& pool : pools->pools) {
@@ -292,6 +304,13 @@ void Autopilot::ReadThreats(Scene&, Vector3 player) {
             }
         }
     }
+}
+
+bool Autopilot::NearPost(Vector3 p) const {
+    for (const Vector3& muzzle : posts) {
+        if (FlatDistance(p, muzzle) < kPostReach + kPlayerSize + kDodgeMargin) return true;
+    }
+    return false;
 }
 
 bool Autopilot::Safe(Vector3 p) const {

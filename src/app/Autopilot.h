@@ -1,8 +1,9 @@
 // Plays the game as a person would, through the stick and the buttons only: it reads the scene to
 // decide, never changes it. It runs at the enemies, lets go of the stick to fight, steps out of
-// the landing spots of enemy shells and off their blasts, picks up what lies about, plays power
-// cards when they help, walks into the open gate, and pays to continue when it can. Its choices
-// (how soon it reacts, which way it dodges) draw on its own seeded random stream.
+// the landing spots of enemy shells and off their blasts, fights from nowhere near the muzzle of
+// a machine-gun post, picks up what lies about, plays power cards when they help, walks into the open gate,
+// and pays to continue when it can. Its choices (how soon it reacts, which way it dodges) draw on its own
+// seeded random stream.
 #pragma once
 
 #include <cstdint>
@@ -63,11 +64,13 @@ private:
     void Steer(Scene& scene, SimInput& input, Vector3 from, Vector3 to);
     void Press(const Button& button, SimInput& input, int64_t frame);
     bool Safe(Vector3 p) const;
+    bool NearPost(Vector3 p) const;
 
     Random random;
     StickHand hand;
     WalkGrid grid;
     std::vector<Threat> threats;
+    std::vector<Vector3> posts;  // the machine-gun posts' muzzles
     Vector3 spot;
     int spotAge = kSpotKeep;
     int wait = 0;

@@ -1,7 +1,10 @@
 #include "data/LevelRules.h"
 
+#include <fstream>
 #include <memory>
 #include <system_error>
+
+#include <nlohmann/json.hpp>
 
 #include "data/LevelCodes.h"
 #include "platform/content/ResourceStore.h"
@@ -28,6 +31,33 @@ std::optional<int> CountTemplates(const ResourceStore& store, const std::string&
     return static_cast<int>(store.ListFolder(folder, {ResourceStore::PrefabExtension}).size());
 }
 
+// Whether a soldier template's enemy starts passive: its root's VarnEnemy with "Passive" true.
+// A template that cannot be read counts as awake, so that the check stays quiet about it.
+bool StartsPassive(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object() || !doc.contains("root") || !doc["root"].is_object()) return false;
+    const nlohmann::json& root = doc["root"];
+    const auto components = root.find("components");
+    if (components == root.end() || !components->is_array()) return false;
+    for (const nlohmann::json& c : *components) {
+        if (c.is_object() && c.value("component", "") == "VarnEnemy") {
+            const auto passive = c.find("Passive");
+            return passive != c.end() && passive->is_boolean() && passive->get<bool>();
+        }
+    }
+    return false;
+}
+
+std::optional<std::vector<bool>> SoldiersStartingPassive(const ResourceStore& store, int mission) {
+    if (!HasTemplates(store, "Enemies")) return std::nullopt;
+    std::vector<bool> passive;
+    for (const std::string& path :
+         store.ListFolder(LevelRules::SoldierFolder(mission), {ResourceStore::PrefabExtension}))
+        passive.push_back(StartsPassive(store.Root() / (path + ResourceStore::PrefabExtension)));
+    return passive;
+}
+
 }  // namespace
 
 std::string LevelRules::SideObjectFolder(int mission) {
@@ -50,6 +80,7 @@ LevelRules LevelRules::FromResources(const std::filesystem::path& resourcesRoot)
         rules.sideObjectTemplates.push_back(
             CountTemplates(*store, "Ground/SideObjs", SideObjectFolder(mission)));
         rules.soldierTemplates.push_back(CountTemplates(*store, "Enemies", SoldierFolder(mission)));
+        rules.soldierStartsPassive.push_back(SoldiersStartingPassive(*store, mission));
     }
     const bool pickUps = HasTemplates(*store, "PickUps");
     const bool guns = HasTemplates(*store, "Guns");
@@ -58,7 +89,9 @@ LevelRules LevelRules::FromResources(const std::filesystem::path& resourcesRoot)
                               : path.starts_with("Guns/")  ? guns
                                                            : true;
         if (!authored) return true;  // that kind of template is not authored yet
-        return std::filesystem::is_regular_file(store->Root() / (path + ResourceStore::PrefabExtension));
+        std::error_code noFile;      // a name too long for the file system is no file
+        return std::filesystem::is_regular_file(store->Root() / (path + ResourceStore::PrefabExtension),
+                                                noFile);
     };
     return rules;
 }

@@ -45,6 +45,9 @@ struct LevelRules {
     // Template counts; none where the templates are not known, and then not checked.
     std::vector<std::optional<int>> sideObjectTemplates;  // per mission, "Ground/SideObjs/Lvl" + mission
     std::vector<std::optional<int>> soldierTemplates;     // per mission, "Enemies/Lvl" + mission + "/Soldier"
+    // Per mission, in the folder's order, whether each soldier template starts passive; none where
+    // not known. Nothing wakes the boss stage's soldiers, so there they must start awake.
+    std::vector<std::optional<std::vector<bool>>> soldierStartsPassive;
     // Whether a pick-up template ("PickUps/PickUp90", "Guns/Gun23") exists; empty: not checked.
     std::function<bool(const std::string& path)> templateExists;
 

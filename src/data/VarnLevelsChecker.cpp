@@ -190,12 +190,29 @@ void VarnLevelsChecker::CheckCode(ListCheck& list, int index, int code) const {
     } else if (list.key == VarnLevel::EnemiesKey) {
         beyond(perMission(rules.soldierTemplates),
                Join("templates in ", LevelRules::SoldierFolder(list.mission)));
+        CheckBossStageSoldier(list, index, code);
         CheckEnemyOrder(list, index, code);
     } else if (list.key == VarnLevel::PickUpsKey && list.mission >= 0 && rules.templateExists) {
         const std::string path = LevelRules::PickUpTemplate(id);
         if (!rules.templateExists(path)) {
             list.Add(index, Join(code, ": pick-up id ", id, " has no template ", path));
         }
+    }
+}
+
+// Nothing wakes a soldier on the boss stage: one from a template that starts passive never fights,
+// cannot be targeted, and the stage, which ends with the last of the boss and his soldiers, never
+// ends.
+void VarnLevelsChecker::CheckBossStageSoldier(const ListCheck& list, int index, int code) const {
+    if (list.mission < 0 || list.record % rules.stagesPerMission != rules.stagesPerMission - 1) return;
+    const auto mission = static_cast<size_t>(list.mission);
+    if (mission >= rules.soldierStartsPassive.size() || !rules.soldierStartsPassive[mission]) return;
+    const std::vector<bool>& passive = *rules.soldierStartsPassive[mission];
+    const auto digit = static_cast<size_t>(LevelCodes::TemplateIndex(code));
+    if (digit < passive.size() && passive[digit]) {
+        list.Add(index, Join(code, ": template ", digit,
+                             " starts passive, and nothing wakes a soldier on the "
+                             "boss stage: he would never fight and the stage could not end"));
     }
 }
 

@@ -41,6 +41,7 @@ private:
     void CheckList(ListCheck& list, const nlohmann::json& codes) const;
     void CheckCode(ListCheck& list, int index, int code) const;
     void CheckEnemyOrder(ListCheck& list, int index, int code) const;
+    void CheckBossStageSoldier(const ListCheck& list, int index, int code) const;
 
     LevelRules rules;
 };

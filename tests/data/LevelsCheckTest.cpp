@@ -175,16 +175,40 @@ TEST(VarnLevelsCheckerTest, TemplateIndexesAreCheckedWhereTheTemplatesAreKnown) 
     EXPECT_EQ(Lines(VarnLevelsChecker(rules).Check(file)), expected);
 }
 
+TEST(VarnLevelsCheckerTest, OnTheBossStageOnlySoldiersThatStartAwakeMayStand) {
+    LevelRules rules;
+    rules.soldierTemplates = {2, 2, std::nullopt};
+    rules.soldierStartsPassive = {std::vector<bool>{true, false}, std::vector<bool>{true, false},
+                                  std::nullopt};
+    const json record = {{"Enemies", {620, 10635}}};  // template 0 starts passive, template 1 awake
+    json file = FileWith(-1, json(), 15, json::object());
+    file["VarnLevels"][3] = record;  // mission 0, stage 3: the general wakes them
+    file["VarnLevels"][4] = record;  // mission 0, the boss stage
+    file["VarnLevels"][9] = {{"Enemies", {10635}}};
+    file["VarnLevels"][14] = record;  // mission 2: the templates are not known
+    const std::vector<std::string> expected = {
+        "record 4: Enemies[0]: 620: template 0 starts passive, and nothing wakes a soldier on the boss "
+        "stage: "
+        "he would never fight and the stage could not end",
+    };
+    EXPECT_EQ(Lines(VarnLevelsChecker(rules).Check(file)), expected);
+}
+
 TEST(VarnLevelsCheckerTest, TemplateCountsComeFromTheResourceFolders) {
     TempFolders folders;
     const auto resources = folders.root / "assets" / "resources";
-    TempFolders::Write(resources / "Enemies" / "Lvl0" / "Soldier" / "Rifleman.prefab.json", "{}");
+    TempFolders::Write(resources / "Enemies" / "Lvl0" / "Soldier" / "Rifleman.prefab.json",
+                       R"({"root": {"components": [{"component": "VarnEnemy", "Passive": true}]}})");
     TempFolders::Write(resources / "Enemies" / "Lvl0" / "Soldier" / "Gunner.prefab.json", "{}");
     TempFolders::Write(resources / "Guns" / "Gun11.prefab.json", "{}");
     TempFolders::Write(resources / "Ground" / "SideObjs" / "Lvl0" / "Tree1.svg", "<svg/>");
     TempFolders::Write(resources / "PickUps" / "Card91.svg", "<svg/>");
     const LevelRules rules = LevelRules::FromResources(resources);
     EXPECT_EQ(rules.soldierTemplates, (std::vector<std::optional<int>>{2, 0, 0}));
+    // In name order, Gunner (unreadable: counted awake) then Rifleman.
+    ASSERT_EQ(rules.soldierStartsPassive.size(), 3u);
+    EXPECT_EQ(rules.soldierStartsPassive[0], (std::vector<bool>{false, true}));
+    EXPECT_EQ(rules.soldierStartsPassive[1], std::vector<bool>{});
     EXPECT_EQ(rules.sideObjectTemplates,  // pictures but no templates: not checked
               (std::vector<std::optional<int>>{std::nullopt, std::nullopt, std::nullopt}));
     EXPECT_TRUE(rules.templateExists("Guns/Gun11"));

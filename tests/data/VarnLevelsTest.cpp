@@ -159,9 +159,8 @@ TEST(VarnLevelsPackagedTest, ThePackagedFileHoldsEveryStage) {
     for (size_t i = 0; i < records->size(); ++i) {
         const auto& record = (*records)[i];
         EXPECT_FALSE(record->GroundObjs().empty()) << record->where;
-        // A boss stage wakes no soldier group, so the boss fights alone there.
-        const bool bossStage = i % VarnLevels::levelSize == VarnLevels::levelSize - 1;
-        EXPECT_EQ(record->Enemies().empty(), bossStage) << record->where;
+        // Every stage has soldiers; on the boss stage they are his escorts.
+        EXPECT_FALSE(record->Enemies().empty()) << record->where;
     }
 }
 

@@ -79,6 +79,15 @@ TEST(SettingsTest, BrokenPlayerFileFallsBackWithAnErrorNamingFileAndKey) {
         {"fraction for a whole number", R"({"window": {"height": 960.5}})", {"\"window.height\""}},
         {"number for a flag", R"({"window": {"fullscreen": 1}})", {"\"window.fullscreen\""}},
         {"value for an object", R"({"window": 5})", {"\"window\""}},
+        {"whole number beyond an int",
+         R"({"window": {"width": 244444444444444440}})",
+         {"\"window.width\"", "out of range"}},
+        {"whole number beyond a signed 64 bits",
+         R"({"window": {"width": 18446744073709551615}})",
+         {"\"window.width\"", "out of range"}},
+        {"negative beyond an int",
+         R"({"window": {"width": -2147483649}})",
+         {"\"window.width\"", "out of range"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -42,7 +42,8 @@ std::string AudioClipStore::DefaultRoot() {
 std::string AudioClipStore::FileFor(const std::string& path) const {
     for (const char* suffix : {kRecipeSuffix, kSongSuffix}) {
         const fs::path file = fs::path(root) / (path + suffix);
-        if (fs::is_regular_file(file)) return file.string();
+        std::error_code noFile;  // a name too long for the file system is no file
+        if (fs::is_regular_file(file, noFile)) return file.string();
     }
     return "";
 }

@@ -11,6 +11,13 @@ namespace varn {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Names come from files: a name too long for the file system is no file, not an exception.
+bool IsFile(const fs::path& file) {
+    std::error_code noError;
+    return fs::is_regular_file(file, noError);
+}
+
 std::unique_ptr<ResourceStore>& MainStore() {
     static std::unique_ptr<ResourceStore> store;
     return store;
@@ -74,7 +81,7 @@ GameObject* ResourceStore::LoadPrefab(const std::string& path) {
     if (auto it = prefabs.find(path); it != prefabs.end() && it->second) return it->second.Get();
     if (missingPrefabs.count(path)) return nullptr;
     const fs::path file = root / (path + PrefabExtension);
-    if (!SafePath(path) || !fs::is_regular_file(file)) {
+    if (!SafePath(path) || !IsFile(file)) {
         Log::Warning("resource not found: " + path + " (no " + file.string() + ")");
         missingPrefabs.insert(path);
         return nullptr;
@@ -120,7 +127,7 @@ std::shared_ptr<const void> ResourceStore::LoadAsset(std::type_index type, const
     bool found = false;
     for (const std::string& ext : loader->extensions) {
         const fs::path file = root / (path + ext);
-        if (!SafePath(path) || !fs::is_regular_file(file)) continue;
+        if (!SafePath(path) || !IsFile(file)) continue;
         found = true;
         try {
             asset = loader->load(file);
@@ -141,7 +148,9 @@ std::vector<std::string> ResourceStore::ListFolder(const std::string& folder,
                                                    const std::vector<std::string>& extensions) const {
     std::vector<std::string> out;
     const fs::path dir = root / folder;
-    if ((!folder.empty() && !SafePath(folder)) || !fs::is_directory(dir)) return out;  // "" is the whole store
+    std::error_code noError;
+    if ((!folder.empty() && !SafePath(folder)) || !fs::is_directory(dir, noError))
+        return out;  // "" is the whole store
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
         if (!entry.is_regular_file()) continue;
         const std::string rel = fs::relative(entry.path(), root).generic_string();

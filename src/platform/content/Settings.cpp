@@ -28,10 +28,16 @@ const char* KindName(const json& value) {
     return "null";
 }
 
+// Whole-number settings are read as int.
+bool InIntRange(const json& value) {
+    if (value.is_number_unsigned()) return value.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX);
+    return value.is_number_integer() && value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX;
+}
+
 // Whether a value read from a file may stand in for this default.
 bool Fits(const json& defaultValue, const json& value) {
     if (defaultValue.is_null()) return true;
-    if (defaultValue.is_number_integer()) return value.is_number_integer();
+    if (defaultValue.is_number_integer()) return InIntRange(value);
     if (defaultValue.is_number()) return value.is_number();
     return defaultValue.type() == value.type();
 }
@@ -46,6 +52,8 @@ void MergeOver(json& base, const json& overrides, const std::string& prefix, con
             Log::Warning(source + ": unknown setting " + Quoted(key) + " ignored");
         } else if (found->is_object() && it->is_object()) {
             MergeOver(*found, *it, key, source);
+        } else if (found->is_number_integer() && it->is_number_integer() && !InIntRange(*it)) {
+            Log::Error(source + ": setting " + Quoted(key) + " is out of range; using the default");
         } else if (!Fits(*found, *it)) {
             Log::Error(source + ": setting " + Quoted(key) + " should be " + KindName(*found) + ", not " +
                        KindName(*it) + "; using the default");
@@ -76,7 +84,8 @@ std::optional<json> ReadObject(const std::filesystem::path& file, bool required)
         return std::nullopt;
     } catch (const json::exception&) {
         // The other thing the parser refuses: a number beyond the range of a double.
-        Log::Error("Settings file " + file.string() + " is not valid JSON (a number out of range); using the defaults");
+        Log::Error("Settings file " + file.string() +
+                   " is not valid JSON (a number out of range); using the defaults");
         return std::nullopt;
     }
     if (!document.is_object()) {
@@ -146,8 +155,7 @@ std::string Settings::GetString(std::string_view key, const std::string& default
 int Settings::GetInt(std::string_view key, int defaultValue) const {
     const json* value = Find(key);
     if (!value) return defaultValue;
-    if (!value->is_number_integer() || value->get<long long>() < INT_MIN ||
-        value->get<long long>() > INT_MAX) {
+    if (!InIntRange(*value)) {
         LogWrongType(key, "a whole number in range");
         return defaultValue;
     }
