@@ -26,12 +26,15 @@ Layers LoadLayers() {
 }  // namespace
 
 void GameWorld::AddSystems(Scene& scene, std::unique_ptr<AudioBackend> audio) {
+    // Sounds that may be heard are synthesised at load, so a fight never waits on one.
+    const AudioClipStore::Render render =
+        audio && !audio->HearsSamples() ? AudioClipStore::Render::WhenNeeded : AudioClipStore::Render::AtLoad;
     scene.AddSystem<PhysicsWorld>(LoadLayers());
     scene.AddSystem<AnimationSystem>();
     scene.AddSystem<AudioBuses>(std::move(audio));
     scene.AddSystem<WebClient>();
     if (!scene.GetSystem<UIEventSystem>()) scene.AddSystem<UIEventSystem>(scene);
-    AudioClipStore::AddLoaderTo(ResourceStore::Main());
+    AudioClipStore::AddLoaderTo(ResourceStore::Main(), render);
 }
 
 bool GameWorld::LoadScene(Scene& scene, const std::filesystem::path& file) {

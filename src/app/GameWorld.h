@@ -13,7 +13,8 @@ class Scene;
 class GameWorld {
 public:
     // Physics, animation, audio (on the given backend; null is the headless one), web requests and
-    // UI events. Systems that draw or read devices are added by the caller before this.
+    // UI events. Systems that draw or read devices are added by the caller before this. Sounds are
+    // synthesised at load, but only when first needed on a backend that never hears them.
     static void AddSystems(Scene& scene, std::unique_ptr<AudioBackend> audio);
     // Builds the scene file's objects into scene. False, with an error naming the file, object and
     // field, when it cannot.

@@ -144,7 +144,7 @@ std::optional<std::vector<LevelRules::Obstacle>> ReadObstacles(const std::filesy
                                                                const json& list, const std::string& where,
                                                                std::vector<std::string>& warnings) {
     ResourceStore store(resources);
-    AudioClipStore::AddLoaderTo(store);
+    AudioClipStore::AddLoaderTo(store, AudioClipStore::Render::WhenNeeded);  // laid out, never heard
     std::vector<LevelRules::Obstacle> obstacles;
     for (size_t i = 0; i < list.size(); ++i) {
         const bool isPrefab =

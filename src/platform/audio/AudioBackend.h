@@ -21,6 +21,8 @@ public:
     virtual void SetVolume(Voice voice, float volume) = 0;
     // Called once a frame with the real seconds that passed.
     virtual void Advance(double) {}
+    // Whether it reads clips' samples; one that does not lets them be left unsynthesised.
+    virtual bool HearsSamples() const { return true; }
 };
 
 }  // namespace varn

@@ -33,7 +33,7 @@ void CheckPath(const std::string& path) {
 }
 }  // namespace
 
-AudioClipStore::AudioClipStore(std::string root_) : root(std::move(root_)) {}
+AudioClipStore::AudioClipStore(std::string root_, Render render_) : root(std::move(root_)), render(render_) {}
 
 std::string AudioClipStore::DefaultRoot() {
     return std::string(VARN_SOURCE_DIR) + "/assets/resources";
@@ -56,14 +56,25 @@ std::shared_ptr<const AudioClip> AudioClipStore::Load(const std::string& path) {
         throw std::runtime_error((fs::path(root) / path).string() + kRecipeSuffix + ": no such sound (nor " +
                                  kSongSuffix + ")");
     }
-    auto shared = std::make_shared<const AudioClip>(LoadFile(file, path));
+    auto shared = std::make_shared<const AudioClip>(LoadFile(file, path, render));
     loaded.emplace(path, shared);
     return shared;
 }
 
-AudioClip AudioClipStore::LoadFile(const std::string& file, const std::string& name) {
-    return EndsWith(file, kSongSuffix) ? SongRenderer::Render(Song::FromFile(file), name)
-                                       : Synth::Render(SoundRecipe::FromFile(file), name);
+AudioClip AudioClipStore::LoadFile(const std::string& file, const std::string& name, Render render) {
+    if (EndsWith(file, kSongSuffix)) {
+        Song song = Song::FromFile(file);
+        if (render == Render::AtLoad) return SongRenderer::Render(song, name);
+        const int64_t frames = SongRenderer::Frames(song);
+        return AudioClip::Deferred(
+            name, frames, true, [song = std::move(song), name] { return SongRenderer::Render(song, name); });
+    }
+    SoundRecipe recipe = SoundRecipe::FromFile(file);
+    if (render == Render::AtLoad) return Synth::Render(recipe, name);
+    const int64_t frames = Synth::Frames(recipe);
+    const bool loop = recipe.loop;
+    return AudioClip::Deferred(name, frames, loop,
+                               [recipe = std::move(recipe), name] { return Synth::Render(recipe, name); });
 }
 
 namespace {
@@ -79,14 +90,14 @@ const bool registered = ResourceStore::AddStandardLoader(
     });
 }  // namespace
 
-void AudioClipStore::AddLoaderTo(ResourceStore& store) {
+void AudioClipStore::AddLoaderTo(ResourceStore& store, Render render) {
     const fs::path root = store.Root();
-    store.AddLoader<AudioClip>({kRecipeSuffix, kSongSuffix}, [root](const fs::path& file) {
+    store.AddLoader<AudioClip>({kRecipeSuffix, kSongSuffix}, [root, render](const fs::path& file) {
         std::string name = fs::relative(file, root).generic_string();
         for (const char* suffix : {kRecipeSuffix, kSongSuffix}) {
             if (EndsWith(name, suffix)) name.resize(name.size() - std::string(suffix).size());
         }
-        return std::make_shared<const AudioClip>(LoadFile(file.string(), name));
+        return std::make_shared<const AudioClip>(LoadFile(file.string(), name, render));
     });
 }
 

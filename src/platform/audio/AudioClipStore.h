@@ -15,8 +15,12 @@ class ResourceStore;
 
 class AudioClipStore {
 public:
+    // When clips are synthesised: at load, or deferred until their samples are first needed (a
+    // headless run, which times its sounds but never hears them).
+    enum class Render { AtLoad, WhenNeeded };
+
     // `root` is the resources folder, holding Audio/.
-    explicit AudioClipStore(std::string root = DefaultRoot());
+    explicit AudioClipStore(std::string root = DefaultRoot(), Render render = Render::AtLoad);
 
     // The clip at `path`; a missing, broken or unsafe path is an error naming the file and the field.
     std::shared_ptr<const AudioClip> Load(const std::string& path);
@@ -26,9 +30,11 @@ public:
     std::string FileFor(const std::string& path) const;
 
     // Lets `store` load clips by resource path, so prefab and scene files can name them.
-    static void AddLoaderTo(ResourceStore& store);
-    // One recipe or song file as a clip named `name`; throws naming the file and the field.
-    static AudioClip LoadFile(const std::string& file, const std::string& name);
+    static void AddLoaderTo(ResourceStore& store, Render render = Render::AtLoad);
+    // One recipe or song file as a clip named `name`; throws naming the file and the field. The file
+    // is read and checked now, whenever it is rendered.
+    static AudioClip LoadFile(const std::string& file, const std::string& name,
+                              Render render = Render::AtLoad);
 
     static std::string DefaultRoot();
     static constexpr const char* kRecipeSuffix = ".sfx.json";
@@ -36,6 +42,7 @@ public:
 
 private:
     std::string root;
+    Render render;
     std::map<std::string, std::shared_ptr<const AudioClip>> loaded;
 };
 

@@ -24,6 +24,7 @@ public:
     void Resume(Voice voice) override;
     void SetVolume(Voice voice, float volume) override;
     void Advance(double seconds) override;
+    bool HearsSamples() const override { return false; }
 
     // The voice, or null once it stopped or ran to its end.
     const VoiceState* Find(Voice voice) const;

@@ -1,6 +1,8 @@
 // A small stereo room (parallel damped combs into all-passes) that puts sounds in a space.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "platform/audio/SoundRecipe.h"
@@ -19,22 +21,24 @@ public:
     static float TailSeconds(const ReverbSettings& settings);
 
 private:
-    struct Comb {
-        std::vector<float> buffer;
-        size_t index = 0;
-        float store = 0;
+    static constexpr size_t kCombCount = 8;
+    static constexpr size_t kPassCount = 4;
+    // One side's delay lines: damped combs in parallel, then all-passes in a row.
+    struct Side {
+        std::array<std::vector<float>, kCombCount> combs;
+        std::array<size_t, kCombCount> combAt{};
+        std::array<float, kCombCount> stores{};
+        std::array<std::vector<float>, kPassCount> passes;
+        std::array<size_t, kPassCount> passAt{};
     };
-    struct AllPass {
-        std::vector<float> buffer;
-        size_t index = 0;
-    };
-    float Run(float input, std::vector<Comb>& combs, std::vector<AllPass>& passes);
+    // Runs `count` samples of `input` through a side's lines into `output`, a stretch at a time in
+    // which no line wraps, so the lines' state stays in registers.
+    void Run(const float* input, float* output, size_t count, Side& side) const;
 
     ReverbSettings settings;
     float feedback;
     float damp;
-    std::vector<Comb> combsLeft, combsRight;
-    std::vector<AllPass> passesLeft, passesRight;
+    Side left, right;
 };
 
 }  // namespace varn

@@ -67,13 +67,23 @@ void ApplyEcho(const Echo& echo, float stepSeconds, std::vector<float>& loop) {
 
 }  // namespace
 
+namespace {
+double StepSeconds(const Song& song) {
+    return 60.0 / song.tempo / song.stepsPerBeat;
+}
+int64_t FrameOfStep(double stepSeconds, int64_t step) {
+    return static_cast<int64_t>(std::llround(step * stepSeconds * kRate));
+}
+}  // namespace
+
+int64_t SongRenderer::Frames(const Song& song) {
+    return FrameOfStep(StepSeconds(song), song.TotalSteps());
+}
+
 AudioClip SongRenderer::Render(const Song& song, const std::string& name) {
-    const double stepSeconds = 60.0 / song.tempo / song.stepsPerBeat;
-    const int totalSteps = song.TotalSteps();
-    const auto frameOfStep = [&](int64_t step) {
-        return static_cast<int64_t>(std::llround(step * stepSeconds * kRate));
-    };
-    const size_t frames = static_cast<size_t>(frameOfStep(totalSteps));
+    const double stepSeconds = StepSeconds(song);
+    const auto frameOfStep = [&](int64_t step) { return FrameOfStep(stepSeconds, step); };
+    const size_t frames = static_cast<size_t>(Frames(song));
     std::vector<float> mix(frames * 2, 0.0f), sends(frames * 2, 0.0f);
 
     for (size_t i = 0; i < song.instruments.size(); ++i) {

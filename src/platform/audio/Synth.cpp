@@ -59,11 +59,20 @@ float SweepRatio(const PitchSweep& sweep, float from, float t) {
     return (from + (sweep.to - from) * x) / from;
 }
 
-float Distort(const Distortion& d, float x) {
-    if (d.drive <= 0) return x;
-    const float clipped = std::tanh(x * (1.0f + d.drive)) / std::tanh(1.0f + d.drive);
-    return x + (clipped - x) * d.mix;
-}
+// Soft clipping, with its level at full scale worked out once rather than for every sample.
+class Shaper {
+public:
+    explicit Shaper(const Distortion& d_) : d(d_), norm(d_.drive > 0 ? std::tanh(1.0f + d_.drive) : 1.0f) {}
+    float operator()(float x) const {
+        if (d.drive <= 0) return x;
+        const float clipped = std::tanh(x * (1.0f + d.drive)) / norm;
+        return x + (clipped - x) * d.mix;
+    }
+
+private:
+    Distortion d;
+    float norm;
+};
 
 // Cutoff `x` of the way (0..1) from a stage's start to its end, in equal musical steps.
 float CutoffAt(const FilterStage& stage, float x) {
@@ -125,7 +134,8 @@ void Finish(const SoundRecipe& recipe, std::vector<float>& stereo, bool wrap) {
         FilterChannel(recipe.filters, stereo, 1, wrap);
     }
     if (recipe.distortion.drive > 0) {
-        for (float& x : stereo) x = Distort(recipe.distortion, x);
+        const Shaper distort(recipe.distortion);
+        for (float& x : stereo) x = distort(x);
     }
     Reverb(recipe.reverb, kRate).Process(stereo, wrap);
 }
@@ -165,6 +175,7 @@ void Synth::RenderLayer(const SoundLayer& layer, float pitchRatio, float hold, f
     const float left = (layer.pan == 0 ? 1.0f : std::cos(angle) * std::sqrt(2.0f)) * layer.gain * gain;
     const float right = (layer.pan == 0 ? 1.0f : std::sin(angle) * std::sqrt(2.0f)) * layer.gain * gain;
     const float span = gate + layer.envelope.release;
+    const Shaper distort(layer.distortion);
 
     for (int64_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / kRate;
@@ -181,7 +192,7 @@ void Synth::RenderLayer(const SoundLayer& layer, float pitchRatio, float hold, f
                 filters[f].SetCutoff(CutoffAt(layer.filters[f], t / span));
         }
         for (AudioFilter& filter : filters) x = filter.Process(x);
-        x = Distort(layer.distortion, x);
+        x = distort(x);
         float level = EnvelopeAt(layer.envelope, t, gate);
         if (layer.tremolo.rate > 0) {
             level *=
@@ -205,13 +216,18 @@ std::vector<float> Synth::RenderNote(const SoundRecipe& recipe, float pitchRatio
     return stereo;
 }
 
+int64_t Synth::Frames(const SoundRecipe& recipe) {
+    const bool cut = recipe.loop || recipe.duration > 0;  // an exact length, not the natural ring
+    const float natural = recipe.Length();
+    return std::lround((cut ? natural : natural + Reverb::TailSeconds(recipe.reverb)) * kRate);
+}
+
 AudioClip Synth::Render(const SoundRecipe& recipe, const std::string& name) {
     const float natural = recipe.Length();
     const float ringing = recipe.Ringing();  // how far past its length the last sound still rings
     const float tail = Reverb::TailSeconds(recipe.reverb);
 
-    const bool cut = recipe.loop || recipe.duration > 0;  // an exact length, not the natural ring
-    const size_t frames = static_cast<size_t>(std::lround((cut ? natural : natural + tail) * kRate));
+    const size_t frames = static_cast<size_t>(Frames(recipe));
     const float rendered = std::max(natural, ringing) + tail;
     std::vector<float> stereo(std::max(frames, static_cast<size_t>(std::ceil(rendered * kRate))) * 2, 0.0f);
     RenderInto(recipe, 1.0f, -1.0f, 0, stereo);

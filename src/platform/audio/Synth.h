@@ -15,6 +15,8 @@ class Synth {
 public:
     // The whole recipe as a clip named `name`; a loop's tails ring on into its start.
     static AudioClip Render(const SoundRecipe& recipe, const std::string& name);
+    // The frames Render makes of the recipe, worked out without rendering.
+    static int64_t Frames(const SoundRecipe& recipe);
 
     // One note of an instrument, as interleaved stereo: the recipe played `pitchRatio` times higher,
     // every layer's gate open `hold` seconds (< 0: the recipe's own lengths), without levelling.

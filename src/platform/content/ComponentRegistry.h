@@ -22,6 +22,7 @@ public:
         Entry entry;
         entry.make = [] {
             auto c = std::make_unique<T>();
+            c->hooks = Component::HooksOf<T>();
             c->cloneFn = &Clone<T>;
             return std::unique_ptr<Component>(std::move(c));
         };

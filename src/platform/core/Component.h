@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -24,7 +25,7 @@ class Component : public Object {
 public:
     Component() = default;
     // Copies authored values only; the copy belongs to no object until it is attached.
-    Component(const Component& o) : Object(o), enabled(o.enabled) {}
+    Component(const Component& o) : Object(o), hooks(o.hooks), enabled(o.enabled) {}
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
@@ -83,6 +84,17 @@ public:
 
     using CloneFn = std::unique_ptr<Component> (*)(const Component&);
     CloneFn cloneFn = nullptr;  // set when created through AddComponent or the registry
+
+    // The per-frame entry points a type has its own of: the scene does not call the empty ones.
+    enum Hook : uint8_t { kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4, kAllHooks = 7 };
+    template <class T>
+    static constexpr uint8_t HooksOf() {
+        using Empty = void (Component::*)();
+        return (std::is_same_v<decltype(&T::OnUpdate), Empty> ? 0 : kUpdateHook) |
+               (std::is_same_v<decltype(&T::OnFixedUpdate), Empty> ? 0 : kFixedUpdateHook) |
+               (std::is_same_v<decltype(&T::OnLateUpdate), Empty> ? 0 : kLateUpdateHook);
+    }
+    uint8_t hooks = kAllHooks;  // narrowed by AddComponent and the registry, which know the type
 
 private:
     bool enabled = true;

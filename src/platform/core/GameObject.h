@@ -36,6 +36,7 @@ public:
     template <class T>
     T* AddComponent() {
         auto c = std::make_unique<T>();
+        c->hooks = Component::HooksOf<T>();
         c->cloneFn = [](const Component& src) -> std::unique_ptr<Component> {
             return std::make_unique<T>(static_cast<const T&>(src));
         };

@@ -50,12 +50,6 @@ float Vector3::Angle(Vector3 a, Vector3 b) {
     return std::acos(math::Clamp(Dot(a, b) / denom, -1.0f, 1.0f)) * kRad2Deg;
 }
 
-Quaternion Quaternion::operator*(const Quaternion& o) const { return Quaternion(Glm() * o.Glm()); }
-
-Vector3 Quaternion::operator*(Vector3 v) const { return Vector3(Glm() * v.Glm()); }
-
-Quaternion Quaternion::Inverse() const { return Quaternion(glm::inverse(Glm())); }
-
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
     const glm::quat qx = glm::angleAxis(xDeg * kDeg2Rad, glm::vec3(1, 0, 0));
     const glm::quat qy = glm::angleAxis(yDeg * kDeg2Rad, glm::vec3(0, 1, 0));

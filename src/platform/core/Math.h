@@ -67,11 +67,12 @@ struct Quaternion {
     explicit Quaternion(const glm::quat& q) : w(q.w), x(q.x), y(q.y), z(q.z) {}
     glm::quat Glm() const { return glm::quat(w, x, y, z); }
 
-    Quaternion operator*(const Quaternion& o) const;
-    Vector3 operator*(Vector3 v) const;  // rotates a direction
+    // Inline: the transforms compose these for every body on every step.
+    Quaternion operator*(const Quaternion& o) const { return Quaternion(Glm() * o.Glm()); }
+    Vector3 operator*(Vector3 v) const { return Vector3(Glm() * v.Glm()); }  // rotates a direction
     bool operator==(const Quaternion&) const = default;
 
-    Quaternion Inverse() const;
+    Quaternion Inverse() const { return Quaternion(glm::inverse(Glm())); }
     // Euler angles in degrees, each in 0..360, applied z then x then y (yaw last).
     Vector3 EulerAngles() const;
 

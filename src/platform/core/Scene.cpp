@@ -135,7 +135,7 @@ GameObject* Scene::Build(const GameObject& original, Transform* parent, const Pl
     }
     if (IsLive()) {
         for (Component* c : cloned) {
-            live.push_back(c);
+            AddLive(c);
             pendingStart.push_back(c);
         }
         GameObject* const roots[] = {root};
@@ -153,7 +153,7 @@ std::vector<GameObject*> Scene::InstantiateAll(std::span<const GameObject* const
     for (Component* c : cloned) c->Describe(remap);
     if (IsLive()) {
         for (Component* c : cloned) {
-            live.push_back(c);
+            AddLive(c);
             pendingStart.push_back(c);
         }
         CreateAndEnable(roots);
@@ -187,9 +187,16 @@ void Scene::CreateAndEnable(std::span<GameObject* const> roots) {
     }
 }
 
+void Scene::AddLive(Component* c) {
+    live.push_back(c);
+    if (c->hooks & Component::kUpdateHook) hooked[kUpdateList].push_back(c);
+    if (c->hooks & Component::kFixedUpdateHook) hooked[kFixedUpdateList].push_back(c);
+    if (c->hooks & Component::kLateUpdateHook) hooked[kLateUpdateList].push_back(c);
+}
+
 void Scene::OnComponentAttached(Component* c) {
     if (!IsLive()) return;
-    live.push_back(c);
+    AddLive(c);
     pendingStart.push_back(c);
     if (!c->gameObject->ActiveInHierarchy()) return;
     c->created = true;
@@ -291,7 +298,9 @@ void Scene::DestroyMarked() {
             if (obj->Alive()) DestroyNow(*obj);
         }
     }
-    std::erase_if(live, [](Component* c) { return !c->Alive(); });
+    const auto gone = [](Component* c) { return !c->Alive(); };
+    std::erase_if(live, gone);
+    for (std::vector<Component*>& list : hooked) std::erase_if(list, gone);
     std::erase_if(pendingStart, [](Component* c) { return !c->Alive(); });
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o->Alive(); });
     componentsRemoved = false;
@@ -393,8 +402,9 @@ void Scene::FixedSteps() {
         ++steps;
         time.deltaTime = time.fixedDeltaTime;
         time.fixedTime += time.fixedDeltaTime;
-        for (size_t i = 0, n = live.size(); i < n; ++i) {
-            Component* c = live[i];
+        const std::vector<Component*>& fixed = hooked[kFixedUpdateList];
+        for (size_t i = 0, n = fixed.size(); i < n; ++i) {
+            Component* c = fixed[i];
             if (c->started && c->IsActiveAndEnabled())
                 GuardedCall(c, "OnFixedUpdate", [&] { c->OnFixedUpdate(); });
         }
@@ -416,8 +426,9 @@ void Scene::Frame(double realDt) {
     for (size_t i = 0; i < systems.size(); ++i) systems[i].second->PollInput(*this);
     StartPending();
     FixedSteps();
-    for (size_t i = 0, n = live.size(); i < n; ++i) {
-        Component* c = live[i];
+    const std::vector<Component*>& updated = hooked[kUpdateList];
+    for (size_t i = 0, n = updated.size(); i < n; ++i) {
+        Component* c = updated[i];
         if (c->started && c->IsActiveAndEnabled()) GuardedCall(c, "OnUpdate", [&] { c->OnUpdate(); });
     }
     routines.Tick();
@@ -430,8 +441,9 @@ void Scene::Frame(double realDt) {
     }
     std::erase_if(delayedDestroys, [](const DelayedDestroy& d) { return !d.object; });
     for (size_t i = 0; i < systems.size(); ++i) systems[i].second->Animate(*this, time.deltaTime);
-    for (size_t i = 0, n = live.size(); i < n; ++i) {
-        Component* c = live[i];
+    const std::vector<Component*>& late = hooked[kLateUpdateList];
+    for (size_t i = 0, n = late.size(); i < n; ++i) {
+        Component* c = late[i];
         if (c->started && c->IsActiveAndEnabled()) GuardedCall(c, "OnLateUpdate", [&] { c->OnLateUpdate(); });
     }
     for (size_t i = 0; i < systems.size(); ++i) systems[i].second->Draw(*this);

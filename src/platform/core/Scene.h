@@ -6,6 +6,7 @@
 // its objects are prototypes for Instantiate, and get no entry-point calls.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <span>
@@ -141,6 +142,7 @@ private:
                           std::vector<Component*>& cloned);
     GameObject* Build(const GameObject& original, Transform* parent, const Placement* placement);
     void SettleActive(GameObject& obj, bool parentActive);
+    void AddLive(Component* c);
     void StartPending();
     void FixedSteps();
     void RunCalls();
@@ -154,6 +156,9 @@ private:
     Kind kind;
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> live;  // creation order
+    // The live components whose type has its own OnUpdate, OnFixedUpdate, OnLateUpdate; creation order.
+    enum HookList { kUpdateList, kFixedUpdateList, kLateUpdateList, kHookLists };
+    std::array<std::vector<Component*>, kHookLists> hooked;
     std::vector<Component*> pendingStart;
     std::vector<GameObject*> toDestroy;
     std::vector<DelayedDestroy> delayedDestroys;

@@ -1,6 +1,7 @@
 #include "platform/ui/UIRect.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
@@ -45,76 +46,98 @@ struct UIRect::Affine {
     }
 };
 
-const UIRect* UIRect::ParentRect() const {
-    if (gameObject->GetComponent<Canvas>()) return nullptr;
-    const Transform* p = transform->Parent();
-    return p ? p->gameObject->GetComponent<UIRect>() : nullptr;
-}
+// This rectangle and the ones above it (each in the next one's rectangle) up to the top of its tree,
+// each looked up once, with their scales and sizes worked out from the top down.
+struct UIRect::Chain {
+    std::vector<const UIRect*> rects;   // [0] is this one
+    const Canvas* topCanvas = nullptr;  // on the top rectangle itself: it spans the screen
+    std::vector<float> scales;          // screen pixels per own unit
+    std::vector<Vector2> sizes;
+
+    explicit Chain(const UIRect& self) {
+        for (const UIRect* r = &self; r;) {
+            rects.push_back(r);
+            if ((topCanvas = r->gameObject->GetComponent<Canvas>())) break;
+            const Transform* p = r->transform->Parent();
+            r = p ? p->gameObject->GetComponent<UIRect>() : nullptr;
+        }
+        const size_t n = rects.size();
+        scales.resize(n);
+        sizes.resize(n);
+        const Canvas* canvas = topCanvas ? topCanvas : rects.back()->GetCanvas();
+        scales[n - 1] = canvas ? canvas->ScaleFactor() : 1.0f;
+        for (size_t i = n - 1; i-- > 0;) {
+            const Vector3 s = rects[i]->transform->localScale;
+            scales[i] = scales[i + 1] * std::sqrt(std::fabs(s.x * s.y));
+        }
+        for (size_t i = n; i-- > 0;) {
+            const UIRect& r = *rects[i];
+            const Vector2 parentSize = ParentSize(i);
+            sizes[i] = topCanvas && i == n - 1 ? parentSize
+                                               : Mul(r.anchorMax - r.anchorMin, parentSize) + r.sizeDelta;
+        }
+    }
+
+    bool HasParent(size_t i) const { return i + 1 < rects.size(); }
+    // A canvas spans the screen in reference units; a rectangle outside any canvas spans it in pixels.
+    Vector2 ParentSize(size_t i) const {
+        if (HasParent(i)) return sizes[i + 1];
+        return {Screen::Width() / scales[i], Screen::Height() / scales[i]};
+    }
+    // The parent rectangle's lower-left corner in parent units.
+    Vector2 ParentMin(size_t i) const {
+        if (HasParent(i)) return Mul(rects[i + 1]->pivot, sizes[i + 1]) * -1.0f;
+        return {};
+    }
+    Vector2 PivotInParent(size_t i) const {
+        const UIRect& r = *rects[i];
+        const Vector2 parentMin = ParentMin(i);
+        const Vector2 parentSize = ParentSize(i);
+        const Vector2 lo = parentMin + Mul(r.anchorMin, parentSize);
+        const Vector2 hi = parentMin + Mul(r.anchorMax, parentSize);
+        return LerpV(lo, hi, r.pivot) + r.anchoredPosition;
+    }
+    // Own units of rectangle i to screen pixels.
+    Affine ToScreen(size_t i) const {
+        const size_t top = rects.size() - 1;
+        Affine m;
+        if (topCanvas) {
+            // The canvas fills the game view from its lower-left corner.
+            m.a = m.d = scales[top];
+            m.t = Mul(rects[top]->pivot, sizes[top]) * scales[top];
+        } else {
+            Affine pixels;
+            pixels.a = pixels.d = scales[top];
+            m = pixels.Then(Local(top));
+        }
+        for (size_t j = top; j-- > i;) m = m.Then(Local(j));
+        return m;
+    }
+    Affine Local(size_t i) const {
+        const Transform& t = *rects[i]->transform;
+        const float angle = t.localRotation.EulerAngles().z * 3.14159265358979f / 180.0f;
+        const float cs = std::cos(angle), sn = std::sin(angle);
+        const Vector3 scale = t.localScale;
+        Affine local;
+        local.a = cs * scale.x;
+        local.b = -sn * scale.y;
+        local.c = sn * scale.x;
+        local.d = cs * scale.y;
+        local.t = PivotInParent(i);
+        return local;
+    }
+};
 
 Canvas* UIRect::GetCanvas() const {
     return gameObject->GetComponentInParent<Canvas>();
 }
 
-// A canvas spans the screen in reference units; a rectangle outside any canvas spans it in pixels.
-Vector2 UIRect::ParentSize() const {
-    if (const UIRect* p = ParentRect()) return p->Size();
-    const float s = ScreenScale();
-    return {Screen::Width() / s, Screen::Height() / s};
-}
-
-Vector2 UIRect::ParentMin() const {
-    if (const UIRect* p = ParentRect()) return Mul(p->pivot, p->Size()) * -1.0f;
-    return {};
-}
-
 Vector2 UIRect::Size() const {
-    if (gameObject->GetComponent<Canvas>()) return ParentSize();
-    return Mul(anchorMax - anchorMin, ParentSize()) + sizeDelta;
-}
-
-Vector2 UIRect::PivotInParent() const {
-    const Vector2 parentMin = ParentMin();
-    const Vector2 parentSize = ParentSize();
-    const Vector2 lo = parentMin + Mul(anchorMin, parentSize);
-    const Vector2 hi = parentMin + Mul(anchorMax, parentSize);
-    return LerpV(lo, hi, pivot) + anchoredPosition;
-}
-
-UIRect::Affine UIRect::ToScreen() const {
-    if (gameObject->GetComponent<Canvas>()) {
-        // The canvas fills the game view from its lower-left corner.
-        const float s = ScreenScale();
-        Affine root;
-        root.a = root.d = s;
-        root.t = Mul(pivot, Size()) * s;
-        return root;
-    }
-    const float angle = transform->localRotation.EulerAngles().z * 3.14159265358979f / 180.0f;
-    const float cs = std::cos(angle), sn = std::sin(angle);
-    const Vector3 scale = transform->localScale;
-    Affine local;
-    local.a = cs * scale.x;
-    local.b = -sn * scale.y;
-    local.c = sn * scale.x;
-    local.d = cs * scale.y;
-    local.t = PivotInParent();
-    const UIRect* parent = ParentRect();
-    if (!parent) {
-        Affine pixels;
-        pixels.a = pixels.d = ScreenScale();
-        return pixels.Then(local);
-    }
-    return parent->ToScreen().Then(local);
+    return Chain(*this).sizes[0];
 }
 
 float UIRect::ScreenScale() const {
-    if (const UIRect* p = ParentRect()) {
-        const Vector3 s = transform->localScale;
-        return p->ScreenScale() * std::sqrt(std::fabs(s.x * s.y));
-    }
-    const Canvas* canvas = gameObject->GetComponent<Canvas>();
-    if (!canvas) canvas = GetCanvas();
-    return canvas ? canvas->ScaleFactor() : 1.0f;
+    return Chain(*this).scales[0];
 }
 
 Vector2 UIRect::Position() const {
@@ -126,33 +149,36 @@ void UIRect::SetPosition(Vector2 screen) {
 }
 
 Vector2 UIRect::ScreenPointToAnchoredPosition(Vector2 screen) const {
+    const Chain chain(*this);
     Vector2 inParent;
-    if (const UIRect* p = ParentRect()) {
-        inParent = p->ScreenToLocal(screen);
+    if (chain.HasParent(0)) {
+        inParent = chain.ToScreen(1).Invert(screen);
     } else {
-        inParent = screen * (1.0f / ScreenScale());
+        inParent = screen * (1.0f / chain.scales[0]);
     }
-    return inParent - (PivotInParent() - anchoredPosition);
+    return inParent - (chain.PivotInParent(0) - anchoredPosition);
 }
 
 Vector2 UIRect::LocalToScreen(Vector2 local) const {
-    return ToScreen().Apply(local);
+    return Chain(*this).ToScreen(0).Apply(local);
 }
 Vector2 UIRect::ScreenToLocal(Vector2 screen) const {
-    return ToScreen().Invert(screen);
+    return Chain(*this).ToScreen(0).Invert(screen);
 }
 
 std::array<Vector2, 4> UIRect::ScreenCorners() const {
-    const Affine m = ToScreen();
-    const Vector2 size = Size();
+    const Chain chain(*this);
+    const Affine m = chain.ToScreen(0);
+    const Vector2 size = chain.sizes[0];
     const Vector2 lo = Mul(pivot, size) * -1.0f;
     const Vector2 hi = lo + size;
     return {m.Apply(lo), m.Apply({lo.x, hi.y}), m.Apply(hi), m.Apply({hi.x, lo.y})};
 }
 
 bool UIRect::ContainsScreenPoint(Vector2 screen) const {
-    const Vector2 p = ScreenToLocal(screen);
-    const Vector2 size = Size();
+    const Chain chain(*this);
+    const Vector2 p = chain.ToScreen(0).Invert(screen);
+    const Vector2 size = chain.sizes[0];
     const Vector2 lo = Mul(pivot, size) * -1.0f;
     return p.x >= lo.x && p.y >= lo.y && p.x <= lo.x + size.x && p.y <= lo.y + size.y;
 }

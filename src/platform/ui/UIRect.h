@@ -44,11 +44,7 @@ public:
 
 private:
     struct Affine;  // own units to screen pixels
-    Affine ToScreen() const;
-    const UIRect* ParentRect() const;
-    Vector2 ParentSize() const;
-    Vector2 ParentMin() const;  // the parent rectangle's lower-left corner in parent units
-    Vector2 PivotInParent() const;
+    struct Chain;   // this rectangle and those above it, laid out once per query
 };
 
 }  // namespace varn
