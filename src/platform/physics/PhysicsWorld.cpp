@@ -26,6 +26,7 @@ constexpr float kWrittenTolerance = 1e-4f;  // ground units, for positions read 
 constexpr float kAngleTolerance = 1e-5f;    // radians
 constexpr float kRestTolerance = 1e-3f;     // drift of a turned unit axis (about 0.06 degrees)
 constexpr float kScaleTolerance = 1e-5f;    // relative
+constexpr int kStepsToSleep = 4;            // steps a body lies exactly still before it sleeps
 
 b2Vec2 Ground(Vector3 v) {
     return {v.x, v.z};
@@ -69,6 +70,27 @@ bool FiltersMeet(const b2Filter& a, const b2Filter& b) {
 
 enum class Motion { Static, Follower, Driven };
 
+// Where a transform stands, in its own values and its parent's world ones.
+struct Pose {
+    const Transform* parent = nullptr;
+    Vector3 localPosition;
+    Quaternion localRotation;
+    Vector3 localScale;
+    Vector3 parentPosition;
+    Quaternion parentRotation;
+    Vector3 parentScale;
+};
+
+Pose PoseOf(const Transform& t) {
+    Pose p{t.Parent(), t.localPosition, t.localRotation, t.localScale, {}, {}, {}};
+    if (p.parent) {
+        p.parentPosition = p.parent->Position();
+        p.parentRotation = p.parent->Rotation();
+        p.parentScale = p.parent->LossyScale();
+    }
+    return p;
+}
+
 struct ColliderSlot {
     uint32_t generation = 0;
     bool live = false;
@@ -100,6 +122,13 @@ struct BodyRecord {
     GroundFrame builtFrame;  // when the fixtures were last built
     float yaw = 0;
     Vector3 written;  // under physics: the position last written back
+    // At rest: Box2D does not solve it and the step passes it by until something could move it.
+    bool asleep = false;
+    bool listedAwake = false;     // in the world's list of records the step walks
+    bool listedSleeping = false;  // in the world's list of sleeping records
+    int stillSteps = 0;
+    bool restGravity = true;  // the body's useGravity when it fell asleep
+    Pose restPose;            // its transform's when it fell asleep
 };
 
 struct Sweep {
@@ -153,6 +182,11 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const GameObject*, uint32_t> recordOf;
     std::vector<Sweep> sweeps;
     bool refilterAll = false;
+    std::vector<uint32_t> awake;     // records the step walks, in index order
+    std::vector<uint32_t> sleeping;  // records at rest, watched for anything that could move them
+    bool awakeUnsorted = false;
+    const Transform* watchedParent = nullptr;
+    Pose watchedPose;
 
     // ---- handles
 
@@ -177,6 +211,97 @@ struct PhysicsWorld::Impl {
         return r.live && r.object.Get() == &obj ? &r : nullptr;
     }
     uint32_t IndexOf(const BodyRecord& r) const { return static_cast<uint32_t>(&r - records.data()); }
+
+    // ---- sleep
+
+    void ListAwake(BodyRecord& r) {
+        if (r.listedAwake) return;
+        r.listedAwake = true;
+        const uint32_t index = IndexOf(r);
+        awakeUnsorted = awakeUnsorted || (!awake.empty() && awake.back() > index);
+        awake.push_back(index);
+    }
+
+    void Wake(BodyRecord& r) {
+        r.stillSteps = 0;
+        if (!r.asleep) return;
+        r.asleep = false;
+        r.body->SetAwake(true);
+        ListAwake(r);
+    }
+
+    void Sleep(BodyRecord& r, const Body& rigid) {
+        r.asleep = true;
+        r.restGravity = rigid.useGravity;
+        if (const GameObject* obj = r.object.Get()) r.restPose = PoseOf(obj->transform);
+        r.body->SetAwake(false);
+        if (!r.listedSleeping) {
+            r.listedSleeping = true;
+            sleeping.push_back(IndexOf(r));
+        }
+    }
+
+    // Anything code could have changed that would move a sleeping body or change how it meets others.
+    bool Disturbed(const BodyRecord& r) {
+        const GameObject* obj = r.object.Get();
+        const Body* rigid = r.rigid.Get();
+        if (!obj || !rigid || refilterAll || r.body->IsAwake()) return true;
+        const Transform& t = obj->transform;
+        const Pose& rest = r.restPose;
+        if (t.Parent() != rest.parent || !(t.localPosition == rest.localPosition) ||
+            !(t.localRotation == rest.localRotation) || !(t.localScale == rest.localScale) ||
+            obj->layer != r.layer)
+            return true;
+        if (rest.parent) {
+            const Pose& now = ParentPose(*rest.parent);
+            if (!(now.parentPosition == rest.parentPosition) ||
+                !(now.parentRotation == rest.parentRotation) || !(now.parentScale == rest.parentScale))
+                return true;
+        }
+        if (!rigid->IsActiveAndEnabled() || rigid->kinematic || !(rigid->velocity == Vector3::Zero()) ||
+            rigid->useGravity != r.restGravity)
+            return true;
+        for (uint32_t i : r.colliders) {
+            const ColliderSlot& s = colliders[i];
+            const Collider* c = s.collider.Get();
+            if (!c || !(c->Params() == s.params)) return true;
+        }
+        return false;
+    }
+
+    // The parent part of a pose, worked out once a step for the many bodies that share a parent.
+    const Pose& ParentPose(const Transform& parent) {
+        if (watchedParent != &parent) {
+            watchedParent = &parent;
+            watchedPose = Pose{};
+            watchedPose.parentPosition = parent.Position();
+            watchedPose.parentRotation = parent.Rotation();
+            watchedPose.parentScale = parent.LossyScale();
+        }
+        return watchedPose;
+    }
+
+    // Wakes the sleeping records something could move; forgets the ones already awake.
+    void WatchSleeping() {
+        watchedParent = nullptr;
+        std::erase_if(sleeping, [this](uint32_t i) {
+            BodyRecord& r = records[i];
+            if (r.asleep && Disturbed(r)) Wake(r);
+            r.listedSleeping = r.asleep;
+            return !r.asleep;
+        });
+        if (awakeUnsorted) std::sort(awake.begin(), awake.end());
+        awakeUnsorted = false;
+    }
+
+    // A driven body that lay exactly still for a few steps, grounded or held up without gravity.
+    void NoteRest(BodyRecord& r, const Body& rigid, Vector3 before) {
+        const GameObject* obj = r.object.Get();
+        const bool still = obj && r.written == before && rigid.velocity == Vector3::Zero() &&
+                           (rigid.grounded || !rigid.useGravity);
+        r.stillSteps = still ? r.stillSteps + 1 : 0;
+        if (r.stillSteps >= kStepsToSleep) Sleep(r, rigid);
+    }
 
     template <class T>
     static uint32_t Allocate(std::vector<T>& slots, std::vector<uint32_t>& free) {
@@ -243,11 +368,14 @@ struct PhysicsWorld::Impl {
         def.userData.pointer = PhysicsHandle(index, r.generation).Packed();
         r.body = world.CreateBody(&def);
         recordOf[&obj] = index;
+        ListAwake(r);
         return r;
     }
 
     void ReleaseIfEmpty(BodyRecord& r) {
         if (!r.colliders.empty() || r.rigid) return;
+        std::erase(awake, IndexOf(r));
+        std::erase(sleeping, IndexOf(r));
         world.DestroyBody(r.body);
         recordOf.erase(r.key);
         const uint32_t index = IndexOf(r);
@@ -336,6 +464,7 @@ struct PhysicsWorld::Impl {
         s.record = recordIndex;
         c.handle = PhysicsHandle(index, s.generation);
         BodyRecord& r = records[recordIndex];
+        Wake(r);
         r.colliders.push_back(index);
         if (dynamic_cast<const CharacterController*>(&c)) ++r.controllers;
         BuildFixtures(s, c.handle, r, c);
@@ -347,8 +476,9 @@ struct PhysicsWorld::Impl {
         c.handle = PhysicsHandle();
         ColliderSlot* s = SlotAt(h);
         if (!s) return;
-        DestroyFixtures(*s);
         BodyRecord& r = records[s->record];
+        Wake(r);
+        DestroyFixtures(*s);
         std::erase(r.colliders, h.index);
         if (dynamic_cast<const CharacterController*>(&c)) --r.controllers;
         *s = ColliderSlot{s->generation};
@@ -366,6 +496,7 @@ struct PhysicsWorld::Impl {
         }
         r.rigid = Ref<Body>(&b);
         b.attached = true;
+        Wake(r);
         SetMotion(r, WantedMotion(r));
     }
 
@@ -374,6 +505,7 @@ struct PhysicsWorld::Impl {
         BodyRecord* r = b.gameObject ? RecordOf(*b.gameObject) : nullptr;
         if (!r || r->rigid.Get() != &b) return;
         r->rigid.Reset();
+        Wake(*r);
         SetMotion(*r, WantedMotion(*r));
         ReleaseIfEmpty(*r);
     }
@@ -468,9 +600,8 @@ struct PhysicsWorld::Impl {
     }
 
     void BeforeStep() {
-        for (BodyRecord& r : records) {
-            if (r.live) SyncRecord(r);
-        }
+        WatchSleeping();
+        for (uint32_t i : awake) SyncRecord(records[i]);
         refilterAll = false;
         // Bodies moved into place pair up with what they now overlap at once, not a step later.
         const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
@@ -504,10 +635,25 @@ struct PhysicsWorld::Impl {
     }
 
     void AfterStep(float dt, float gravity, float ground) {
-        for (BodyRecord& r : records) {
-            if (!r.live || r.motion != Motion::Driven) continue;
-            if (Body* rigid = r.rigid.Get()) WriteBack(r, *rigid, dt, gravity, ground);
+        // Box2D wakes a sleeping body that something solid pushed into: it moves this step.
+        for (uint32_t i : sleeping) {
+            BodyRecord& r = records[i];
+            if (r.asleep && r.body->IsAwake()) Wake(r);
         }
+        for (uint32_t i : awake) {
+            BodyRecord& r = records[i];
+            if (r.motion != Motion::Driven) continue;
+            Body* rigid = r.rigid.Get();
+            if (!rigid) continue;
+            const Vector3 before = r.written;
+            WriteBack(r, *rigid, dt, gravity, ground);
+            NoteRest(r, *rigid, before);
+        }
+        std::erase_if(awake, [this](uint32_t i) {
+            BodyRecord& r = records[i];
+            r.listedAwake = !r.asleep;
+            return r.asleep;
+        });
     }
 
     // ---- trigger calls
@@ -674,6 +820,15 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(Vector3 centre, float radius,
             out.push_back(c);
     }
     return out;
+}
+
+bool PhysicsWorld::Sleeping(const Body& body) const {
+    const GameObject* obj = body.gameObject;
+    if (!obj) return false;
+    auto it = impl->recordOf.find(obj);
+    if (it == impl->recordOf.end()) return false;
+    const BodyRecord& r = impl->records[it->second];
+    return r.live && r.rigid.Get() == &body && r.asleep;
 }
 
 size_t PhysicsWorld::BodyCount() const {
