@@ -124,11 +124,22 @@ struct BodyRecord {
     Vector3 written;  // under physics: the position last written back
     // At rest: Box2D does not solve it and the step passes it by until something could move it.
     bool asleep = false;
-    bool listedAwake = false;     // in the world's list of records the step walks
-    bool listedSleeping = false;  // in the world's list of sleeping records
+    bool listedAwake = false;  // in the world's list of records the step walks
     int stillSteps = 0;
-    bool restGravity = true;  // the body's useGravity when it fell asleep
-    Pose restPose;            // its transform's when it fell asleep
+};
+
+// A sleeping record and what it was like when it fell asleep, kept together so that watching many
+// costs little.
+struct Sleeper {
+    uint32_t record;
+    const b2Body* body;
+    const Transform* transform;
+    const Body* rigid;
+    const Collider* collider;  // its only collider; null when it has several
+    Pose pose;
+    int layer;
+    bool gravity;
+    ColliderParams params;
 };
 
 struct Sweep {
@@ -182,8 +193,8 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const GameObject*, uint32_t> recordOf;
     std::vector<Sweep> sweeps;
     bool refilterAll = false;
-    std::vector<uint32_t> awake;     // records the step walks, in index order
-    std::vector<uint32_t> sleeping;  // records at rest, watched for anything that could move them
+    std::vector<uint32_t> awake;    // records the step walks, in index order
+    std::vector<Sleeper> sleeping;  // records at rest, watched for anything that could move them
     bool awakeUnsorted = false;
     const Transform* watchedParent = nullptr;
     Pose watchedPose;
@@ -222,35 +233,47 @@ struct PhysicsWorld::Impl {
         awake.push_back(index);
     }
 
-    void Wake(BodyRecord& r) {
+    void Rouse(BodyRecord& r) {
         r.stillSteps = 0;
-        if (!r.asleep) return;
         r.asleep = false;
         r.body->SetAwake(true);
         ListAwake(r);
     }
 
-    void Sleep(BodyRecord& r, const Body& rigid) {
-        r.asleep = true;
-        r.restGravity = rigid.useGravity;
-        if (const GameObject* obj = r.object.Get()) r.restPose = PoseOf(obj->transform);
-        r.body->SetAwake(false);
-        if (!r.listedSleeping) {
-            r.listedSleeping = true;
-            sleeping.push_back(IndexOf(r));
+    void Wake(BodyRecord& r) {
+        if (!r.asleep) {
+            r.stillSteps = 0;
+            return;
         }
+        const uint32_t index = IndexOf(r);
+        std::erase_if(sleeping, [index](const Sleeper& w) { return w.record == index; });
+        Rouse(r);
     }
 
-    // Anything code could have changed that would move a sleeping body or change how it meets others.
-    bool Disturbed(const BodyRecord& r) {
+    void Sleep(BodyRecord& r, const Body& rigid) {
         const GameObject* obj = r.object.Get();
-        const Body* rigid = r.rigid.Get();
-        if (!obj || !rigid || refilterAll || r.body->IsAwake()) return true;
-        const Transform& t = obj->transform;
-        const Pose& rest = r.restPose;
+        if (!obj) return;
+        r.asleep = true;
+        r.body->SetAwake(false);
+        Sleeper w{IndexOf(r),       r.body, &obj->transform, &rigid, nullptr, PoseOf(obj->transform), r.layer,
+                  rigid.useGravity, {}};
+        if (r.colliders.size() == 1) {
+            const ColliderSlot& s = colliders[r.colliders[0]];
+            w.collider = s.collider.Get();
+            w.params = s.params;
+        }
+        sleeping.push_back(w);
+    }
+
+    // Anything code could have changed that would move a sleeping body or change how it meets
+    // others. While it sleeps its object, body and colliders are alive: losing any of them wakes it.
+    bool Disturbed(const Sleeper& w) {
+        if (refilterAll || w.body->IsAwake()) return true;
+        const Transform& t = *w.transform;
+        const Pose& rest = w.pose;
         if (t.Parent() != rest.parent || !(t.localPosition == rest.localPosition) ||
             !(t.localRotation == rest.localRotation) || !(t.localScale == rest.localScale) ||
-            obj->layer != r.layer)
+            t.gameObject->layer != w.layer)
             return true;
         if (rest.parent) {
             const Pose& now = ParentPose(*rest.parent);
@@ -258,10 +281,11 @@ struct PhysicsWorld::Impl {
                 !(now.parentRotation == rest.parentRotation) || !(now.parentScale == rest.parentScale))
                 return true;
         }
-        if (!rigid->IsActiveAndEnabled() || rigid->kinematic || !(rigid->velocity == Vector3::Zero()) ||
-            rigid->useGravity != r.restGravity)
+        const Body& rigid = *w.rigid;
+        if (rigid.kinematic || !(rigid.velocity == Vector3::Zero()) || rigid.useGravity != w.gravity)
             return true;
-        for (uint32_t i : r.colliders) {
+        if (w.collider) return !(w.collider->Params() == w.params);
+        for (uint32_t i : records[w.record].colliders) {
             const ColliderSlot& s = colliders[i];
             const Collider* c = s.collider.Get();
             if (!c || !(c->Params() == s.params)) return true;
@@ -284,11 +308,10 @@ struct PhysicsWorld::Impl {
     // Wakes the sleeping records something could move; forgets the ones already awake.
     void WatchSleeping() {
         watchedParent = nullptr;
-        std::erase_if(sleeping, [this](uint32_t i) {
-            BodyRecord& r = records[i];
-            if (r.asleep && Disturbed(r)) Wake(r);
-            r.listedSleeping = r.asleep;
-            return !r.asleep;
+        std::erase_if(sleeping, [this](const Sleeper& w) {
+            if (!Disturbed(w)) return false;
+            Rouse(records[w.record]);
+            return true;
         });
         if (awakeUnsorted) std::sort(awake.begin(), awake.end());
         awakeUnsorted = false;
@@ -374,8 +397,8 @@ struct PhysicsWorld::Impl {
 
     void ReleaseIfEmpty(BodyRecord& r) {
         if (!r.colliders.empty() || r.rigid) return;
+        Wake(r);
         std::erase(awake, IndexOf(r));
-        std::erase(sleeping, IndexOf(r));
         world.DestroyBody(r.body);
         recordOf.erase(r.key);
         const uint32_t index = IndexOf(r);
@@ -636,10 +659,11 @@ struct PhysicsWorld::Impl {
 
     void AfterStep(float dt, float gravity, float ground) {
         // Box2D wakes a sleeping body that something solid pushed into: it moves this step.
-        for (uint32_t i : sleeping) {
-            BodyRecord& r = records[i];
-            if (r.asleep && r.body->IsAwake()) Wake(r);
-        }
+        std::erase_if(sleeping, [this](const Sleeper& w) {
+            if (!w.body->IsAwake()) return false;
+            Rouse(records[w.record]);
+            return true;
+        });
         for (uint32_t i : awake) {
             BodyRecord& r = records[i];
             if (r.motion != Motion::Driven) continue;
