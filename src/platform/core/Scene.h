@@ -52,11 +52,12 @@ public:
 
     GameObject* Find(std::string_view name) const;  // an active object by name
     std::vector<GameObject*> RootObjects() const;
+    // The type is asked first: most components are of other types, and their objects stay unread.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : live) {
-            if (!includeInactive && !c->gameObject->ActiveInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            auto* t = dynamic_cast<T*>(c);
+            if (t && (includeInactive || c->gameObject->ActiveInHierarchy())) return t;
         }
         return nullptr;
     }
@@ -64,8 +65,8 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : live) {
-            if (!includeInactive && !c->gameObject->ActiveInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            auto* t = dynamic_cast<T*>(c);
+            if (t && (includeInactive || c->gameObject->ActiveInHierarchy())) out.push_back(t);
         }
         return out;
     }
@@ -74,8 +75,8 @@ public:
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
         out.clear();
         for (Component* c : live) {
-            if (!includeInactive && !c->gameObject->ActiveInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            auto* t = dynamic_cast<T*>(c);
+            if (t && (includeInactive || c->gameObject->ActiveInHierarchy())) out.push_back(t);
         }
     }
     size_t ObjectCount() const { return objects.size(); }

@@ -267,8 +267,10 @@ struct PhysicsWorld::Impl {
 
     // Anything code could have changed that would move a sleeping body or change how it meets
     // others. While it sleeps its object, body and colliders are alive: losing any of them wakes it.
+    // Box2D waking it (a neighbour's contact destroyed) is seen after the step: until something
+    // pushes it, it lies as still awake as asleep.
     bool Disturbed(const Sleeper& w) {
-        if (refilterAll || w.body->IsAwake()) return true;
+        if (refilterAll) return true;
         const Transform& t = *w.transform;
         const Pose& rest = w.pose;
         if (t.Parent() != rest.parent || !(t.localPosition == rest.localPosition) ||
@@ -305,14 +307,33 @@ struct PhysicsWorld::Impl {
         return watchedPose;
     }
 
+    // Wakes the sleepers that `woken` picks and takes them off the list, keeping the others' order.
+    template <class Woken, class Fetch>
+    void RouseWhere(Woken woken, Fetch fetch) {
+        constexpr size_t kAhead = 4;
+        size_t kept = 0;
+        for (size_t i = 0; i < sleeping.size(); ++i) {
+            if (i + kAhead < sleeping.size()) fetch(sleeping[i + kAhead]);
+            if (woken(sleeping[i])) {
+                Rouse(records[sleeping[i].record]);
+            } else {
+                if (kept != i) sleeping[kept] = sleeping[i];
+                ++kept;
+            }
+        }
+        sleeping.resize(kept);
+    }
+
     // Wakes the sleeping records something could move; forgets the ones already awake.
     void WatchSleeping() {
         watchedParent = nullptr;
-        std::erase_if(sleeping, [this](const Sleeper& w) {
-            if (!Disturbed(w)) return false;
-            Rouse(records[w.record]);
-            return true;
-        });
+        // Each check waits on memory far apart: the ones a few places on are fetched meanwhile.
+        RouseWhere([this](const Sleeper& w) { return Disturbed(w); },
+                   [](const Sleeper& w) {
+                       __builtin_prefetch(w.transform);
+                       __builtin_prefetch(w.rigid);
+                       __builtin_prefetch(w.collider);
+                   });
         if (awakeUnsorted) std::sort(awake.begin(), awake.end());
         awakeUnsorted = false;
     }
@@ -659,11 +680,8 @@ struct PhysicsWorld::Impl {
 
     void AfterStep(float dt, float gravity, float ground) {
         // Box2D wakes a sleeping body that something solid pushed into: it moves this step.
-        std::erase_if(sleeping, [this](const Sleeper& w) {
-            if (!w.body->IsAwake()) return false;
-            Rouse(records[w.record]);
-            return true;
-        });
+        RouseWhere([](const Sleeper& w) { return w.body->IsAwake(); },
+                   [](const Sleeper& w) { __builtin_prefetch(w.body); });
         for (uint32_t i : awake) {
             BodyRecord& r = records[i];
             if (r.motion != Motion::Driven) continue;
