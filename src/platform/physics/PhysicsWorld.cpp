@@ -310,7 +310,7 @@ struct PhysicsWorld::Impl {
     // Wakes the sleepers that `woken` picks and takes them off the list, keeping the others' order.
     template <class Woken, class Fetch>
     void RouseWhere(Woken woken, Fetch fetch) {
-        constexpr size_t kAhead = 4;
+        constexpr size_t kAhead = 8;
         size_t kept = 0;
         for (size_t i = 0; i < sleeping.size(); ++i) {
             if (i + kAhead < sleeping.size()) fetch(sleeping[i + kAhead]);
@@ -330,8 +330,9 @@ struct PhysicsWorld::Impl {
         // Each check waits on memory far apart: the ones a few places on are fetched meanwhile.
         RouseWhere([this](const Sleeper& w) { return Disturbed(w); },
                    [](const Sleeper& w) {
-                       __builtin_prefetch(w.transform);
-                       __builtin_prefetch(w.rigid);
+                       __builtin_prefetch(&w.transform->localPosition);
+                       __builtin_prefetch(&w.transform->localScale);
+                       __builtin_prefetch(&w.rigid->velocity);
                        __builtin_prefetch(w.collider);
                    });
         if (awakeUnsorted) std::sort(awake.begin(), awake.end());
