@@ -189,6 +189,9 @@ void Scene::CreateAndEnable(std::span<GameObject* const> roots) {
 
 void Scene::AddLive(Component* c) {
     live.push_back(c);
+    for (auto& [type, list] : typed) {
+        if (list.matches(c)) list.items.push_back(c);
+    }
     if (c->hooks & Component::kUpdateHook) hooked[kUpdateList].push_back(c);
     if (c->hooks & Component::kFixedUpdateHook) hooked[kFixedUpdateList].push_back(c);
     if (c->hooks & Component::kLateUpdateHook) hooked[kLateUpdateList].push_back(c);
@@ -300,6 +303,7 @@ void Scene::DestroyMarked() {
     }
     const auto gone = [](Component* c) { return !c->Alive(); };
     std::erase_if(live, gone);
+    for (auto& [type, list] : typed) std::erase_if(list.items, gone);
     for (std::vector<Component*>& list : hooked) std::erase_if(list, gone);
     std::erase_if(pendingStart, [](Component* c) { return !c->Alive(); });
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o->Alive(); });

@@ -52,20 +52,21 @@ public:
 
     GameObject* Find(std::string_view name) const;  // an active object by name
     std::vector<GameObject*> RootObjects() const;
+    // From a list of the components of that type kept as they come and go, not a walk over all.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : live) {
-            if (!includeInactive && !c->gameObject->ActiveInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (Component* c : OfType<T>()) {
+            auto* t = dynamic_cast<T*>(c);
+            if (t && (includeInactive || c->gameObject->ActiveInHierarchy())) return t;
         }
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : live) {
-            if (!includeInactive && !c->gameObject->ActiveInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (Component* c : OfType<T>()) {
+            auto* t = dynamic_cast<T*>(c);
+            if (t && (includeInactive || c->gameObject->ActiveInHierarchy())) out.push_back(t);
         }
         return out;
     }
@@ -73,9 +74,9 @@ public:
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
         out.clear();
-        for (Component* c : live) {
-            if (!includeInactive && !c->gameObject->ActiveInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (Component* c : OfType<T>()) {
+            auto* t = dynamic_cast<T*>(c);
+            if (t && (includeInactive || c->gameObject->ActiveInHierarchy())) out.push_back(t);
         }
     }
     size_t ObjectCount() const { return objects.size(); }
@@ -156,6 +157,24 @@ private:
     Kind kind;
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> live;  // creation order
+    // The live components of each type asked for by type, in creation order, kept along with live.
+    struct TypedList {
+        bool (*matches)(Component*) = nullptr;
+        std::vector<Component*> items;
+    };
+    mutable std::unordered_map<std::type_index, TypedList> typed;
+    template <class T>
+    const std::vector<Component*>& OfType() const {
+        auto [it, fresh] = typed.try_emplace(std::type_index(typeid(T)));
+        TypedList& list = it->second;
+        if (fresh) {
+            list.matches = [](Component* c) { return dynamic_cast<T*>(c) != nullptr; };
+            for (Component* c : live) {
+                if (list.matches(c)) list.items.push_back(c);
+            }
+        }
+        return list.items;
+    }
     // The live components whose type has its own OnUpdate, OnFixedUpdate, OnLateUpdate; creation order.
     enum HookList { kUpdateList, kFixedUpdateList, kLateUpdateList, kHookLists };
     std::array<std::vector<Component*>, kHookLists> hooked;

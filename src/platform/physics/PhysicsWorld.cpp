@@ -26,6 +26,7 @@ constexpr float kWrittenTolerance = 1e-4f;  // ground units, for positions read 
 constexpr float kAngleTolerance = 1e-5f;    // radians
 constexpr float kRestTolerance = 1e-3f;     // drift of a turned unit axis (about 0.06 degrees)
 constexpr float kScaleTolerance = 1e-5f;    // relative
+constexpr int kStepsToSleep = 4;            // steps a body lies exactly still before it sleeps
 
 b2Vec2 Ground(Vector3 v) {
     return {v.x, v.z};
@@ -69,6 +70,27 @@ bool FiltersMeet(const b2Filter& a, const b2Filter& b) {
 
 enum class Motion { Static, Follower, Driven };
 
+// Where a transform stands, in its own values and its parent's world ones.
+struct Pose {
+    const Transform* parent = nullptr;
+    Vector3 localPosition;
+    Quaternion localRotation;
+    Vector3 localScale;
+    Vector3 parentPosition;
+    Quaternion parentRotation;
+    Vector3 parentScale;
+};
+
+Pose PoseOf(const Transform& t) {
+    Pose p{t.Parent(), t.localPosition, t.localRotation, t.localScale, {}, {}, {}};
+    if (p.parent) {
+        p.parentPosition = p.parent->Position();
+        p.parentRotation = p.parent->Rotation();
+        p.parentScale = p.parent->LossyScale();
+    }
+    return p;
+}
+
 struct ColliderSlot {
     uint32_t generation = 0;
     bool live = false;
@@ -100,6 +122,24 @@ struct BodyRecord {
     GroundFrame builtFrame;  // when the fixtures were last built
     float yaw = 0;
     Vector3 written;  // under physics: the position last written back
+    // At rest: Box2D does not solve it and the step passes it by until something could move it.
+    bool asleep = false;
+    bool listedAwake = false;  // in the world's list of records the step walks
+    int stillSteps = 0;
+};
+
+// A sleeping record and what it was like when it fell asleep, kept together so that watching many
+// costs little.
+struct Sleeper {
+    uint32_t record;
+    const b2Body* body;
+    const Transform* transform;
+    const Body* rigid;
+    const Collider* collider;  // its only collider; null when it has several
+    Pose pose;
+    int layer;
+    bool gravity;
+    ColliderParams params;
 };
 
 struct Sweep {
@@ -153,6 +193,11 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const GameObject*, uint32_t> recordOf;
     std::vector<Sweep> sweeps;
     bool refilterAll = false;
+    std::vector<uint32_t> awake;    // records the step walks, in index order
+    std::vector<Sleeper> sleeping;  // records at rest, watched for anything that could move them
+    bool awakeUnsorted = false;
+    const Transform* watchedParent = nullptr;
+    Pose watchedPose;
 
     // ---- handles
 
@@ -177,6 +222,131 @@ struct PhysicsWorld::Impl {
         return r.live && r.object.Get() == &obj ? &r : nullptr;
     }
     uint32_t IndexOf(const BodyRecord& r) const { return static_cast<uint32_t>(&r - records.data()); }
+
+    // ---- sleep
+
+    void ListAwake(BodyRecord& r) {
+        if (r.listedAwake) return;
+        r.listedAwake = true;
+        const uint32_t index = IndexOf(r);
+        awakeUnsorted = awakeUnsorted || (!awake.empty() && awake.back() > index);
+        awake.push_back(index);
+    }
+
+    void Rouse(BodyRecord& r) {
+        r.stillSteps = 0;
+        r.asleep = false;
+        r.body->SetAwake(true);
+        ListAwake(r);
+    }
+
+    void Wake(BodyRecord& r) {
+        if (!r.asleep) {
+            r.stillSteps = 0;
+            return;
+        }
+        const uint32_t index = IndexOf(r);
+        std::erase_if(sleeping, [index](const Sleeper& w) { return w.record == index; });
+        Rouse(r);
+    }
+
+    void Sleep(BodyRecord& r, const Body& rigid) {
+        const GameObject* obj = r.object.Get();
+        if (!obj) return;
+        r.asleep = true;
+        r.body->SetAwake(false);
+        Sleeper w{IndexOf(r),       r.body, &obj->transform, &rigid, nullptr, PoseOf(obj->transform), r.layer,
+                  rigid.useGravity, {}};
+        if (r.colliders.size() == 1) {
+            const ColliderSlot& s = colliders[r.colliders[0]];
+            w.collider = s.collider.Get();
+            w.params = s.params;
+        }
+        sleeping.push_back(w);
+    }
+
+    // Anything code could have changed that would move a sleeping body or change how it meets
+    // others. While it sleeps its object, body and colliders are alive: losing any of them wakes it.
+    // Box2D waking it (a neighbour's contact destroyed) is seen after the step: until something
+    // pushes it, it lies as still awake as asleep.
+    bool Disturbed(const Sleeper& w) {
+        if (refilterAll) return true;
+        const Transform& t = *w.transform;
+        const Pose& rest = w.pose;
+        if (t.Parent() != rest.parent || !(t.localPosition == rest.localPosition) ||
+            !(t.localRotation == rest.localRotation) || !(t.localScale == rest.localScale) ||
+            t.gameObject->layer != w.layer)
+            return true;
+        if (rest.parent) {
+            const Pose& now = ParentPose(*rest.parent);
+            if (!(now.parentPosition == rest.parentPosition) ||
+                !(now.parentRotation == rest.parentRotation) || !(now.parentScale == rest.parentScale))
+                return true;
+        }
+        const Body& rigid = *w.rigid;
+        if (rigid.kinematic || !(rigid.velocity == Vector3::Zero()) || rigid.useGravity != w.gravity)
+            return true;
+        if (w.collider) return !(w.collider->Params() == w.params);
+        for (uint32_t i : records[w.record].colliders) {
+            const ColliderSlot& s = colliders[i];
+            const Collider* c = s.collider.Get();
+            if (!c || !(c->Params() == s.params)) return true;
+        }
+        return false;
+    }
+
+    // The parent part of a pose, worked out once a step for the many bodies that share a parent.
+    const Pose& ParentPose(const Transform& parent) {
+        if (watchedParent != &parent) {
+            watchedParent = &parent;
+            watchedPose = Pose{};
+            watchedPose.parentPosition = parent.Position();
+            watchedPose.parentRotation = parent.Rotation();
+            watchedPose.parentScale = parent.LossyScale();
+        }
+        return watchedPose;
+    }
+
+    // Wakes the sleepers that `woken` picks and takes them off the list, keeping the others' order.
+    template <class Woken, class Fetch>
+    void RouseWhere(Woken woken, Fetch fetch) {
+        constexpr size_t kAhead = 8;
+        size_t kept = 0;
+        for (size_t i = 0; i < sleeping.size(); ++i) {
+            if (i + kAhead < sleeping.size()) fetch(sleeping[i + kAhead]);
+            if (woken(sleeping[i])) {
+                Rouse(records[sleeping[i].record]);
+            } else {
+                if (kept != i) sleeping[kept] = sleeping[i];
+                ++kept;
+            }
+        }
+        sleeping.resize(kept);
+    }
+
+    // Wakes the sleeping records something could move; forgets the ones already awake.
+    void WatchSleeping() {
+        watchedParent = nullptr;
+        // Each check waits on memory far apart: the ones a few places on are fetched meanwhile.
+        RouseWhere([this](const Sleeper& w) { return Disturbed(w); },
+                   [](const Sleeper& w) {
+                       __builtin_prefetch(&w.transform->localPosition);
+                       __builtin_prefetch(&w.transform->localScale);
+                       __builtin_prefetch(&w.rigid->velocity);
+                       __builtin_prefetch(w.collider);
+                   });
+        if (awakeUnsorted) std::sort(awake.begin(), awake.end());
+        awakeUnsorted = false;
+    }
+
+    // A driven body that lay exactly still for a few steps, grounded or held up without gravity.
+    void NoteRest(BodyRecord& r, const Body& rigid, Vector3 before) {
+        const GameObject* obj = r.object.Get();
+        const bool still = obj && r.written == before && rigid.velocity == Vector3::Zero() &&
+                           (rigid.grounded || !rigid.useGravity);
+        r.stillSteps = still ? r.stillSteps + 1 : 0;
+        if (r.stillSteps >= kStepsToSleep) Sleep(r, rigid);
+    }
 
     template <class T>
     static uint32_t Allocate(std::vector<T>& slots, std::vector<uint32_t>& free) {
@@ -243,11 +413,14 @@ struct PhysicsWorld::Impl {
         def.userData.pointer = PhysicsHandle(index, r.generation).Packed();
         r.body = world.CreateBody(&def);
         recordOf[&obj] = index;
+        ListAwake(r);
         return r;
     }
 
     void ReleaseIfEmpty(BodyRecord& r) {
         if (!r.colliders.empty() || r.rigid) return;
+        Wake(r);
+        std::erase(awake, IndexOf(r));
         world.DestroyBody(r.body);
         recordOf.erase(r.key);
         const uint32_t index = IndexOf(r);
@@ -336,6 +509,7 @@ struct PhysicsWorld::Impl {
         s.record = recordIndex;
         c.handle = PhysicsHandle(index, s.generation);
         BodyRecord& r = records[recordIndex];
+        Wake(r);
         r.colliders.push_back(index);
         if (dynamic_cast<const CharacterController*>(&c)) ++r.controllers;
         BuildFixtures(s, c.handle, r, c);
@@ -347,8 +521,9 @@ struct PhysicsWorld::Impl {
         c.handle = PhysicsHandle();
         ColliderSlot* s = SlotAt(h);
         if (!s) return;
-        DestroyFixtures(*s);
         BodyRecord& r = records[s->record];
+        Wake(r);
+        DestroyFixtures(*s);
         std::erase(r.colliders, h.index);
         if (dynamic_cast<const CharacterController*>(&c)) --r.controllers;
         *s = ColliderSlot{s->generation};
@@ -366,6 +541,7 @@ struct PhysicsWorld::Impl {
         }
         r.rigid = Ref<Body>(&b);
         b.attached = true;
+        Wake(r);
         SetMotion(r, WantedMotion(r));
     }
 
@@ -374,6 +550,7 @@ struct PhysicsWorld::Impl {
         BodyRecord* r = b.gameObject ? RecordOf(*b.gameObject) : nullptr;
         if (!r || r->rigid.Get() != &b) return;
         r->rigid.Reset();
+        Wake(*r);
         SetMotion(*r, WantedMotion(*r));
         ReleaseIfEmpty(*r);
     }
@@ -468,9 +645,8 @@ struct PhysicsWorld::Impl {
     }
 
     void BeforeStep() {
-        for (BodyRecord& r : records) {
-            if (r.live) SyncRecord(r);
-        }
+        WatchSleeping();
+        for (uint32_t i : awake) SyncRecord(records[i]);
         refilterAll = false;
         // Bodies moved into place pair up with what they now overlap at once, not a step later.
         const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
@@ -504,10 +680,23 @@ struct PhysicsWorld::Impl {
     }
 
     void AfterStep(float dt, float gravity, float ground) {
-        for (BodyRecord& r : records) {
-            if (!r.live || r.motion != Motion::Driven) continue;
-            if (Body* rigid = r.rigid.Get()) WriteBack(r, *rigid, dt, gravity, ground);
+        // Box2D wakes a sleeping body that something solid pushed into: it moves this step.
+        RouseWhere([](const Sleeper& w) { return w.body->IsAwake(); },
+                   [](const Sleeper& w) { __builtin_prefetch(w.body); });
+        for (uint32_t i : awake) {
+            BodyRecord& r = records[i];
+            if (r.motion != Motion::Driven) continue;
+            Body* rigid = r.rigid.Get();
+            if (!rigid) continue;
+            const Vector3 before = r.written;
+            WriteBack(r, *rigid, dt, gravity, ground);
+            NoteRest(r, *rigid, before);
         }
+        std::erase_if(awake, [this](uint32_t i) {
+            BodyRecord& r = records[i];
+            r.listedAwake = !r.asleep;
+            return r.asleep;
+        });
     }
 
     // ---- trigger calls
@@ -674,6 +863,15 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(Vector3 centre, float radius,
             out.push_back(c);
     }
     return out;
+}
+
+bool PhysicsWorld::Sleeping(const Body& body) const {
+    const GameObject* obj = body.gameObject;
+    if (!obj) return false;
+    auto it = impl->recordOf.find(obj);
+    if (it == impl->recordOf.end()) return false;
+    const BodyRecord& r = impl->records[it->second];
+    return r.live && r.rigid.Get() == &body && r.asleep;
 }
 
 size_t PhysicsWorld::BodyCount() const {

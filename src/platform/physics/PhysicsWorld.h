@@ -57,6 +57,10 @@ public:
     std::vector<Collider*> OverlapCircle(Vector3 centre, float radius, uint32_t layerMask = Layers::kAll,
                                          bool hitTriggers = true) const;
 
+    // A body at rest (grounded or without gravity, lying exactly still) sleeps: the step passes it
+    // by until code changes its velocity, object or colliders, or something solid pushes into it.
+    bool Sleeping(const Body& body) const;
+
     size_t BodyCount() const;     // Box2D bodies, static ones included
     size_t DynamicCount() const;  // of which dynamic
 

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "PhysicsFixture.h"
+
+namespace varn::test {
+namespace {
+
+class SleepTest : public PhysicsFixture {
+protected:
+    // A spent shell thrown along the ground, left until it has lain still long enough to sleep.
+    GameObject* RestingShell(Vector3 position = {0, 0.5f, 0}) {
+        GameObject* shell = Box("Shell", "Debris", position, {0.12f, 0.12f, 0.25f});
+        shell->AddComponent<Body>()->velocity = {3, 0, 1};
+        Steps(100);
+        EXPECT_TRUE(world.Sleeping(*shell->GetComponent<Body>()));
+        return shell;
+    }
+    bool Sleeping(const GameObject* obj) const { return world.Sleeping(*obj->GetComponent<Body>()); }
+};
+
+TEST_F(SleepTest, ShellComesToRestSleepsAndStaysPut) {
+    GameObject* shell = Box("Shell", "Debris", {0, 0.5f, 0}, {0.12f, 0.12f, 0.25f});
+    auto* body = shell->AddComponent<Body>();
+    body->velocity = {3, 0, 1};
+    Steps(5);
+    EXPECT_FALSE(Sleeping(shell));  // still flying
+    Steps(95);
+    EXPECT_TRUE(Sleeping(shell));
+    const Vector3 rest = shell->transform.Position();
+    EXPECT_GT(rest.x, 0.5f);
+    EXPECT_EQ(rest.y, 0);
+    Steps(50);
+    EXPECT_EQ(shell->transform.Position(), rest);
+    EXPECT_EQ(body->velocity, Vector3::Zero());
+    EXPECT_TRUE(body->Grounded());
+}
+
+TEST_F(SleepTest, WakesWhenCodeSetsItsVelocity) {
+    GameObject* shell = RestingShell();
+    const float x = shell->transform.Position().x;
+    shell->GetComponent<Body>()->velocity = {2, 0, 0};
+    Steps(1);
+    EXPECT_FALSE(Sleeping(shell));
+    EXPECT_NEAR(shell->transform.Position().x, x + 2 * kStep, 1e-3f);
+    Steps(100);
+    EXPECT_TRUE(Sleeping(shell));  // and sleeps again once it stops
+}
+
+TEST_F(SleepTest, WakesWhenItsTransformIsMovedAndStaysWhereItWasPut) {
+    GameObject* shell = RestingShell();
+    shell->transform.SetPosition({5, 0, -2});
+    Steps(1);
+    EXPECT_FALSE(Sleeping(shell));
+    EXPECT_NEAR(shell->transform.Position().x, 5, 1e-5f);
+    EXPECT_NEAR(shell->transform.Position().z, -2, 1e-5f);
+    // The body went with it: a ray finds it at the new place.
+    RaycastHit hit;
+    EXPECT_TRUE(world.Raycast({3, 0, -2}, {1, 0, 0}, 5, hit));
+    EXPECT_EQ(hit.collider->gameObject, shell);
+}
+
+TEST_F(SleepTest, WakesWhenAnythingThatCouldMoveItChanges) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject&, GameObject& parent)> change;
+    };
+    const Case cases[] = {
+        {"rotated",
+         [](GameObject& s, GameObject&) {
+             s.transform.SetEulerAngles({0, 40, 0});
+         }},
+        {"rescaled",
+         [](GameObject& s, GameObject&) {
+             s.transform.localScale = {2, 2, 2};
+         }},
+        {"re-layered", [](GameObject& s, GameObject&) { s.layer = 0; }},
+        {"made kinematic", [](GameObject& s, GameObject&) { s.GetComponent<Body>()->kinematic = true; }},
+        {"gravity turned off",
+         [](GameObject& s, GameObject&) { s.GetComponent<Body>()->useGravity = false; }},
+        {"collider resized",
+         [](GameObject& s, GameObject&) {
+             s.GetComponent<BoxCollider>()->size = {1, 1, 1};
+         }},
+        {"parent moved",
+         [](GameObject&, GameObject& p) {
+             p.transform.localPosition = {1, 0, 0};
+         }},
+        {"body disabled and enabled",
+         [](GameObject& s, GameObject&) {
+             s.GetComponent<Body>()->SetEnabled(false);
+             s.GetComponent<Body>()->SetEnabled(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* parent = scene.CreateObject("Extras");
+        GameObject* shell = Box("Shell", "Debris", {0, 0.5f, 0}, {0.12f, 0.12f, 0.25f});
+        shell->transform.SetParent(&parent->transform);
+        shell->AddComponent<Body>()->velocity = {3, 0, 1};
+        Steps(100);
+        ASSERT_TRUE(Sleeping(shell));
+        c.change(*shell, *parent);
+        Steps(1);
+        EXPECT_FALSE(Sleeping(shell));
+        scene.Destroy(parent);
+        Steps(1);
+    }
+}
+
+TEST_F(SleepTest, SolidBodyPushingIntoItWakesItAndMovesIt) {
+    GameObject* shell = RestingShell({0, 0, 0});
+    const Vector3 rest = shell->transform.Position();
+    GameObject* crate = Box("Crate", "Cover", rest - Vector3(2, 0, 0), {0.6f, 0.6f, 0.6f});
+    auto* push = crate->AddComponent<Body>();
+    push->useGravity = false;
+    push->friction = 0;
+    push->velocity = {3, 0, 0};
+    bool woke = false;
+    for (int i = 0; i < 60; ++i) {
+        push->velocity = {3, 0, 0};
+        Steps(1);
+        woke = woke || !Sleeping(shell);
+    }
+    EXPECT_TRUE(woke);
+    EXPECT_GT(shell->transform.Position().x, rest.x + 0.5f);
+}
+
+TEST_F(SleepTest, SleepingBodyKeepsItsTriggerState) {
+    GameObject* zone = Box("Zone", "Cover", {1.5f, 0, 0}, {4, 1, 4}, true);
+    GameObject* shell = RestingShell({0, 0, 0});
+    EXPECT_EQ(Log(zone), std::vector<std::string>{"Shell"});
+    Steps(200);  // lying asleep inside: no leaving, no entering again
+    EXPECT_TRUE(Sleeping(shell));
+    EXPECT_EQ(Heard(zone), 1);
+    EXPECT_EQ(Heard(shell), 1);
+
+    // A trigger moving off and back over the sleeping shell meets it again, once, and leaves it asleep.
+    zone->transform.SetPosition({20, 0, 0});
+    Steps(2);
+    zone->transform.SetPosition({1.5f, 0, 0});
+    Steps(2);
+    EXPECT_EQ(Heard(zone), 2);
+    Steps(20);
+    EXPECT_EQ(Heard(zone), 2);
+    EXPECT_TRUE(Sleeping(shell));
+}
+
+}  // namespace
+}  // namespace varn::test
