@@ -2,18 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "TraceEvent.h"
+
 namespace varn {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
 Json E(double t, const char* event, Json fields = Json::object()) {
-    Json e;
-    e["frame"] = static_cast<int>(t * 60);
-    e["t"] = t;
-    e["event"] = event;
-    for (auto& [k, v] : fields.items()) e[k] = v;
-    return e;
+    return TraceEvent(t, event, std::move(fields));
 }
 
 TEST(RunReportTest, StagesCountDeathsContinuesAndKillsBetweenTheirStartAndEnd) {
