@@ -2,7 +2,7 @@
 // reached.
 #include <benchmark/benchmark.h>
 
-#include "battlefield/Pathfinding.h"
+#include "grid/Pathfinding.h"
 
 namespace {
 
