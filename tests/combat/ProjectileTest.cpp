@@ -4,7 +4,7 @@
 #include "combat/Mine.h"
 
 using namespace varn;
-using namespace varn::testing;
+using namespace varn::test;
 
 namespace {
 

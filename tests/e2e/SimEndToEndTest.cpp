@@ -9,7 +9,7 @@
 
 #include "SimRun.h"
 
-namespace varn::e2e {
+namespace varn::test {
 namespace {
 
 using nlohmann::json;
@@ -281,4 +281,4 @@ TEST(SimMonkey, ThirtyMinutesOfRandomTouchesNeitherCrashNorLogAnError) {
 }
 
 }  // namespace
-}  // namespace varn::e2e
+}  // namespace varn::test

@@ -10,7 +10,7 @@
 #include "platform/content/ResourceStore.h"
 
 using namespace varn;
-using varn::testing::PickupsWorld;
+using varn::test::PickupsWorld;
 
 namespace {
 
