@@ -97,7 +97,7 @@ TEST_F(LevelsRenderCommandTest, DrawsTheStagesPiecesWhereTheyStand) {
 
 TEST_F(LevelsRenderCommandTest, AnIdThatIsNotTextIsDrawnAsAProblemOfTheRecord) {
     WriteLevels({{{"id", 7}, {"GroundObjs", {1240}}}});
-    const CommandRun run = RunRender({"--record", "0", file, "-o", output});
+    const test::CommandRun run = RunRender({"--record", "0", file, "-o", output});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_TRUE(Bitmap::LoadPng(output));
 }
