@@ -1,7 +1,7 @@
 // Path finding across the whole battlefield: an open field and a serpentine maze.
 #include <benchmark/benchmark.h>
 
-#include "battlefield/Pathfinding.h"
+#include "grid/Pathfinding.h"
 
 namespace {
 

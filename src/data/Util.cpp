@@ -1,7 +1,5 @@
 #include "data/Util.h"
 
-#include <openssl/evp.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include "platform/content/DataFolders.h"
 #include "platform/content/Settings.h"
 #include "platform/core/Device.h"
+#include "platform/core/Digest.h"
 #include "platform/core/Log.h"
 #include "platform/net/Ping.h"
 #include "platform/net/UrlFetch.h"
@@ -29,16 +28,6 @@ Util::DateTime UnixEpoch() {
 
 bool IsUtf8Continuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
-}
-
-std::string ToHex(const unsigned char* bytes, size_t count) {
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (size_t i = 0; i < count; ++i) {
-        text += digits[bytes[i] >> 4];
-        text += digits[bytes[i] & 0x0F];
-    }
-    return text;
 }
 
 unsigned HexByte(const std::string& code, size_t at) {
@@ -113,21 +102,11 @@ std::string Util::ToAscii(std::string_view text) {
 }
 
 std::string Util::SHA1Encode(const std::string& text) {
-    const std::string ascii = ToAscii(text);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(ascii.data(), ascii.size(), digest, &length, EVP_sha1(), nullptr) != 1)
-        throw std::runtime_error("Util::SHA1Encode: the SHA-1 digest failed");
-    return ToHex(digest, length);
+    return Digest::Sha1Hex(ToAscii(text));
 }
 
 std::string Util::Base64Encode(std::string_view bytes) {
-    std::string encoded(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int length =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
-                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-    encoded.resize(static_cast<size_t>(length));
-    return encoded;
+    return Digest::Base64(bytes);
 }
 
 std::string Util::ToTitleCase(const std::string& word) {

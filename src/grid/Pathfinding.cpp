@@ -1,4 +1,4 @@
-#include "battlefield/Pathfinding.h"
+#include "grid/Pathfinding.h"
 
 #include <algorithm>
 #include <cstdlib>

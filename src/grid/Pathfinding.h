@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "battlefield/Grid.h"
-#include "battlefield/PathNode.h"
+#include "grid/Grid.h"
+#include "grid/PathNode.h"
 #include "platform/core/Math.h"
 
 namespace varn {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "battlefield/Grid.h"
+#include "grid/Grid.h"
 
 namespace varn {
 
