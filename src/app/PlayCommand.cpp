@@ -25,6 +25,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
+#include "platform/store/PrefsStore.h"
 #include "platform/ui/DevOverlay.h"
 #include "platform/ui/SdlInput.h"
 #include "platform/ui/UIEventSystem.h"
@@ -149,6 +150,9 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
     }
     // Folders, log file, preferences and settings; sprites and prefabs from the assets found.
     if (!EngineStartup::Start(options->dataDir)) return 2;
+    // The demo plays in a scratch copy of the player's saves: what it unlocks, wins and spends is
+    // gone when it ends, and the player's own store is left as it was.
+    if (options->autoplay) PrefsStore::SetMain(PrefsStore::Main().ScratchCopy());
     ResourceStore::SetMain(std::make_unique<ResourceStore>(DataFolders::Main().Resources()));
     const uint32_t seed = options->seed ? *options->seed : std::random_device{}();
     Random::Game().Seed(seed);

@@ -53,9 +53,13 @@ int VarnLevelManager::UnlockedLevels() const {
     return PrefsStore::Main().GetInt(UNLOCKEDLEVELS, 0);
 }
 
+// The check and the write are one change in the store, so two games cannot skip a mission.
 void VarnLevelManager::SetUnlockedLevels(int value) {
-    if (value != UnlockedLevels() + 1 || value >= TotalLevels) return;
-    PrefsStore::Main().SetInt(UNLOCKEDLEVELS, value);
+    if (value >= TotalLevels) return;
+    PrefsStore::Main().Update(UNLOCKEDLEVELS, 0, [value](int stored) -> std::optional<int> {
+        if (value != stored + 1) return std::nullopt;
+        return value;
+    });
 }
 
 void VarnLevelManager::UnlockNextLevel() {

@@ -48,13 +48,12 @@ void PowerCardUI::Refresh() {
 
 void PowerCardUI::OnButtonPressed() {
     if (LocalSoundPlayer* sounds = LocalSoundPlayer::Instance()) sounds->PlayButtonClickSound();
-    if (VarnEffectsManager* effects = VarnEffectsManager::Instance()) {
-        effects->OnPowerCardBtnPressed(Code);
-    } else {
-        Log::Error(DebugName() + ": no VarnEffectsManager in the scene");
-    }
+    VarnEffectsManager* effects = VarnEffectsManager::Instance();
+    if (!effects) Log::Error(DebugName() + ": no VarnEffectsManager in the scene");
+    const bool played = effects && effects->OnPowerCardBtnPressed(Code);
     Refresh();
-    ActivateButton(false);
+    // The button comes back when the card's effect is over; a card not played stays as it was.
+    if (played) ActivateButton(false);
 }
 
 void PowerCardUI::ActivateButton(bool value) {

@@ -1,5 +1,6 @@
 #include "pickups/VarnEffectsManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -29,12 +30,10 @@ void VarnEffectsManager::Describe(Fields& f) {
     f.Field("PlaneEffectPrefab", PlaneEffectPrefab);
 }
 
-// Read on demand, never cached; a card never stored starts with two, written at once.
+// Read on demand, never cached; a card never stored starts with two, written at once. A negative
+// stock (a damaged or edited store) counts as none.
 int VarnEffectsManager::GetPowerCardCount(int code) const {
-    PrefsStore& store = PrefsStore::Main();
-    const std::string key = CountKey(code);
-    if (!store.HasKey(key)) store.SetInt(key, STARTCOUNT);
-    return store.GetInt(key, STARTCOUNT);
+    return std::max(0, PrefsStore::Main().GetOrSetInt(CountKey(code), STARTCOUNT));
 }
 
 void VarnEffectsManager::SetPowerCardCount(int code, int value) {
@@ -55,13 +54,19 @@ void VarnEffectsManager::OnPowerCardCollected(int code, Vector3 loc) {
 }
 
 void VarnEffectsManager::OnPowerCardUIReached(int code) {
-    SetPowerCardCount(code, GetPowerCardCount(code) + 1);
+    // One change in the store, so a second game on it cannot come between the read and the write.
+    PrefsStore::Main().AddInt(CountKey(code), 1, STARTCOUNT, 0);
     Trace::Emit("card_added", {{"code", code}});
     if (PowerCardUIManager* bar = PowerCardUIManager::Instance()) bar->AddCard(code);
 }
 
-void VarnEffectsManager::OnPowerCardBtnPressed(int code) {
-    SetPowerCardCount(code, GetPowerCardCount(code) - 1);
+bool VarnEffectsManager::OnPowerCardBtnPressed(int code) {
+    // A card that cannot be taken from the stock (none left, or the store cannot be written) is
+    // not played: no free card.
+    if (!PrefsStore::Main().Spend(CountKey(code), 1, STARTCOUNT)) {
+        Log::Warning("Power card " + std::to_string(code) + " not played: the stock could not be taken from");
+        return false;
+    }
     Trace::Emit("card_played", {{"card", code == FIRSTAIDCODE ? "first aid"
                                          : code == JKARACODE  ? "war-cry"
                                          : code == PLANECODE  ? "bomber"
@@ -69,6 +74,7 @@ void VarnEffectsManager::OnPowerCardBtnPressed(int code) {
                                 {"code", code}});
     Log::Info("Power Card button presed " + std::to_string(code));
     DoEffect(code);
+    return true;
 }
 
 void VarnEffectsManager::DoEffect(int code) {

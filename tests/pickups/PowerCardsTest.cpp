@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/ReadOnlyStore.h"
 #include "PickupsWorld.h"
 #include "pickups/VarnPlane.h"
 #include "platform/anim/AnimatorController.h"
@@ -125,6 +126,30 @@ TEST_F(PowerCards, TheWarCryIsOffForFiveSecondsWithItsWaveAtThePlayer) {
     w.Seconds(0.2);
     EXPECT_TRUE(ButtonOf(91).interactable);
     EXPECT_FALSE(waveRef);
+}
+
+TEST_F(PowerCards, ACardThatCannotBeTakenFromTheStoreIsNotPlayed) {
+    SetStock(91, 3);
+    Fight();
+    const varn::testing::ReadOnlyStore readOnly;
+    ButtonOf(91).Click();
+    EXPECT_EQ(Label(91), "3");
+    EXPECT_EQ(w.scene.Find("WarCryWave"), nullptr);
+    EXPECT_TRUE(ButtonOf(91).interactable);
+}
+
+TEST_F(PowerCards, StocksSaturateAndANegativeStockCountsAsNone) {
+    Start();
+    SetStock(90, INT32_MAX);
+    w.effects->OnPowerCardUIReached(90);
+    EXPECT_EQ(w.Stock(90), INT32_MAX);
+    SetStock(91, -5);
+    EXPECT_EQ(w.effects->GetPowerCardCount(91), 0);
+    w.Slot(91)->Refresh();
+    EXPECT_EQ(Label(91), "0");
+    EXPECT_FALSE(ButtonOf(91).interactable);
+    w.effects->OnPowerCardUIReached(91);
+    EXPECT_EQ(w.effects->GetPowerCardCount(91), 1);
 }
 
 TEST_F(PowerCards, AnUnknownCodeHasNoEffectButTheStockStillFalls) {
