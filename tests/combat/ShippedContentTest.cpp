@@ -142,7 +142,7 @@ TEST(ShippedContent, EveryEnemyTheWarCryHoldsCowers) {
     PrefsStore::SetMain(PrefsStore::OpenInMemory());
     Screen::SetSize(540, 960);
     Problems problems;
-    const varn::testing::StageFolders stages("combat-warcry", true);
+    const varn::test::StageFolders stages("combat-warcry", true);
     Scene scene;
     std::string error;
     const auto layers = Layers::Load(std::string(VARN_SOURCE_DIR) + "/assets/settings/layers.json", error);
