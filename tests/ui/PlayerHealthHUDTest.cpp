@@ -5,7 +5,7 @@
 #include "ui/PlayerHealthHUD.h"
 
 using namespace varn;
-using varn::testing::ScreensWorld;
+using varn::test::ScreensWorld;
 
 namespace {
 
