@@ -5,6 +5,7 @@
 #include "audio/SoundElement.h"
 #include "battlefield/VarnGroundManager.h"
 #include "combat/Bullet.h"
+#include "combat/GunHandler.h"
 #include "data/ObjectPoolManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/ComponentRegistry.h"
@@ -15,6 +16,7 @@
 #include "platform/core/Trace.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace varn {
 
@@ -65,6 +67,8 @@ GameObject* Gun::ShootTowardsLoc(Vector3 target, bool bigAndSlow) {
     GameObject* bullet = spawnBullet(muzzle, Quaternion::LookRotation(dir, Vector3::Up()));
     Trace::Emit("shot", {{"gun", gameObject->name}, {"side", bigAndSlow ? "enemy" : "player"}});
     if (bullet) {
+        // Fired from inside its own post or soldier, the shot must not burst on him.
+        if (PhysicsWorld* world = PhysicsWorld::Of(GetScene())) world->IgnoreCollisions(*bullet, &Holder());
         Bullet* flight = bullet->GetComponent<Bullet>();
         if (bigAndSlow) {
             bullet->transform.localScale *= kBigScale;
@@ -82,6 +86,13 @@ GameObject* Gun::ShootTowardsLoc(Vector3 target, bool bigAndSlow) {
     if (gunFlash) gunFlash->Play("flash", 0, 0);
     PlayShotSound();
     return bullet;
+}
+
+const GameObject& Gun::Holder() const {
+    for (const Transform* t = transform->Parent(); t; t = t->Parent()) {
+        if (t->gameObject->GetComponent<GunHandler>()) return *t->gameObject;
+    }
+    return *gameObject;
 }
 
 void Gun::PlayShotSound() {
