@@ -9,8 +9,8 @@
 
 #include "app/LevelContent.h"
 #include "app/LevelFile.h"
-#include "battlefield/Grid.h"
-#include "battlefield/Pathfinding.h"
+#include "grid/Grid.h"
+#include "grid/Pathfinding.h"
 #include "data/StageLayout.h"
 #include "data/VarnLevel.h"
 #include "data/VarnLevels.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <deque>
 
-#include "battlefield/PathNode.h"
-#include "battlefield/Pathfinding.h"
+#include "grid/PathNode.h"
+#include "grid/Pathfinding.h"
 #include "battlefield/VarnGroundManager.h"
 
 namespace varn {

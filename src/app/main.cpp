@@ -9,7 +9,7 @@
 #include "app/PlayCommand.h"
 #include "app/ReplayCommand.h"
 #include "app/SimCommand.h"
-#include "app/Version.h"
+#include "platform/core/Version.h"
 #include "platform/content/DataFolders.h"
 
 namespace {

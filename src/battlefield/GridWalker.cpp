@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battlefield/Pathfinding.h"
+#include "grid/Pathfinding.h"
 #include "battlefield/VarnGroundManager.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "battlefield/Grid.h"
+#include "grid/Grid.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"

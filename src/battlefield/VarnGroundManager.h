@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "battlefield/Pathfinding.h"
+#include "grid/Pathfinding.h"
 #include "data/Singleton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"

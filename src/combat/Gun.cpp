@@ -5,7 +5,9 @@
 #include "audio/SoundElement.h"
 #include "battlefield/VarnGroundManager.h"
 #include "combat/Bullet.h"
+#include "combat/Destructable.h"
 #include "combat/GunHandler.h"
+#include "combat/VarnGunMachineEnemy.h"
 #include "data/ObjectPoolManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/ComponentRegistry.h"
@@ -70,6 +72,7 @@ GameObject* Gun::ShootTowardsLoc(Vector3 target, bool bigAndSlow) {
         // Fired from inside its own post or soldier, the shot must not burst on him.
         if (PhysicsWorld* world = PhysicsWorld::Of(GetScene())) world->IgnoreCollisions(*bullet, &Holder());
         Bullet* flight = bullet->GetComponent<Bullet>();
+        if (flight) flight->source = ShooterName();
         if (bigAndSlow) {
             bullet->transform.localScale *= kBigScale;
             if (flight) {
@@ -93,6 +96,23 @@ const GameObject& Gun::Holder() const {
         if (t->gameObject->GetComponent<GunHandler>()) return *t->gameObject;
     }
     return *gameObject;
+}
+
+float Gun::Reach() const {
+    const ObjectPoolManager* pools = ObjectPoolManager::Instance.Get();
+    const GameObject* ammo = pools ? pools->FindPrefabInPool(ammoName) : nullptr;
+    const Bullet* bullet = ammo ? ammo->GetComponent<Bullet>() : nullptr;
+    return bullet ? bullet->DisToTravel : 0;
+}
+
+// "Gun11 of Rifleman": the gun and the character holding it; a post's gun is its own holder.
+std::string Gun::ShooterName() const {
+    for (const Transform* t = transform->Parent(); t; t = t->Parent()) {
+        if (t->gameObject->GetComponent<Destructable>())
+            return gameObject->name + " of " + t->gameObject->name;
+    }
+    if (GetComponent<VarnGunMachineEnemy>()) return gameObject->name + " of MgPost";
+    return gameObject->name;
 }
 
 void Gun::PlayShotSound() {

@@ -52,8 +52,12 @@ public:
     // The body that fires it: the character whose hand holds it, or its own object (a post).
     const GameObject& Holder() const;
 
+    // How far its bullet flies: the flight of its pool's template, 0 when it has none.
+    float Reach() const;
+
 private:
     void PlayShotSound();
+    std::string ShooterName() const;
 };
 
 }  // namespace varn

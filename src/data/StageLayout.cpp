@@ -1,6 +1,6 @@
 #include "data/StageLayout.h"
 
-#include "battlefield/Pathfinding.h"
+#include "grid/Pathfinding.h"
 #include "data/LevelCodes.h"
 #include "data/TextJoin.h"
 #include "data/VarnLevel.h"

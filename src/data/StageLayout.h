@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "battlefield/FieldMap.h"
-#include "battlefield/Grid.h"
+#include "grid/FieldMap.h"
+#include "grid/Grid.h"
 #include "data/LevelRules.h"
 
 namespace varn {

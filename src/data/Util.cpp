@@ -1,7 +1,5 @@
 #include "data/Util.h"
 
-#include <openssl/evp.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -10,8 +8,10 @@
 #include <typeinfo>
 
 #include "platform/content/DataFolders.h"
+#include "platform/content/JsonFile.h"
 #include "platform/content/Settings.h"
 #include "platform/core/Device.h"
+#include "platform/core/Digest.h"
 #include "platform/core/Log.h"
 #include "platform/net/Ping.h"
 #include "platform/net/UrlFetch.h"
@@ -29,16 +29,6 @@ Util::DateTime UnixEpoch() {
 
 bool IsUtf8Continuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
-}
-
-std::string ToHex(const unsigned char* bytes, size_t count) {
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (size_t i = 0; i < count; ++i) {
-        text += digits[bytes[i] >> 4];
-        text += digits[bytes[i] & 0x0F];
-    }
-    return text;
 }
 
 unsigned HexByte(const std::string& code, size_t at) {
@@ -113,21 +103,11 @@ std::string Util::ToAscii(std::string_view text) {
 }
 
 std::string Util::SHA1Encode(const std::string& text) {
-    const std::string ascii = ToAscii(text);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(ascii.data(), ascii.size(), digest, &length, EVP_sha1(), nullptr) != 1)
-        throw std::runtime_error("Util::SHA1Encode: the SHA-1 digest failed");
-    return ToHex(digest, length);
+    return Digest::Sha1Hex(ToAscii(text));
 }
 
 std::string Util::Base64Encode(std::string_view bytes) {
-    std::string encoded(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int length =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
-                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-    encoded.resize(static_cast<size_t>(length));
-    return encoded;
+    return Digest::Base64(bytes);
 }
 
 std::string Util::ToTitleCase(const std::string& word) {
@@ -282,11 +262,10 @@ std::string Util::ReadTextFromResource(const std::string& filePath) {
     if (filePath.find("://") != std::string::npos) {
         return TrimmedText(UrlFetch::Text(filePath).value_or(std::string()));
     }
-    std::ifstream file(filePath, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read " + filePath + ": " + std::strerror(errno));
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    std::string error;
+    std::optional<std::string> text = varn::JsonFile::ReadText(filePath, error);
+    if (!text) throw std::runtime_error(error);
+    return std::move(*text);
 }
 
 JsonDoc Util::DeSerializeJsonDocFromResource(const std::string& resourceName) {
@@ -295,14 +274,13 @@ JsonDoc Util::DeSerializeJsonDocFromResource(const std::string& resourceName) {
         varn::Log::Error(resourceName + ": no document (the text is empty or could not be fetched)");
         return nullptr;
     }
-    nlohmann::json value;
-    try {
-        value = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond range
-        varn::Log::Error(resourceName + ": not valid JSON: " + e.what());
+    std::string error;
+    std::optional<nlohmann::json> value = varn::JsonFile::Parse(text, resourceName, error);
+    if (!value) {
+        varn::Log::Error(error);
         return nullptr;
     }
-    return AsDocument(std::move(value), resourceName);
+    return AsDocument(std::move(*value), resourceName);
 }
 
 JsonDoc Util::DeSerializeJsonDocFromFile(const std::string& filePath, const TextTransform& decodeMethod) {
@@ -310,11 +288,7 @@ JsonDoc Util::DeSerializeJsonDocFromFile(const std::string& filePath, const Text
     std::string text = ReadTextFromResource(filePath);
     if (decodeMethod && !text.empty()) text = decodeMethod(text);
     if (text.empty()) return nullptr;
-    try {
-        return AsDocument(nlohmann::json::parse(text), filePath);
-    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond range
-        throw std::runtime_error(filePath + ": not valid JSON: " + e.what());
-    }
+    return AsDocument(varn::JsonFile::ParseOrThrow(text, filePath), filePath);
 }
 
 JsonDoc Util::DeSerializeJsonDocFromCacheOrResource(const std::string& resourceName) {
@@ -352,7 +326,7 @@ bool Util::SerializeJsonDocToFile(const std::string& filePath, const JsonDoc& js
 }
 
 JsonDoc Util::DeSerializeJSON(const std::string& jsonStr) {
-    return AsDocument(nlohmann::json::parse(jsonStr), "the JSON text");
+    return AsDocument(varn::JsonFile::ParseOrThrow(jsonStr, "the JSON text"), "the JSON text");
 }
 
 JsonDoc Util::NickNamesJson() {

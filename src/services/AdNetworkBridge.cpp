@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Version.h"
+#include "platform/core/Version.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Settings.h"
 #include "platform/core/Application.h"

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/Version.h"
+#include "platform/core/Version.h"
 #include "platform/content/DataFolders.h"
 
 namespace varn {

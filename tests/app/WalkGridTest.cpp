@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battlefield/Pathfinding.h"
+#include "grid/Pathfinding.h"
 
 namespace varn {
 namespace {

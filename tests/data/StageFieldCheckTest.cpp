@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "battlefield/Pathfinding.h"
+#include "grid/Pathfinding.h"
 #include "data/VarnLevelsChecker.h"
 
 namespace varn {

@@ -1,4 +1,4 @@
-#include "battlefield/PathNode.h"
+#include "grid/PathNode.h"
 
 namespace varn {
 

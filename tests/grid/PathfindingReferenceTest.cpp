@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "battlefield/Pathfinding.h"
+#include "grid/Pathfinding.h"
 #include "platform/core/Random.h"
 
 namespace varn {

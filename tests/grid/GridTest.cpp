@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "battlefield/Grid.h"
-#include "battlefield/PathNode.h"
+#include "grid/Grid.h"
+#include "grid/PathNode.h"
 
 namespace varn {
 namespace {

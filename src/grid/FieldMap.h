@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "battlefield/Pathfinding.h"
+#include "grid/Pathfinding.h"
 
 namespace varn {
 

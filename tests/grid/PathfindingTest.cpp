@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "battlefield/Pathfinding.h"
+#include "grid/Pathfinding.h"
 
 namespace varn {
 namespace {

@@ -1,4 +1,4 @@
-#include "battlefield/FieldMap.h"
+#include "grid/FieldMap.h"
 
 namespace varn {
 

@@ -1,4 +1,4 @@
-#include "app/Version.h"
+#include "platform/core/Version.h"
 
 namespace varn {
 // VARN_VERSION is the project's version in CMakeLists.txt, which the packages carry too.
