@@ -7,7 +7,7 @@
 #include "platform/content/ResourceStore.h"
 
 using namespace varn;
-using namespace varn::testing;
+using namespace varn::test;
 
 namespace {
 

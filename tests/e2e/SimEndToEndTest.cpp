@@ -11,7 +11,7 @@
 
 #include "SimRun.h"
 
-namespace varn::e2e {
+namespace varn::test {
 namespace {
 
 using nlohmann::json;
@@ -346,4 +346,4 @@ TEST(SimMonkey, ThirtyMinutesOfRandomTouchesNeitherCrashNorLogAnError) {
 }
 
 }  // namespace
-}  // namespace varn::e2e
+}  // namespace varn::test
