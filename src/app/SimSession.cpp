@@ -25,10 +25,12 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/content/DataFolders.h"
 #include "platform/content/EngineStartup.h"
+#include "platform/content/JsonFile.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/content/Settings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/OutputFile.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Screen.h"
@@ -52,16 +54,9 @@ void Fail(const std::string& message) {
 }
 
 std::optional<nlohmann::json> ReadJsonFile(const fs::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nlohmann::json::object();  // no file: no overrides
-    std::ostringstream text;
-    text << in.rdbuf();
-    try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        error = file.string() + ": not valid JSON: " + e.what();
-        return std::nullopt;
-    }
+    std::error_code missing;
+    if (!fs::exists(file, missing)) return nlohmann::json::object();  // no file: no overrides
+    return JsonFile::Read(file, error);
 }
 
 // The data folder's own settings, as a record keeps them: without the advert app key.
@@ -176,11 +171,6 @@ std::map<std::string, int> PoolSizes() {
         out[p.tag] = list ? static_cast<int>(list->size()) : 0;
     }
     return out;
-}
-
-bool WriteText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::out | std::ios::trunc);
-    return static_cast<bool>(out << text);
 }
 
 // Mission numbers the game has; all of them for an empty list.
@@ -328,25 +318,32 @@ int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, cons
         report["log_errors"] = errors.count;
         const std::string text = report.dump(2) + "\n";
         if (outputs.report.empty()) {
-            std::cout << text << std::flush;
-        } else if (!WriteText(outputs.report, text)) {
-            Fail("cannot write the report to " + outputs.report);
+            if (!(std::cout << text << std::flush)) {
+                Fail("cannot write the report to the standard output");
+                exitCode = std::max(exitCode, 1);
+            }
+        } else if (!OutputFile::Write(outputs.report, text, error)) {
+            Fail("the report is lost: " + error);
             exitCode = std::max(exitCode, 1);
         }
         if (!outputs.timeline.empty() && !Timeline::Write(outputs.timeline, trace.Events(), error)) {
-            Fail(error);
+            Fail("the timeline is lost: " + error);
             exitCode = std::max(exitCode, 1);
         }
         if (mode == Mode::Record && !outputs.record.empty()) {
             setup.frames = scene.time.frameCount;
             setup.inputs = input.Applied();
             if (!setup.Save(outputs.record, error)) {
-                Fail(error);
+                Fail("the record is lost: " + error);
                 exitCode = std::max(exitCode, 1);
             }
         }
         if (display) exitCode = std::max(exitCode, display->Close(scene));
         trace.Uninstall();
+        if (!trace.Close(error)) {
+            Fail("the trace is lost: " + error);
+            exitCode = std::max(exitCode, 1);
+        }
         scene.Clear();
     }
     return exitCode;

@@ -106,6 +106,8 @@ Routine VarnLevelManager::StartLevelCoroutine() {
     LevelEnemiesDead = false;
     ResetExitGate();
     Required(Player(), "VarnPlayer").LevelReset();
+    // The player has no control until the briefing hands it over.
+    if (VarnUIManager::Instance) VarnUIManager::Instance->ControlsActive = false;
     Trace::Emit("stage_start", {{"mission", LevelIndex}, {"stage", LevelSubIndex}});
     Required(VarnUIManager::Instance.Get(), "VarnUIManager").ShowLevelStartUI();
 }
@@ -144,6 +146,7 @@ void VarnLevelManager::EndMission(bool showEndPanel) {
 }
 
 void VarnLevelManager::EndLevel(bool showEndPanel) {
+    if (VarnUIManager::Instance) VarnUIManager::Instance->ControlsActive = false;
     if (VarnEnemyManager* enemies = VarnEnemyManager::Instance()) enemies->StopAllRoutines();
     if (SoundManger* music = SoundManger::Instance()) music->PlayBGMusic(true);
     if (!showEndPanel) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/LocalSoundPlayer.h"
+#include "combat/Explosion.h"
 #include "combat/VarnEnemy.h"
 #include "combat/VarnEnemyManager.h"
 #include "combat/VarnPlayer.h"
@@ -155,9 +156,11 @@ Routine VarnEffectsManager::BombThrowRoutine() {
                 Random& random = Random::Game();
                 const float rx = random.Range(-BombScatter, BombScatter);
                 const float rz = random.Range(-BombScatter, BombScatter);
-                ObjectPoolManager::Instance->SpawnFromPool("planeExplosion",
-                                                           chosen->transform->Position() + Vector3{rx, 0, rz},
-                                                           Quaternion::Identity());
+                GameObject* bomb = ObjectPoolManager::Instance->SpawnFromPool(
+                    "planeExplosion", chosen->transform->Position() + Vector3{rx, 0, rz},
+                    Quaternion::Identity());
+                if (Explosion* blast = bomb ? bomb->GetComponent<Explosion>() : nullptr)
+                    blast->source = "Bomber";
             }
         }
         co_await Seconds(BombInterval);

@@ -46,7 +46,7 @@ TEST_F(PowerCards, ACardNeverStoredStartsWithTwoWrittenAtOnce) {
 
 TEST_F(PowerCards, AnEmptySlotIsDisabledUntilACollectedCardLands) {
     SetStock(90, 0);
-    Start();
+    Fight();
     EXPECT_EQ(Label(90), "0");
     EXPECT_FALSE(ButtonOf(90).interactable);
     w.effects->OnPowerCardCollected(90, {0, 0, 8});
@@ -162,6 +162,28 @@ TEST_F(PowerCards, AnUnknownCodeHasNoEffectButTheStockStillFalls) {
     EXPECT_EQ(w.scene.Find("WarCryWave"), nullptr);
 }
 
+TEST_F(PowerCards, NoCardIsPlayableBeforeThePlayerHasControlNorAfterTheStageEnds) {
+    SetStock(92, 2);
+    Start();
+    w.StartMission(0);
+    w.Seconds(2);  // the briefing map
+    EXPECT_FALSE(ButtonOf(92).interactable);
+    ButtonOf(92).Click();
+    GameInput::Press(InputButton::Card3);
+    w.Frames(1);
+    GameInput::EndFrame();
+    EXPECT_EQ(w.Stock(92), 2);
+    w.SitThroughBriefing();
+    EXPECT_TRUE(ButtonOf(92).interactable);
+    w.levels->OnExitGateEntered();
+    w.Frames(1);
+    EXPECT_FALSE(ButtonOf(92).interactable);
+    GameInput::Press(InputButton::Card3);
+    w.Frames(1);
+    GameInput::EndFrame();
+    EXPECT_EQ(w.Stock(92), 2);
+}
+
 TEST_F(PowerCards, KeysOneToThreePlayTheSlotsOnlyDuringTheFight) {
     SetStock(92, 2);
     Start();
@@ -225,8 +247,8 @@ TEST_F(Bomber, TargetsOnScreenAtLaunchOnlyAndAliveOnly) {
 
 TEST_F(Bomber, WithNoEnemyInViewNothingDropsAndTheCardComesBackAfterAboutThreeAndAHalfSeconds) {
     SetStock(92, 2);
-    w.Slot(92)->Refresh();
-    w.ui->ControlsActive = true;
+    Fight();
+    w.enemies->ClearLevelsoldiers();
     ButtonOf(92).Click();
     EXPECT_FALSE(ButtonOf(92).interactable);
     Watch(3.45);

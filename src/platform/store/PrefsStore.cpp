@@ -79,6 +79,12 @@ std::optional<std::string> MoveAside(const std::string& path) {
 // file is a new store).
 std::optional<OpenFailure> ForeignFile(const std::string& path) {
     static constexpr char Magic[] = "SQLite format 3";  // with its NUL: the file's first 16 bytes
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    // A FIFO would block the open for ever; a device is no database either.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        return OpenFailure{"not a regular file", true};
+    }
     std::ifstream in(path, std::ios::binary);
     char header[sizeof Magic] = {};
     in.read(header, sizeof header);
