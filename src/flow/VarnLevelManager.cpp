@@ -112,10 +112,14 @@ Routine VarnLevelManager::StartLevelCoroutine() {
     Required(VarnUIManager::Instance.Get(), "VarnUIManager").ShowLevelStartUI();
 }
 
+// A scene without its managers is a broken scene, whose error ends the routine; what goes wrong
+// while building from the stage's record ends the mission on the error panel.
 bool VarnLevelManager::BuildStage() {
+    VarnGroundManager& ground = Required(VarnGroundManager::Instance(), "VarnGroundManager");
+    VarnEnemyManager& enemies = Required(VarnEnemyManager::Instance(), "VarnEnemyManager");
     try {
-        Required(VarnGroundManager::Instance(), "VarnGroundManager").SetLevelGround();
-        Required(VarnEnemyManager::Instance(), "VarnEnemyManager").CreateLevelEnemies();
+        ground.SetLevelGround();
+        enemies.CreateLevelEnemies();
         return true;
     } catch (const std::exception& e) {
         OnStageBuildFailed(e.what());
