@@ -181,6 +181,17 @@ TEST_F(HealthBars, TheBarFollowsTheCharacterOnScreen) {
     EXPECT_NEAR(handler->Bar()->Position().y, expected.y, 0.01f);
 }
 
+TEST_F(HealthBars, AHiddenBarStaysPutAndIsAtItsCharacterTheMomentItShows) {
+    const Vector2 hiddenAt = handler->Bar()->anchoredPosition;
+    soldier->transform.SetPosition({-3, 0, 40});
+    w.Frames(3);
+    EXPECT_EQ(handler->Bar()->anchoredPosition, hiddenAt);  // not laid out while nobody sees it
+    health->TakeDamage(1);
+    const Vector3 expected = w.camera->WorldToScreen(soldier->transform.Position() + handler->offset);
+    EXPECT_NEAR(handler->Bar()->Position().x, expected.x, 0.01f);
+    EXPECT_NEAR(handler->Bar()->Position().y, expected.y, 0.01f);
+}
+
 TEST_F(HealthBars, AKillingHitHidesTheBarForGoodAndTurnsTheColliderOff) {
     health->TakeDamage(250);
     EXPECT_FALSE(handler->BarShown());
