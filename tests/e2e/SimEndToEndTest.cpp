@@ -14,7 +14,7 @@
 
 #include "SimRun.h"
 
-namespace varn::e2e {
+namespace varn::test {
 namespace {
 
 using nlohmann::json;
@@ -398,4 +398,4 @@ TEST(SimMonkey, ThirtyMinutesOfRandomTouchesNeitherCrashNorLogAnError) {
 }
 
 }  // namespace
-}  // namespace varn::e2e
+}  // namespace varn::test
