@@ -164,8 +164,8 @@ TEST(MainScene, SavesThatCannotBeWrittenAreShownAndThePlayerToldOnce) {
     PrefsStore::SetMain(PrefsStore::OpenInMemory());
     PrefsStore::Main().SetInt("CoinString", 123);
     PrefsStore::Main().SetInt("UnlockedLevels", 1);
-    const varn::testing::ReadOnlyStore readOnly;
-    const varn::testing::StageFolders stages("stage", true);
+    const varn::test::ReadOnlyStore readOnly;
+    const varn::test::StageFolders stages("stage", true);
     Scene scene;
     GameWorld::AddSystems(scene, nullptr);
     ResourceStore::Main().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json", scene);
