@@ -154,6 +154,26 @@ TEST_F(LevelsPathCommandTest, ReportsAMissingFile) {
     EXPECT_NE(run.err.find("cannot open grid file 'no/such.grid'"), std::string::npos) << run.err;
 }
 
+TEST_F(LevelsPathCommandTest, RefusesFilesThatCannotBeReadSafely) {
+    const std::string deep = WriteGrid(std::string(200000, '[') + std::string(200000, ']'));
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--record", "0", deep, "--from", "0,0", "--to", "1,1"}, deep + ": nested deeper than 100 levels"},
+        {{"--record", "0", "/dev/zero", "--from", "0,0", "--to", "1,1"},
+         "cannot read /dev/zero: not a regular file"},
+        {{"--grid", "/dev/zero", "--from", "0,0", "--to", "1,1"},
+         "grid file '/dev/zero' is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const test::CommandRun run = RunPath(c.args);
+        EXPECT_EQ(run.code, 2) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
 TEST_F(LevelsPathCommandTest, AcceptsWindowsLineEnds) {
     std::string text;
     for (int i = 0; i < 90; ++i)
