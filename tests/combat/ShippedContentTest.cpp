@@ -140,10 +140,10 @@ TEST(ShippedContent, TheFirstStageFightsWithTheShippedTemplates) {
 // get up once it lets go, the routed run off.
 TEST(ShippedContent, EveryEnemyTheWarCryHoldsCowers) {
     PrefsStore::SetMain(PrefsStore::OpenInMemory());
-    Screen::SetSize(540, 960);
     Problems problems;
     const varn::test::StageFolders stages("combat-warcry", true);
     Scene scene;
+    scene.Engine().View().SetSize(540, 960);
     std::string error;
     const auto layers = Layers::Load(std::string(VARN_SOURCE_DIR) + "/assets/settings/layers.json", error);
     scene.AddSystem<PhysicsWorld>(layers ? *layers : Layers());
