@@ -21,6 +21,7 @@
 #include "app/Timeline.h"
 #include "app/TraceRecorder.h"
 #include "data/ObjectPoolManager.h"
+#include "data/VarnLevels.h"
 #include "flow/GameManager.h"
 #include "flow/VarnLevelManager.h"
 #include "platform/audio/NullAudioBackend.h"
@@ -178,9 +179,10 @@ bool PreparePrefs(const RunRecord& setup, std::string& error) {
     return true;
 }
 
+// The file the game will load is the one checked: a data folder's copy comes before the packaged one.
 bool ContentIsClean() {
     std::ostringstream out, err;
-    if (LevelsCheckCommand::Run({}, out, err) == 0) return true;
+    if (LevelsCheckCommand::Run({VarnLevels::GameFile().string()}, out, err) == 0) return true;
     Fail("the level file has problems:\n" + out.str() + err.str());
     return false;
 }

@@ -135,9 +135,9 @@ GameObject* Gun::spawnBullet(Vector3 position, Quaternion rotation) {
 
 GameObject* Gun::spawnShell() {
     if (!gunShell || !ShellLoc) return nullptr;
-    const VarnGroundManager* ground = VarnGroundManager::Instance();
-    Transform* extras = ground ? ground->ExtraObjs.Get() : nullptr;
-    GameObject* shell = Instantiate(*gunShell, ShellLoc->Position(), Quaternion::Identity(), extras);
+    VarnGroundManager* ground = VarnGroundManager::Instance();
+    GameObject* shell = ground ? &ground->ThrowSpentShell(*gunShell, ShellLoc->Position())
+                               : Instantiate(*gunShell, ShellLoc->Position(), Quaternion::Identity());
     if (Body* body = shell->GetComponent<Body>()) body->velocity = ShellLoc->Forward() * shellVel;
     return shell;
 }
