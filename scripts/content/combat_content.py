@@ -248,6 +248,20 @@ def post_gun():
 
 # ---- bullets, explosions, effects
 
+# How far shots fly. The player aims only at what the gun in his hand reaches, so his rifles reach
+# as far as the enemies' shells: whoever can hit him, he can hit back. The shotgun's pellets and
+# the launcher's rockets (which burst wide at the end of their flight) are shorter.
+ENEMY_REACH = 16
+PLAYER_REACH = 16
+PELLET_REACH = 12
+ROCKET_REACH = 12
+# With the machine-gun posts dangerous and the player's rifles reaching as far as the enemies'
+# shells, an enemy shell hurts 3 and the player has 185 hit points: the autopilot without adverts
+# then wins the first mission nearly always and the last one about every other time, and every
+# stage's last two still cost a death now and then (scripts/balance).
+SHELL_DAMAGE = 3
+PLAYER_HP = 185
+
 def bullet(name, sprite, trail, speed, blast, distance, on_end, radius, trail_colour):
     return {"root": {
         "name": name, "active": False,
@@ -342,7 +356,7 @@ def player():
         "name": "VarnPlayer", "layer": 8,
         "components": [
             {"component": "CharacterController", "radius": 0.42},
-            {"component": "Destructable", "hitPoints": 100},
+            {"component": "Destructable", "hitPoints": PLAYER_HP},
             {"component": "GunHandler", "gunParent": ref("Hand"), "knife": ref("Knife")},
             {"component": "AudioSource", "volume": 0.8},
             {"component": "BattleSound", "HitSounds": HIT_SOUNDS, "DieSounds": DIE_SOUNDS},
@@ -430,15 +444,16 @@ def main():
             {"component": "RandomAnimatorStart"}]}]}})
 
     write("Effects/Bullets/PlayerBullet.prefab.json",
-          bullet("PlayerBullet", "Effects/Bullets/PlayerBullet", "PlayerTrail", 22, "playerImpact", 12, False, 0.1,
+          bullet("PlayerBullet", "Effects/Bullets/PlayerBullet", "PlayerTrail", 22, "playerImpact", PLAYER_REACH, False, 0.1,
                  "#fff6b0cc"))
     write("Effects/Bullets/Pellet.prefab.json",
-          bullet("Pellet", "Effects/Bullets/Pellet", "PlayerTrail", 20, "playerImpact", 7, False, 0.12, "#fff6b0aa"))
+          bullet("Pellet", "Effects/Bullets/Pellet", "PlayerTrail", 20, "playerImpact", PELLET_REACH, False, 0.12,
+                 "#fff6b0aa"))
     write("Effects/Bullets/Rocket.prefab.json",
-          bullet("Rocket", "Effects/Bullets/Rocket", "SmokeTrail", 14, "playerRocketBlast", 12, True, 0.15,
+          bullet("Rocket", "Effects/Bullets/Rocket", "SmokeTrail", 14, "playerRocketBlast", ROCKET_REACH, True, 0.15,
                  "#b0b0b0cc"))
     write("Effects/Bullets/EnemyBullet.prefab.json",
-          bullet("EnemyBullet", "Effects/Bullets/EnemyBullet", "EnemyTrail", 14, "enemyBlast", 16, True, 0.15,
+          bullet("EnemyBullet", "Effects/Bullets/EnemyBullet", "EnemyTrail", 14, "enemyBlast", ENEMY_REACH, True, 0.15,
                  "#ff8c1acc"))
 
     write("Effects/Explosions/Impact.prefab.json",
@@ -448,7 +463,7 @@ def main():
           explosion("RocketBlast", 1, ["Effects/Explosions/Rocket%d" % i for i in range(1, 5)], 12, 1.4,
                     mark="Effects/Marks/Scorch", sound="Audio/Explosions/Medium", stay=0.6, live=0.3))
     write("Effects/Explosions/Shell.prefab.json",
-          explosion("Shell", 2, ["Effects/Explosions/Shell%d" % i for i in range(1, 5)], 4, 0.9,
+          explosion("Shell", 2, ["Effects/Explosions/Shell%d" % i for i in range(1, 5)], SHELL_DAMAGE, 0.9,
                     mark="Effects/Marks/ShellMark", sound="Audio/Explosions/Small", stay=0.6, live=0.3))
     write("Effects/Explosions/Big.prefab.json",
           explosion("Big", 3, ["Effects/Explosions/Big%d" % i for i in range(1, 6)], 30, 2.2,
