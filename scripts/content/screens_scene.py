@@ -196,19 +196,25 @@ story = obj("StoryIntro", [stretch(), image(color=[0.07,0.08,0.06,1]), button([c
     active=False)
 
 O = "Screens/Controllers/OptionsPanelUI"
+DARK = [0.17, 0.17, 0.2, 1]  # text on the paper of the panels: dark, for contrast
 def slider_row(name, label, y):
-    return [obj(name + "Label", [rect(pos=(-250, y), size=(340, 80)), text(label, 46, "MiddleLeft")]),
-            obj(name, [rect(pos=(170, y), size=(440, 48)), image("UI/Panels/SliderTrack"),
+    label_text = text(label, 42, "MiddleLeft", color=DARK)
+    label_text["outline"] = False
+    return [obj(name + "Label", [rect(pos=(-225, y), size=(290, 80)), label_text]),
+            obj(name, [rect(pos=(185, y), size=(380, 48)), image("UI/Panels/SliderTrack"),
                        {"component": "Slider", "knob": {"ref": "Screens/Options/%s/Knob" % name},
                         "fill": {"ref": "Screens/Options/%s/Fill" % name}}], [
                 obj("Fill", [rect((0,0), (0,0), (-16,-24), amax=(1,1)),
                              image("UI/Panels/SliderFill", raycast=False, type="Filled", fillMethod="Horizontal")]),
-                obj("Knob", [rect(size=(80,80)), image("UI/Panels/SliderKnob", raycast=False)])])]
+                obj("Knob", [rect(size=(72,72)), image("UI/Panels/SliderKnob", raycast=False)])])]
+def toggle(name, icon, label, x, method):
+    return obj(name, [rect(pos=(x,10), size=(380,130)), image("UI/Buttons/Blue"), button([call(O, method)])], [
+        obj("Icon", [rect(pos=(-125,0), size=(84,84)), image(icon, raycast=False)]),
+        obj("Label", [rect(pos=(50,0), size=(250,100)), text(label, 48, "MiddleLeft")])])
 options = obj("Options", [stretch()], [dim()] + board("Heading", "Options") +
     slider_row("MusicVolume", "Music", 330) + slider_row("EffectsVolume", "Effects", 170) + [
-    obj("MusicToggle", [rect(pos=(0,10), size=(440,130)), image("UI/Buttons/Blue"), button([call(O, "OnMusicTogglePressed")])], [
-        obj("Icon", [rect(pos=(-150,0), size=(90,90)), image("UI/Icons/Music", raycast=False)]),
-        obj("Label", [rect(pos=(40,0), size=(320,100)), text("Music on", 52, "MiddleLeft")])])] +
+    toggle("MusicToggle", "UI/Icons/Music", "Music on", -200, "OnMusicTogglePressed"),
+    toggle("ShakeToggle", "UI/Icons/Stick", "Shake on", 200, "OnShakeTogglePressed")] +
     slider_row("StickSize", "Stick size", -160) + slider_row("StickOpacity", "Stick opacity", -320) + [
     text_button("DoneButton", "UI/Buttons/Green", "Done", (0,-470), [call(O, "SetOptionsPanel", False)], size=(400,140)),
 ], active=False)
@@ -219,7 +225,9 @@ controllers = obj("Controllers", None, [
     obj("OptionsPanelUI", [{"component": "OptionsPanelUI", "optionsObjects": {"ref": "Screens/Options"},
         "musicSlider": {"ref": "Screens/Options/MusicVolume"}, "effectsSlider": {"ref": "Screens/Options/EffectsVolume"},
         "stickSizeSlider": {"ref": "Screens/Options/StickSize"}, "stickOpacitySlider": {"ref": "Screens/Options/StickOpacity"},
-        "musicToggleLabel": {"ref": "Screens/Options/MusicToggle/Label"}, "stick": {"ref": "Screens/HUD/StickArea"}}]),
+        "musicToggleLabel": {"ref": "Screens/Options/MusicToggle/Label"},
+        "musicToggleIcon": {"ref": "Screens/Options/MusicToggle/Icon:Image"},
+        "shakeToggleLabel": {"ref": "Screens/Options/ShakeToggle/Label"}, "stick": {"ref": "Screens/HUD/StickArea"}}]),
     obj("StartLevelUI", [{"component": "StartLevelUI", "levelStartUI": {"ref": "Screens/Briefing"},
         "uiBackBlack": {"ref": "Screens/Backdrop"}, "uiBackGreen": {"ref": "Screens/GreenBack"},
         "map": {"ref": "Screens/Briefing"}, "mapPath": {"ref": "Screens/Briefing/Path"},
