@@ -19,8 +19,6 @@ public:
     // projections, and so what is on screen for the game, never see it.
     Vector2 drawShake{0, 0};
 
-    // The first active and enabled camera, or null.
-    static Camera* Main();
     // The rotation of a camera pitched by pitchDeg down from the horizontal, looking towards +z.
     static Quaternion PitchedRotation(float pitchDeg = kDefaultPitch);
 
