@@ -149,7 +149,7 @@ pause = obj("Pause", [stretch()], [dim()] + board("Heading", "Paused") + [
     obj("Icon", [rect(pos=(0,260), size=(200,200)), image("UI/Icons/Pause", raycast=False)]),
     text_button("ResumeButton", "UI/Buttons/Green", "Resume", (0,20), [call(P, "SetPausePanel", False)]),
     text_button("OptionsButton", "UI/Buttons/Blue", "Options", (0,-170), [call(P, "OnOptionsButtonPressed")]),
-    text_button("MenuButton", "UI/Buttons/Red", "Menu", (0,-360), [call(P, "OnMenuButtonPressed")]),
+    text_button("MenuButton", "UI/Buttons/Red", "Menu", (0,-360), [call(P, "AskToAbandon")]),
 ], active=False)
 
 sites = [(540, 360), (540, 960), (540, 1560)]
@@ -178,7 +178,7 @@ home = obj("HomeScreen", [stretch(), image("UI/Home/Background"),
     text_button("MissionsButton", "UI/Buttons/Blue", "Missions", (-200,-150), [call(H, "OnMapButtonPressed")]),
     icon_button("OptionsButton", "UI/Buttons/RoundBlue", "UI/Icons/Settings", (-380,-360), [call(H, "OnOptionsButtonPressed")]),
     icon_button("SocialButton", "UI/Buttons/RoundBlue", "UI/Icons/Social", (-200,-360), [call(H, "OnFbButtonPressed")]),
-    icon_button("QuitButton", "UI/Buttons/RoundRed", "UI/Icons/Close", (-20,-360), [call(H, "OnQuitButtonPressed")]),
+    icon_button("QuitButton", "UI/Buttons/RoundRed", "UI/Icons/Close", (-20,-360), [call(H, "AskToQuit")]),
 ])
 
 story_texts = ["The enemy crossed the border in\nthe night and dug in along\nthe valley road.",
@@ -226,7 +226,19 @@ message = obj("Message", [stretch()], [dim(0.7)] + board("Heading", "Something w
     text_button("Button", "UI/Buttons/Green", "Home", (0,-400), [call(M, "OnMessageButtonPressed")]),
 ], active=False)
 
+C = "Screens/Controllers/ConfirmPanel"
+question = text("", 48, color=DARK)
+question["outline"] = False
+confirm = obj("Confirm", [stretch()], [dim(0.6),
+    obj("Board", [rect(size=(860,640)), image("UI/Panels/Panel")]),
+    obj("Question", [rect(pos=(0,110), size=(740,260)), question]),
+    text_button("YesButton", "UI/Buttons/Red", "Yes", (-190,-170), [call(C, "OnYesPressed")], size=(320,140)),
+    text_button("NoButton", "UI/Buttons/Green", "No", (190,-170), [call(C, "OnNoPressed")], size=(320,140)),
+], active=False)
+
 controllers = obj("Controllers", None, [
+    obj("ConfirmPanel", [{"component": "ConfirmPanel", "confirmObjects": {"ref": "Screens/Confirm"},
+                          "question": {"ref": "Screens/Confirm/Question"}}]),
     obj("PowerCardUIManager", [{"component": "PowerCardUIManager", "CardsHolder": {"ref": "Screens/HUD/CardBar/Cards"},
                                 "powerCardFlyUI": {"ref": "Screens/HUD/FlyCard"}}]),
     obj("OptionsPanelUI", [{"component": "OptionsPanelUI", "optionsObjects": {"ref": "Screens/Options"},
@@ -264,7 +276,7 @@ screens = obj("Screens", [{"component": "Canvas"}, {"component": "UIRect"},
     hud,
     obj("Backdrop", [stretch(), image(color=[0,0,0,0], raycast=False)]),
     obj("GreenBack", [stretch(), image("UI/Backdrops/Green")], active=False),
-    briefing, end_panel, save_me, pause, mission_map, home, story, options, message, controllers])
+    briefing, end_panel, save_me, pause, mission_map, home, story, options, confirm, message, controllers])
 
 GENERATED_BY = "scripts/content/screens_scene.py writes the Screens object"
 

@@ -24,6 +24,8 @@ public:
     void OnMapButtonPressed();
     void OnOptionsButtonPressed();
     void OnQuitButtonPressed();
+    // Asks whether to quit the game, then does (no confirmation panel: quits at once).
+    void AskToQuit();
 };
 
 }  // namespace varn
