@@ -34,11 +34,11 @@ void HomeScreen::OnFbButtonPressed() {
                    "\" should be an http or https address; the social page is not opened");
         return;
     }
-    UrlOpener::Main().Open(url);
+    Engine().Urls().Open(url);
 }
 
 void HomeScreen::OnPlayButtonPressed() {
-    if (StoryIntroObject::Seen() || !storyIntro) {
+    if (StoryIntroObject::Seen(Engine().Prefs()) || !storyIntro) {
         OnMapButtonPressed();
         return;
     }

@@ -108,7 +108,6 @@ TEST(ShippedContent, TheControllersOfferTheGamesVocabulary) {
 
 // The shipped scene and templates fight a stage: the enemies shoot their shells at the player.
 TEST(ShippedContent, TheFirstStageFightsWithTheShippedTemplates) {
-    PrefsStore::SetMain(PrefsStore::OpenInMemory());
     Problems problems;
     const varn::test::StageFolders stages("combat-stage", true);  // records that list soldiers only
     Scene scene;

@@ -43,7 +43,6 @@ protected:
         width = keep ? 540 : 135;
         height = keep ? 960 : 240;
         scene.Engine().View().SetSize(width, height);
-        PrefsStore::SetMain(PrefsStore::OpenInMemory());
         Settings::SetMain(Settings::FromJson({{"adAppKey", "varn0test"}, {"adAvailability", "ready"}}, {}));
         Log::SetListener([this](LogLevel level, std::string_view line) {
             if (level == LogLevel::Error) errors.emplace_back(line);
