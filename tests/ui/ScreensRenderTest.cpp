@@ -217,7 +217,7 @@ TEST_F(ScreensRender, TheEndPanelPopsInItsPaperOverAStillDimmingLayer) {
 
 // The shipped home screen offers the story again to a player who has seen it.
 TEST_F(ScreensRender, TheHomeScreenTellsTheStoryAgainOnAsking) {
-    PrefsStore::Main().SetInt(StoryIntroObject::SeenKey, 1);
+    scene.Engine().Prefs().SetInt(StoryIntroObject::SeenKey, 1);
     GameObject* button = ScreenObject(scene, "HomeScreen/StoryButton");
     ASSERT_NE(button, nullptr);
     button->GetComponent<Button>()->Click();
