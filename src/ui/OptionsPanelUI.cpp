@@ -100,11 +100,12 @@ void OptionsPanelUI::ShowChoices() {
     if (musicToggleLabel) musicToggleLabel->text = MusicOn() ? "Music on" : "Music off";
     if (musicToggleIcon)
         musicToggleIcon->sprite = Sprite::Load(MusicOn() ? "UI/Icons/Music" : "UI/Icons/MusicOff");
-    if (shakeToggleLabel) shakeToggleLabel->text = VarnCamera::ShakeOn() ? "Shake on" : "Shake off";
+    if (shakeToggleLabel)
+        shakeToggleLabel->text = VarnCamera::ShakeOn(Engine().Prefs()) ? "Shake on" : "Shake off";
 }
 
 void OptionsPanelUI::OnShakeTogglePressed() {
-    VarnCamera::SetShakeOn(!VarnCamera::ShakeOn());
+    VarnCamera::SetShakeOn(Engine().Prefs(), !VarnCamera::ShakeOn(Engine().Prefs()));
     ShowChoices();
 }
 

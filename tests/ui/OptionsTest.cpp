@@ -134,10 +134,10 @@ TEST_F(Options, TheTogglesShowTheirStateAndShakingIsKept) {
     EXPECT_EQ(musicLabel->text, "Music off");
     options->OnShakeTogglePressed();
     EXPECT_EQ(shakeLabel->text, "Shake off");
-    EXPECT_EQ(PrefsStore::Main().GetInt(VarnCamera::ShakeKey, 1), 0);
-    EXPECT_FALSE(VarnCamera::ShakeOn());
+    EXPECT_EQ(w.scene.Engine().Prefs().GetInt(VarnCamera::ShakeKey, 1), 0);
+    EXPECT_FALSE(VarnCamera::ShakeOn(w.scene.Engine().Prefs()));
     options->OnShakeTogglePressed();
-    EXPECT_TRUE(VarnCamera::ShakeOn());
+    EXPECT_TRUE(VarnCamera::ShakeOn(w.scene.Engine().Prefs()));
 }
 
 }  // namespace
