@@ -7,6 +7,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/services/UrlOpener.h"
+#include "ui/ConfirmPanel.h"
 #include "ui/OptionsPanelUI.h"
 #include "ui/StoryIntroObject.h"
 #include "ui/VarnUIManager.h"
@@ -23,8 +24,10 @@ void HomeScreen::Describe(Fields& f) {
     f.Method("OnFbButtonPressed", [this] { OnFbButtonPressed(); });
     f.Method("OnPlayButtonPressed", [this] { OnPlayButtonPressed(); });
     f.Method("OnMapButtonPressed", [this] { OnMapButtonPressed(); });
+    f.Method("OnStoryButtonPressed", [this] { OnStoryButtonPressed(); });
     f.Method("OnOptionsButtonPressed", [this] { OnOptionsButtonPressed(); });
     f.Method("OnQuitButtonPressed", [this] { OnQuitButtonPressed(); });
+    f.Method("AskToQuit", [this] { AskToQuit(); });
 }
 
 void HomeScreen::OnFbButtonPressed() {
@@ -37,9 +40,19 @@ void HomeScreen::OnFbButtonPressed() {
     UrlOpener::Main().Open(url);
 }
 
+// The story comes first only once; after that Play goes to the mission map.
 void HomeScreen::OnPlayButtonPressed() {
     if (StoryIntroObject::Seen() || !storyIntro) {
         OnMapButtonPressed();
+        return;
+    }
+    OnStoryButtonPressed();
+}
+
+// The story again, whenever the player asks for it.
+void HomeScreen::OnStoryButtonPressed() {
+    if (!storyIntro) {
+        Log::Error(DebugName() + ": field storyIntro is not set; there is no story to show");
         return;
     }
     gameObject->SetActive(false);
@@ -52,6 +65,18 @@ void HomeScreen::OnMapButtonPressed() {
 
 void HomeScreen::OnOptionsButtonPressed() {
     if (optionsPanel) optionsPanel->SetOptionsPanel(true);
+}
+
+void HomeScreen::AskToQuit() {
+    ConfirmPanel* confirm = ConfirmPanel::Instance();
+    if (!confirm) {
+        OnQuitButtonPressed();
+        return;
+    }
+    const Ref<HomeScreen> self(this);
+    confirm->Ask("Quit Varn?", [self] {
+        if (self) self->OnQuitButtonPressed();
+    });
 }
 
 void HomeScreen::OnQuitButtonPressed() {
