@@ -11,6 +11,7 @@
 #include "data/ObjectPoolManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -58,7 +59,7 @@ int Gun::Id() const {
 
 GameObject* Gun::ShootTowardsLoc(Vector3 target, bool bigAndSlow) {
     // Drawn on every shot, also when firing straight, so a seed gives the same fight either way.
-    Random& random = Random::Game();
+    Random& random = Engine().GameRandom();
     const float ox = random.Range(-kAimSpread, kAimSpread);
     const float oy = random.Range(-kAimSpread, kAimSpread);
     const float oz = random.Range(-kAimSpread, kAimSpread);
