@@ -1,5 +1,7 @@
 #include "app/SimSession.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -46,7 +48,6 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 constexpr double kFrameTime = 1.0 / 60.0;
-constexpr const char* kSecretSetting = "adAppKey";  // never written to a record
 
 void Fail(const std::string& message) {
     std::fprintf(stderr, "varn sim: %s\n", message.c_str());
@@ -58,12 +59,37 @@ std::optional<nlohmann::json> ReadJsonFile(const fs::path& file, std::string& er
     return JsonFile::Read(file, error);
 }
 
-// The data folder's own settings, as a record keeps them: without the advert app key.
+// A setting whose name says it is secret, in any letter case: the advert app key, and whatever
+// key, secret, password or token a misspelt or nested entry holds.
+bool LooksSecret(std::string name) {
+    std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* word : {"key", "secret", "password", "token"}) {
+        if (name.find(word) != std::string::npos) return true;
+    }
+    return false;
+}
+
+void RemoveSecrets(nlohmann::json& value) {
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end();) {
+            if (LooksSecret(it.key())) {
+                it = value.erase(it);
+            } else {
+                RemoveSecrets(*it);
+                ++it;
+            }
+        }
+    } else if (value.is_array()) {
+        for (nlohmann::json& element : value) RemoveSecrets(element);
+    }
+}
+
+// The data folder's own settings, as a record keeps them: without any secret, at any depth.
 nlohmann::json RecordableSettings(const fs::path& dataFolder) {
     std::string error;
     std::optional<nlohmann::json> s = ReadJsonFile(dataFolder / Settings::FileName, error);
     if (!s || !s->is_object()) return nlohmann::json::object();
-    s->erase(kSecretSetting);
+    RemoveSecrets(*s);
     return *s;
 }
 
@@ -205,6 +231,7 @@ uint32_t SimSession::DerivedSeed(uint32_t seed, uint32_t stream) {
 int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, const Outputs& outputs,
                     Display* display) {
     const auto wallStart = std::chrono::steady_clock::now();
+    ErrorCount errors;  // from the start: a store moved aside at start-up counts
     DataFolder folder;
     if (dataDir.empty()) {
         const std::optional<fs::path> temporary = DataFolders::MakeTemporary("varn-sim");
@@ -235,7 +262,6 @@ int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, cons
     ResourceStore::SetMain(std::make_unique<ResourceStore>(DataFolders::Main().Resources()));
     if (!ContentIsClean()) return 2;
 
-    ErrorCount errors;
     const AdsForTheRun ads(setup.ads, setup.adsSeed);
     Random::Game().Seed(setup.seed);
     Application::ClearQuit();

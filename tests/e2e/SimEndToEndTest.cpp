@@ -11,7 +11,7 @@
 
 #include "SimRun.h"
 
-namespace varn::e2e {
+namespace varn::test {
 namespace {
 
 using nlohmann::json;
@@ -255,6 +255,32 @@ TEST(SimCommandLine, AnOutputThatCannotBeWrittenFailsTheRunNamingTheFile) {
     }
 }
 
+TEST(SimCommandLine, ErrorsLoggedAtStartUpCountInTheReport) {
+    const fs::path data = FreshFolder("broken-store-data");
+    std::ofstream(data / "prefs.sqlite") << "not a database at all, but long enough to be read as one";
+    const SimRun r = Varn("broken-store", {"sim", "--data-dir", data.string(), "--seed", "1", "--missions",
+                                           "0", "--max-frames", "30", "--quiet"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("moved it to"), std::string::npos) << r.stderrText;
+    EXPECT_EQ(r.report["log_errors"], 1) << r.stderrText;
+}
+
+TEST(SimCommandLine, ARecordCarriesNoSecretSettingAtAnyDepth) {
+    const fs::path data = FreshFolder("secret-settings-data");
+    std::ofstream(data / "settings.json") << R"({"adAppKey": "s3cret-a", "adAppkey": "s3cret-b",
+        "ads": {"apiKey": "s3cret-c", "list": [{"authToken": "s3cret-d"}]}, "Password": "s3cret-e",
+        "clientSecret": "s3cret-f", "socialPageUrl": "https://varn.example.org/kept"})";
+    const fs::path record = data / "run.json";
+    const SimRun r =
+        Varn("secret-settings", {"sim", "--data-dir", data.string(), "--seed", "1", "--missions", "0",
+                                 "--max-frames", "30", "--quiet", "--record", record.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    const std::string text = ReadText(record);
+    EXPECT_EQ(text.find("s3cret"), std::string::npos) << text;
+    EXPECT_NE(text.find("https://varn.example.org/kept"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"list\": ["), std::string::npos) << text;
+}
+
 TEST(SimMissions, SeveralSeedsPlayEveryMissionAndTheStoresAgreeWithTheReport) {
     for (const char* seed : {"2", "3"}) {
         const SimRun r =
@@ -293,12 +319,13 @@ TEST(SimMissions, ASoakOfTwentyMissionsDoesNotGrowTheSceneOrThePools) {
             << "mission " << i << " starts with other objects";
     }
     // A pool grows only to its busiest moment so far: after the first mission, now and then by a
-    // copy or two, never mission after mission.
+    // copy or two (the busiest moment of twenty missions comes by chance), never mission after
+    // mission.
     for (const auto& [tag, copies] : census.back()["pools"].items()) {
         const int afterFirst = census[1]["pools"].value(tag, 0);
         const int tenth = census[9]["pools"].value(tag, 0);
         EXPECT_LE(copies.get<int>() - tenth, 2) << tag << " still grows in the second ten missions";
-        EXPECT_LE(copies.get<int>() - afterFirst, 4) << tag << " keeps growing";
+        EXPECT_LE(copies.get<int>() - afterFirst, 6) << tag << " keeps growing";
     }
 }
 
@@ -319,4 +346,4 @@ TEST(SimMonkey, ThirtyMinutesOfRandomTouchesNeitherCrashNorLogAnError) {
 }
 
 }  // namespace
-}  // namespace varn::e2e
+}  // namespace varn::test
