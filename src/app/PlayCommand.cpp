@@ -20,6 +20,7 @@
 #include "platform/content/ResourceStore.h"
 #include "platform/content/Settings.h"
 #include "platform/core/Application.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -170,6 +171,7 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "varn play: %s\n", error.c_str());
         return 2;
     }
+    EngineContext engine;
     // Folders, log file, preferences and settings; sprites and prefabs from the assets found.
     if (!EngineStartup::Start(options->dataDir)) return 2;
     ApplySettings(*options, Settings::Main());
@@ -178,18 +180,18 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
     if (options->autoplay) PrefsStore::SetMain(PrefsStore::Main().ScratchCopy());
     ResourceStore::SetMain(std::make_unique<ResourceStore>(DataFolders::Main().Resources()));
     const uint32_t seed = options->seed ? *options->seed : std::random_device{}();
-    Random::Game().Seed(seed);
+    engine.GameRandom().Seed(seed);
     Log::Info("Play: seed " + std::to_string(seed));
 
     const std::unique_ptr<Window> window =
         Window::Open({options->windowWidth, options->windowHeight, options->fullscreen, "Varn"});
     if (!window) return 1;
     const GameView view = window->View();
-    Screen::SetSize(view.width, view.height);
+    engine.View().SetSize(view.width, view.height);
 
     int exitCode = 0;
     {
-        Scene scene;
+        Scene scene(engine);
         Renderer& renderer = scene.AddSystem<Renderer>(*window);
         if (options->screenshotAt) renderer.ScreenshotAt(*options->screenshotAt, options->screenshotFile);
         UIEventSystem& ui = scene.AddSystem<UIEventSystem>(scene);
@@ -220,8 +222,7 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
         }
 
         FramePacer pacer;
-        Application::ClearQuit();
-        while (!window->QuitRequested() && !Application::QuitRequested()) {
+        while (!window->QuitRequested() && !engine.App().QuitRequested()) {
             if (runner && !runner->Finished()) runner->BeforeFrame();
             scene.Frame(pacer.Wait(scene.time.targetFrameRate));
             if (scene.time.frameCount == 1) {
