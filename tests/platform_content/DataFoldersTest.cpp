@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "support/Files.h"
 #include "platform/content/EngineStartup.h"
 #include "platform/content/Settings.h"
+#include "platform/core/EngineContext.h"
 #include "platform/store/PrefsStore.h"
 
 namespace varn {
@@ -76,13 +77,14 @@ TEST(DataFoldersTest, ResolveCreatesTheDataFolder) {
     test::WriteFile(root.path / "file", "");
     test::LogCapture log;
     EXPECT_FALSE(DataFolders::Resolve(root.path / "file" / "saves"));
-    EXPECT_TRUE(log.Has(LogLevel::Error, {(root.path / "file" / "saves").string()}));
+    EXPECT_TRUE(log.HasAll(LogLevel::Error, {(root.path / "file" / "saves").string()}));
 }
 
 TEST(DataFoldersTest, StartupLogsToTheDataFolderAndOpensTheStores) {
     TempFolder data;
     const DataFolders before = DataFolders::Main();
-    ASSERT_TRUE(EngineStartup::Start(data.path));
+    EngineContext engine;
+    ASSERT_TRUE(EngineStartup::Start(engine, data.path));
     Log::Info("started for the test");
     Log::SetFile("");
     EXPECT_NE(ReadFile(data.path / "varn.log").find("started for the test"), std::string::npos);
@@ -90,7 +92,6 @@ TEST(DataFoldersTest, StartupLogsToTheDataFolderAndOpensTheStores) {
     EXPECT_TRUE(std::filesystem::exists(data.path / "prefs.sqlite"));
     EXPECT_EQ(Settings::Main().GetString("pingAddress"), "8.8.8.8");
 
-    PrefsStore::SetMain(nullptr);
     Settings::SetMain(Settings());
     DataFolders::SetMain(before);
 }
@@ -99,19 +100,19 @@ TEST(DataFoldersTest, ASecondGameOnTheSameDataFolderIsRefusedAtStart) {
     TempFolder data;
     const DataFolders before = DataFolders::Main();
     std::string refusal;
+    EngineContext engine;
     std::unique_ptr<PrefsStore> running = PrefsStore::OpenExclusive(data.path, refusal);
     ASSERT_TRUE(running);
     {
         test::LogCapture log;
-        EXPECT_FALSE(EngineStartup::Start(data.path));
+        EXPECT_FALSE(EngineStartup::Start(engine, data.path));
         EXPECT_TRUE(
-            log.Has(LogLevel::Error, {"another Varn game is using the data folder", data.path.string()}));
+            log.HasAll(LogLevel::Error, {"another Varn game is using the data folder", data.path.string()}));
     }
     running.reset();
-    EXPECT_TRUE(EngineStartup::Start(data.path));
-    EXPECT_TRUE(EngineStartup::Start(data.path));  // a start again in one process lets go first
+    EXPECT_TRUE(EngineStartup::Start(engine, data.path));
+    EXPECT_TRUE(EngineStartup::Start(engine, data.path));  // a start again in one process lets go first
     Log::SetFile("");
-    PrefsStore::SetMain(nullptr);
     Settings::SetMain(Settings());
     DataFolders::SetMain(before);
 }
