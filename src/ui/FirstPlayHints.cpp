@@ -4,6 +4,7 @@
 #include "flow/GameManager.h"
 #include "flow/VarnLevelManager.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Time.h"
 #include "platform/store/PrefsStore.h"
@@ -22,8 +23,8 @@ void FirstPlayHints::Describe(Fields& f) {
     f.Field("stick", stick);
 }
 
-bool FirstPlayHints::Shown() {
-    return PrefsStore::Main().GetInt(ShownKey, 0) != 0;
+bool FirstPlayHints::Shown(const PrefsStore& prefs) {
+    return prefs.GetInt(ShownKey, 0) != 0;
 }
 
 void FirstPlayHints::OnStart() {
@@ -47,7 +48,7 @@ void FirstPlayHints::Show(int next) {
 }
 
 void FirstPlayHints::OnUpdate() {
-    if (Shown()) {
+    if (Shown(Engine().Prefs())) {
         if (step >= 0) Show(-1);
         return;
     }
@@ -61,7 +62,7 @@ void FirstPlayHints::OnUpdate() {
     if (step == 0 && moving) Show(1);
     if (step == 1 && !dragging && !moving) Show(2);
     if (step == 2 && GetTime().time - stepStart >= CardHintSeconds) {
-        PrefsStore::Main().SetInt(ShownKey, 1);
+        Engine().Prefs().SetInt(ShownKey, 1);
         Show(-1);
     }
 }

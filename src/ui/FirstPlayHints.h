@@ -9,6 +9,7 @@
 namespace varn {
 
 class Joystick;
+class PrefsStore;
 class Text;
 
 class FirstPlayHints : public Component {
@@ -28,7 +29,7 @@ public:
 
     // Which hint shows: 0..2, or -1 for none.
     int Step() const { return step; }
-    static bool Shown();
+    static bool Shown(const PrefsStore& prefs);
 
 private:
     bool InFirstFight() const;

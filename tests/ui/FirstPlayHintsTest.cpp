@@ -36,10 +36,10 @@ TEST(FirstPlayHintsTest, TeachMoveFightAndCardsOnceInTheFirstFight) {
     w.scene.Engine().Input().SetKeyboardAxes({0, 0});
     w.Frames(2);
     EXPECT_EQ(text->text, "Tap a card");
-    EXPECT_FALSE(FirstPlayHints::Shown());
+    EXPECT_FALSE(FirstPlayHints::Shown(w.scene.Engine().Prefs()));
     w.Seconds(FirstPlayHints::CardHintSeconds + 0.1);
     EXPECT_FALSE(root->ActiveSelf());
-    EXPECT_EQ(PrefsStore::Main().GetInt(FirstPlayHints::ShownKey, 0), 1);
+    EXPECT_EQ(w.scene.Engine().Prefs().GetInt(FirstPlayHints::ShownKey, 0), 1);
     w.game->EndGame(false);
     w.Frames(2);
     w.StartMission(0);
