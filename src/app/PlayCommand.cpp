@@ -1,6 +1,7 @@
 #include "app/PlayCommand.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -163,6 +164,7 @@ void PlayCommand::ApplySettings(Options& options, const Settings& settings) {
 }
 
 int PlayCommand::Run(const std::vector<std::string>& args) {
+    const auto started = std::chrono::steady_clock::now();
     std::string error;
     std::optional<Options> options = Parse(args, error);
     if (!options) {
@@ -223,6 +225,11 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
         while (!window->QuitRequested() && !engine.App().QuitRequested()) {
             if (runner && !runner->Finished()) runner->BeforeFrame();
             scene.Frame(pacer.Wait(scene.time.targetFrameRate));
+            if (scene.time.frameCount == 1) {
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - started);
+                Log::Info("Play: first frame drawn " + std::to_string(ms.count()) + " ms after start");
+            }
             if (runner) runner->AfterFrame();
             if (options->quitAfter && scene.time.unscaledTime >= *options->quitAfter - 1e-6) break;
         }
