@@ -8,6 +8,7 @@
 
 #include "app/Autopilot.h"
 #include "app/GameWorld.h"
+#include "app/PageStatus.h"
 #include "app/SimInput.h"
 #include "app/SimRunner.h"
 #include "app/SimSession.h"
@@ -21,6 +22,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/render/FrameLoop.h"
 #include "platform/render/FramePacer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
@@ -130,6 +132,10 @@ std::optional<PlayCommand::Options> PlayCommand::Parse(const std::vector<std::st
             o.autoplay = true;
             continue;
         }
+        if (a == "--status-probe") {
+            o.statusProbe = true;
+            continue;
+        }
         error = "unknown option '" + a + "'";
         return std::nullopt;
     }
@@ -139,6 +145,47 @@ std::optional<PlayCommand::Options> PlayCommand::Parse(const std::vector<std::st
     }
     return o;
 }
+
+namespace {
+
+// Everything one run of the game owns. The frames may run after PlayCommand::Run has returned (a
+// browser page calls them), so they own it rather than Run's stack. The scene comes after the
+// window it draws into, so it goes first.
+struct PlayRun {
+    PlayCommand::Options options;
+    std::unique_ptr<Window> window;
+    Scene scene;
+    Renderer* renderer = nullptr;
+    std::unique_ptr<PageStatus> status;
+    std::unique_ptr<TraceRecorder> trace;
+    std::unique_ptr<Autopilot> autopilot;
+    std::unique_ptr<SimRunner> runner;
+    FramePacer pacer;
+    int exitCode = 0;
+
+    // False once the run is over: the window closed, the game quit, or the time asked for is up.
+    bool Frame() {
+        if (window->QuitRequested() || Application::QuitRequested()) return false;
+        if (runner && !runner->Finished()) runner->BeforeFrame();
+        scene.Frame(pacer.Wait(scene.time.targetFrameRate));
+        if (runner) runner->AfterFrame();
+        return !(options.quitAfter && scene.time.unscaledTime >= *options.quitAfter - 1e-6);
+    }
+
+    void Finish() {
+        Log::Info("Play: ended after " + std::to_string(scene.time.frameCount) + " frames, " +
+                  std::to_string(scene.time.unscaledTime) + " s");
+        if (options.screenshotAt && !renderer->ScreenshotWritten()) {
+            Log::Error("Play: no screenshot was written to " + options.screenshotFile);
+            exitCode = 1;
+        }
+        if (trace) trace->Uninstall();
+        status.reset();
+        scene.Clear();
+    }
+};
+
+}  // namespace
 
 int PlayCommand::Run(const std::vector<std::string>& args) {
     std::string error;
@@ -154,62 +201,50 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
     Random::Game().Seed(seed);
     Log::Info("Play: seed " + std::to_string(seed));
 
-    const std::unique_ptr<Window> window =
+    std::unique_ptr<Window> window =
         Window::Open({options->windowWidth, options->windowHeight, options->fullscreen, "Varn"});
     if (!window) return 1;
     const GameView view = window->View();
     Screen::SetSize(view.width, view.height);
 
-    int exitCode = 0;
-    {
-        Scene scene;
-        Renderer& renderer = scene.AddSystem<Renderer>(*window);
-        if (options->screenshotAt) renderer.ScreenshotAt(*options->screenshotAt, options->screenshotFile);
-        UIEventSystem& ui = scene.AddSystem<UIEventSystem>(scene);
-        SdlInput& input = scene.AddSystem<SdlInput>(*window, ui);
-        scene.AddSystem<UIRenderer>(renderer, *window);
-        input.SetOverlay(&scene.AddSystem<DevOverlay>(renderer));
-        GameWorld::AddSystems(scene, MixerBackend::CreateOrNull());
-        const std::filesystem::path sceneFile = options->sceneFile.empty()
-                                                    ? GameWorld::MainSceneFile()
-                                                    : std::filesystem::path(options->sceneFile);
-        if (!GameWorld::LoadScene(scene, sceneFile)) return 2;
+    const auto run = std::make_shared<PlayRun>();
+    run->options = *options;
+    run->window = std::move(window);
+    Scene& scene = run->scene;
+    Renderer& renderer = scene.AddSystem<Renderer>(*run->window);
+    run->renderer = &renderer;
+    if (options->screenshotAt) renderer.ScreenshotAt(*options->screenshotAt, options->screenshotFile);
+    UIEventSystem& ui = scene.AddSystem<UIEventSystem>(scene);
+    SdlInput& input = scene.AddSystem<SdlInput>(*run->window, ui);
+    scene.AddSystem<UIRenderer>(renderer, *run->window);
+    input.SetOverlay(&scene.AddSystem<DevOverlay>(renderer));
+    GameWorld::AddSystems(scene, MixerBackend::CreateOrNull());
+    const std::filesystem::path sceneFile =
+        options->sceneFile.empty() ? GameWorld::MainSceneFile() : std::filesystem::path(options->sceneFile);
+    if (!GameWorld::LoadScene(scene, sceneFile)) return 2;
 
-        // The demo: the autopilot plays every mission, started from the mission map as in a sim,
-        // and the game stays on its menus when they are done. A person's input still counts.
-        std::unique_ptr<TraceRecorder> trace;
-        std::unique_ptr<Autopilot> autopilot;
-        std::unique_ptr<SimRunner> runner;
-        if (options->autoplay) {
-            SimInput& thumb = scene.AddSystem<SimInput>(ui);
-            trace = std::make_unique<TraceRecorder>(scene.time);
-            trace->Install();
-            autopilot = std::make_unique<Autopilot>(SimSession::DerivedSeed(seed, 1));
-            std::vector<int> missions;
-            const VarnLevelManager* levels = VarnLevelManager::Instance();
-            for (int m = 0; m < (levels ? levels->TotalLevels : 0); ++m) missions.push_back(m);
-            runner = std::make_unique<SimRunner>(scene, thumb, *trace, autopilot.get(),
-                                                 SimRunner::Config{missions, std::nullopt, false});
-        }
-
-        FramePacer pacer;
-        Application::ClearQuit();
-        while (!window->QuitRequested() && !Application::QuitRequested()) {
-            if (runner && !runner->Finished()) runner->BeforeFrame();
-            scene.Frame(pacer.Wait(scene.time.targetFrameRate));
-            if (runner) runner->AfterFrame();
-            if (options->quitAfter && scene.time.unscaledTime >= *options->quitAfter - 1e-6) break;
-        }
-        Log::Info("Play: ended after " + std::to_string(scene.time.frameCount) + " frames, " +
-                  std::to_string(scene.time.unscaledTime) + " s");
-        if (options->screenshotAt && !renderer.ScreenshotWritten()) {
-            Log::Error("Play: no screenshot was written to " + options->screenshotFile);
-            exitCode = 1;
-        }
-        if (trace) trace->Uninstall();
-        scene.Clear();
+    // The demo: the autopilot plays every mission, started from the mission map as in a sim,
+    // and the game stays on its menus when they are done. A person's input still counts.
+    if (options->statusProbe && !options->autoplay) {
+        run->status = std::make_unique<PageStatus>(scene, *run->window);
+        run->status->Install();
     }
-    return exitCode;
+    if (options->autoplay) {
+        SimInput& thumb = scene.AddSystem<SimInput>(ui);
+        run->trace = std::make_unique<TraceRecorder>(scene.time);
+        run->trace->Install();
+        run->autopilot = std::make_unique<Autopilot>(SimSession::DerivedSeed(seed, 1));
+        std::vector<int> missions;
+        const VarnLevelManager* levels = VarnLevelManager::Instance();
+        for (int m = 0; m < (levels ? levels->TotalLevels : 0); ++m) missions.push_back(m);
+        run->runner = std::make_unique<SimRunner>(scene, thumb, *run->trace, run->autopilot.get(),
+                                                  SimRunner::Config{missions, std::nullopt, false});
+    }
+
+    Application::ClearQuit();
+    FrameLoop::Run([run] { return run->Frame(); }, [run] { run->Finish(); });
+    // On the desktop the loop has ended here; in a browser page it has just begun.
+    return run->exitCode;
 }
 
 }  // namespace varn

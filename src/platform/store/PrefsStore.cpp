@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/store/PersistentStorage.h"
 
 namespace varn {
 
@@ -199,7 +200,10 @@ struct PrefsStore::Impl {
     // rolled back when it fails, so the stored value stays as it was).
     bool Write(sqlite3_stmt* statement, const std::string& what) {
         const int rc = sqlite3_step(statement);
-        if (rc == SQLITE_DONE) return true;
+        if (rc == SQLITE_DONE) {
+            PersistentStorage::Committed();
+            return true;
+        }
         // A file that cannot grow fails as "disk full" or, past a file size limit, as an I/O error.
         const bool noRoom = (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_WRITE;
         Log::Error("Preferences store " + path + ": " + what + " failed: " + sqlite3_errmsg(db) +
@@ -226,6 +230,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& folder
         if (movedTo) {
             Log::Error("Preferences store " + path + " is unreadable or corrupt (" + failure->reason +
                        "); moved it to " + *movedTo + " and started a fresh one");
+            PersistentStorage::Damaged(*movedTo);
             impl = std::make_unique<Impl>(path);
             failure = impl->Connect();
             if (!failure) return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
