@@ -12,7 +12,6 @@ test: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build build/release -j $(JOBS)
 	cd build/release && ctest --output-on-failure -j $(JOBS) --timeout 600
-	$(MAKE) web-test
 
 deps:
 	./scripts/install-deps

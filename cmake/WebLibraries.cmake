@@ -41,3 +41,11 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 # The game reports bad content by exceptions, which are caught: Emscripten leaves catching out
 # unless told (this Debian build carries the JavaScript-based kind).
 add_compile_options(-fexceptions)
+
+# Headers the browser's C++ library lacks under their standard names (src/platform/web/include).
+include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/src/platform/web/include")
+# Clang 14 then warns that the experimental coroutine traits go away in LLVM 15: this build's
+# library has no others.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web/include/RangesAlgorithms.h")
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web/include/CharConvFloat.h")

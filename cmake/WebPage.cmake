@@ -14,14 +14,15 @@ target_link_options(varn PRIVATE
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString']
   -sEXPORTED_FUNCTIONS=['_main','_malloc','_free']
-  # SDL's audio needs these two JavaScript helpers, which this Emscripten leaves out otherwise.
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+  # SDL's audio needs two JavaScript helpers, which this Emscripten leaves out otherwise; named in a
+  # file, as their names start with a dollar that make and the shell would take for their own.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/varn/assets"
   "SHELL:--preload-file ${dejavu}/DejaVuSans.ttf@${dejavu}/DejaVuSans.ttf"
   "SHELL:--preload-file ${dejavu}/DejaVuSans-Bold.ttf@${dejavu}/DejaVuSans-Bold.ttf")
 set_target_properties(varn PROPERTIES SUFFIX ".js"
-  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js")
+  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/library-funcs.json")
 
 # The page, manifest, service worker and icons beside the program; the service worker's cache is
 # named after the build's own files, so a new build replaces the old one on the phone.

@@ -3,19 +3,25 @@
 
 namespace varn {
 
-Ping::Ping(std::string address) : address(std::move(address)) {}
+Ping::Ping(std::string address) : address(std::move(address)) {
+    sent = Open() && SendEcho(0);
+}
 
 Ping::~Ping() = default;
 
 bool Ping::IsDone() {
-    return false;
+    return done;
 }
 
 bool Ping::Open() {
+    socket = -1;
+    raw = false;
     return false;
 }
 
 bool Ping::SendEcho(uint32_t) {
+    identifier = 0;
+    ++sequence;
     return false;
 }
 

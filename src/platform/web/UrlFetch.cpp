@@ -14,8 +14,8 @@
 EM_JS(char*, VarnFetchTextNow, (const char* url, int* length), {
     try {
         const request = new XMLHttpRequest();
-        request.open('GET', UTF8ToString(url), false);
-        request.overrideMimeType('text/plain; charset=x-user-defined');
+        request.open("GET", UTF8ToString(url), false);
+        request.overrideMimeType("text/plain; charset=x-user-defined");
         request.send(null);
         if (request.status < 200 || request.status > 299) return 0;
         const text = request.responseText;

@@ -19,10 +19,10 @@ EM_JS(void, VarnFetchStart, (int id, const char* method, const char* url, const 
     Module.varnFetches = Module.varnFetches || {};
     Module.varnFetches[id] = controller;
     const init = {method: UTF8ToString(method), headers: JSON.parse(UTF8ToString(headers)),
-                  signal: controller.signal, redirect: 'follow', cache: 'no-store'};
-    if (init.method === 'POST') init.body = HEAPU8.slice(body, body + bodyLength);
+                  signal: controller.signal, redirect: "follow", cache: "no-store"};
+    if (init.method === "POST") init.body = HEAPU8.slice(body, body + bodyLength);
     let status = 0;
-    let headerText = '';
+    let headerText = "";
     const finish = (bytes, error) => {
         if (!(id in Module.varnFetches)) return;  // cancelled meanwhile
         delete Module.varnFetches[id];
@@ -40,10 +40,10 @@ EM_JS(void, VarnFetchStart, (int id, const char* method, const char* url, const 
     fetch(UTF8ToString(url), init)
         .then(response => {
             status = response.status;
-            response.headers.forEach((value, name) => { headerText += name + ': ' + value + '\n'; });
+            response.headers.forEach((value, name) => { headerText += name + ": " + value + "\n"; });
             return response.arrayBuffer();
         })
-        .then(buffer => finish(new Uint8Array(buffer), ''),
+        .then(buffer => finish(new Uint8Array(buffer), ""),
               error => finish(new Uint8Array(0), String(error && error.message || error)));
 });
 
