@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test bench asan-test fuzz install package deps build debug clean format screenshots art-sheet levels-sheet \
+.PHONY: run test bench asan-test fuzz install package deps build debug clean format format-check screenshots art-sheet levels-sheet \
 	web serve-web web-test
 
 run: build
@@ -56,8 +56,13 @@ fuzz: deps
 art-sheet: deps
 	./scripts/art-sheet
 
+# Our C++ sources in the project's style (.clang-format); format-check only says which differ.
+FORMAT_SOURCES = find src tests bench fuzz \( -name '*.h' -o -name '*.cpp' \) -print0
 format:
-	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	$(FORMAT_SOURCES) | xargs -0 clang-format -i
+
+format-check:
+	$(FORMAT_SOURCES) | xargs -0 clang-format --dry-run --Werror
 
 # The fifteen stages drawn from above on one sheet, docs/levels-sheet.png, which the README shows.
 levels-sheet: build

@@ -1,4 +1,5 @@
-// Path finding across the whole battlefield: an open field and a serpentine maze.
+// Path finding across the whole battlefield: an open field, a serpentine maze, ends that cannot be
+// reached.
 #include <benchmark/benchmark.h>
 
 #include "grid/Pathfinding.h"
@@ -42,11 +43,44 @@ void BM_FullLengthPathMaze(benchmark::State& state) {
 BENCHMARK(BM_FullLengthPathMaze)->Unit(benchmark::kMicrosecond);
 
 void BM_NoPathWalledInEnd(benchmark::State& state) {
-    // The worst case: every reachable cell is searched before giving up.
+    // A search would look at every reachable cell before giving up.
     varn::Pathfinding pathfinding(kColumns, kRows);
     for (int x = 0; x < kColumns; ++x) pathfinding.GetNode(x, kRows - 2)->SetIsWalkable(false);
     for (auto _ : state) benchmark::DoNotOptimize(pathfinding.FindPath(0, 0, 0, kRows - 1));
 }
 BENCHMARK(BM_NoPathWalledInEnd)->Unit(benchmark::kMicrosecond);
+
+void BM_NoPathEndBlocked(benchmark::State& state) {
+    varn::Pathfinding pathfinding(kColumns, kRows);
+    pathfinding.GetNode(kColumns - 1, kRows - 1)->SetIsWalkable(false);
+    for (auto _ : state) benchmark::DoNotOptimize(pathfinding.FindPath(0, 0, kColumns - 1, kRows - 1));
+}
+BENCHMARK(BM_NoPathEndBlocked)->Unit(benchmark::kMicrosecond);
+
+// A cell changes (a wall falls, a crate breaks) before each failing search: the regions are worked
+// out again every time.
+void BM_NoPathAfterAChange(benchmark::State& state) {
+    varn::Pathfinding pathfinding(kColumns, kRows);
+    BuildMaze(pathfinding);
+    for (int x = 0; x < kColumns; ++x) pathfinding.GetNode(x, kRows - 2)->SetIsWalkable(false);
+    bool open = false;
+    for (auto _ : state) {
+        pathfinding.GetNode(5, 0)->SetIsWalkable(open = !open);
+        benchmark::DoNotOptimize(pathfinding.FindPath(0, 0, 0, kRows - 1));
+    }
+}
+BENCHMARK(BM_NoPathAfterAChange)->Unit(benchmark::kMicrosecond);
+
+// Across the field from the middle of a maze row's corridor to the far end, with a change first.
+void BM_PathAfterAChange(benchmark::State& state) {
+    varn::Pathfinding pathfinding(kColumns, kRows);
+    BuildMaze(pathfinding);
+    bool open = false;
+    for (auto _ : state) {
+        pathfinding.GetNode(5, 0)->SetIsWalkable(open = !open);
+        benchmark::DoNotOptimize(pathfinding.FindPath(kColumns / 2, 0, 0, kRows - 1));
+    }
+}
+BENCHMARK(BM_PathAfterAChange)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,16 +3,21 @@
 
 Guns, bullets, explosions, effects, the player and every enemy share their structure, so they are
 generated here; edit this script and run it again rather than the JSON files.
-    python3 scripts/content/combat_content.py
+    python3 scripts/content/combat_content.py [RESOURCES_DIR]
+Each file it writes says so in its first field, "generatedBy"; scripts/content/check (a test)
+fails when a committed file differs from what this script writes.
 """
 import json
 import os
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "resources")
+GENERATED_BY = "scripts/content/combat_content.py"
 FLAT = [90, 0, 0]  # a sprite lying on the ground, its top towards +z
 
 
 def write(path, doc):
+    doc = {"generatedBy": GENERATED_BY, **doc}
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w") as f:
@@ -460,4 +465,6 @@ def main():
 
 
 if __name__ == "__main__":
+    if len(sys.argv) > 1:
+        ROOT = sys.argv[1]
     main()

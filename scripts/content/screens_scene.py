@@ -5,9 +5,9 @@
 
 Rewrites the scene's "Screens" tree (home screen, story intro, mission map, briefing, HUD with the
 stick, coins, pause and power-card bar, end, continue, pause and options panels, and the objects
-that carry their components), adds the advert service, its bridge, the effects manager and the
-follow camera where they are missing, and the coin template and bomber blast pool. Everything
-else in the file is left as it is. Positions are reference pixels; see docs/ART.md for the
+that carry their components), and says so in the scene's first field, "generatedBy". Everything
+else in the file is left as it is. scripts/content/check (a test) fails when the committed scene
+differs from what this script writes. Positions are reference pixels; see docs/ART.md for the
 pictures' sizes and the map layouts.
 """
 import json, sys
@@ -244,47 +244,11 @@ screens = obj("Screens", [{"component": "Canvas"}, {"component": "UIRect"},
     obj("GreenBack", [stretch(), image("UI/Backdrops/Green")], active=False),
     briefing, end_panel, save_me, pause, mission_map, home, story, options, controllers])
 
+GENERATED_BY = "scripts/content/screens_scene.py writes the Screens object"
+
 scene = json.load(open(sys.argv[1]))
-objs = [o for o in scene["objects"] if o["name"] != "Screens"]
-for o in objs:
-    comps = o.get("components", [])
-    names = [c["component"] for c in comps]
-    if o["name"] == "Managers":
-        for extra in ("AdNetworkBridge", "AdManager"):
-            if extra not in names: comps.append({"component": extra})
-        if "VarnEffectsManager" not in names:
-            comps.append({"component": "VarnEffectsManager", "JkaraEffectPrefab": {"prefab": "Effects/WarCry/Wave"},
-                          "PlaneEffectPrefab": {"prefab": "Effects/Bomber/Bomber"}})
-        for c in comps:
-            if c["component"] == "VarnEnemyManager" and "CoinPrefab" not in c:
-                c["CoinPrefab"] = {"prefab": "PickUps/Coin"}
-            if c["component"] == "ObjectPoolManager" and not any(p["tag"] == "planeExplosion" for p in c["pools"]):
-                c["pools"].append({"tag": "planeExplosion", "prefab": {"prefab": "Effects/Explosions/Bomb"}})
-    if o["name"] == "Main Camera" and "VarnCamera" not in names:
-        comps.append({"component": "VarnCamera", "_cameraLerpSpeed": 2})
-objs.append(screens)
-scene["objects"] = objs
-
-def dump(v, ind=0):
-    s = json.dumps(v)
-    if len(s) + ind <= 108: return s
-    pad = "  " * (ind // 2 + 1)
-    if isinstance(v, dict):
-        items = [pad + json.dumps(k) + ": " + dump(x, ind + 2 + len(k) + 4) for k, x in v.items()]
-        return "{\n" + ",\n".join(items) + "\n" + "  " * (ind // 2) + "}"
-    if isinstance(v, list):
-        items = [pad + dump(x, ind + 2) for x in v]
-        return "[\n" + ",\n".join(items) + "\n" + "  " * (ind // 2) + "]"
-    return s
-
-def dump2(v, depth=0):
-    s = json.dumps(v)
-    if len(s) + depth * 2 <= 110: return s
-    pad = "  " * (depth + 1)
-    if isinstance(v, dict):
-        return "{\n" + ",\n".join(pad + json.dumps(k) + ": " + dump2(x, depth + 1) for k, x in v.items()) + "\n" + "  " * depth + "}"
-    if isinstance(v, list):
-        return "[\n" + ",\n".join(pad + dump2(x, depth + 1) for x in v) + "\n" + "  " * depth + "]"
-    return s
+scene.pop("generatedBy", None)
+scene["objects"] = [o for o in scene["objects"] if o["name"] != "Screens"] + [screens]
+scene = {"generatedBy": GENERATED_BY, **scene}
 
 open(sys.argv[1], "w").write(json.dumps(scene, indent=2, ensure_ascii=False) + "\n")

@@ -1,29 +1,16 @@
 #include "app/LevelFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
 #include "data/VarnLevels.h"
+#include "platform/content/JsonFile.h"
 
 namespace varn {
 
 std::optional<nlohmann::json> LevelFile::Parse(const std::string& file, const std::string& prefix,
                                                std::ostream& err) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        err << prefix << "cannot read " << file << ": " << std::strerror(errno) << "\n";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond range
-        err << prefix << file << ": not valid JSON: " << e.what() << "\n";
-        return std::nullopt;
-    }
+    std::string error;
+    std::optional<nlohmann::json> document = JsonFile::Read(file, error);
+    if (!document) err << prefix << error << "\n";
+    return document;
 }
 
 std::vector<nlohmann::json> LevelFile::Records(const nlohmann::json& root) {

@@ -128,10 +128,11 @@ int LevelsRenderCommand::Run(const std::vector<std::string>& args, std::ostream&
         stage.record = r;
         stage.mission = r / rules.stagesPerMission;
         stage.stage = r % rules.stagesPerMission;
-        stage.id = records[static_cast<size_t>(r)].value("id", "");
         stage.problems = problems[r];
         VarnLevel level(std::make_shared<nlohmann::json>(records[static_cast<size_t>(r)]));
         level.where = options.file + ": record " + std::to_string(r);
+        // An id that is not text is one of the check's problems, listed on the picture.
+        stage.id = level.Id().value_or("");
         try {
             stage.codes = StageLayout::CodesOf(level);
         } catch (const std::exception& e) {

@@ -18,6 +18,7 @@
 #include "platform/content/DataFolders.h"
 #include "platform/content/EngineStartup.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/content/Settings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -27,6 +28,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
+#include "platform/store/PrefsStore.h"
 #include "platform/ui/DevOverlay.h"
 #include "platform/ui/SdlInput.h"
 #include "platform/ui/UIEventSystem.h"
@@ -81,6 +83,7 @@ std::optional<PlayCommand::Options> PlayCommand::Parse(const std::vector<std::st
                 error = "--window wants WIDTHxHEIGHT in points, such as 540x960, not '" + *v + "'";
                 return std::nullopt;
             }
+            if (a == "--window") o.windowGiven = true;
             if (a == "--seed") {
                 uint32_t seed = 0;
                 if (!ParseNumber(*v, seed)) {
@@ -146,6 +149,24 @@ std::optional<PlayCommand::Options> PlayCommand::Parse(const std::vector<std::st
     return o;
 }
 
+void PlayCommand::ApplySettings(Options& options, const Settings& settings) {
+    if (!options.windowGiven) {
+        const Options defaults;
+        const int width = settings.GetInt("window.width", defaults.windowWidth);
+        const int height = settings.GetInt("window.height", defaults.windowHeight);
+        if (width >= 1 && height >= 1 && width <= kMaxWindowEdge && height <= kMaxWindowEdge) {
+            options.windowWidth = width;
+            options.windowHeight = height;
+        } else {
+            Log::Error("Settings: window " + std::to_string(width) + "x" + std::to_string(height) +
+                       " lies outside 1 to " + std::to_string(kMaxWindowEdge) + " points; using " +
+                       std::to_string(defaults.windowWidth) + "x" + std::to_string(defaults.windowHeight));
+        }
+    }
+    // --fullscreen only turns it on; without it the settings say.
+    if (!options.fullscreen) options.fullscreen = settings.GetBool("window.fullscreen", false);
+}
+
 namespace {
 
 // Everything one run of the game owns. The frames may run after PlayCommand::Run has returned (a
@@ -189,13 +210,17 @@ struct PlayRun {
 
 int PlayCommand::Run(const std::vector<std::string>& args) {
     std::string error;
-    const std::optional<Options> options = Parse(args, error);
+    std::optional<Options> options = Parse(args, error);
     if (!options) {
         std::fprintf(stderr, "varn play: %s\n", error.c_str());
         return 2;
     }
     // Folders, log file, preferences and settings; sprites and prefabs from the assets found.
     if (!EngineStartup::Start(options->dataDir)) return 2;
+    ApplySettings(*options, Settings::Main());
+    // The demo plays in a scratch copy of the player's saves: what it unlocks, wins and spends is
+    // gone when it ends, and the player's own store is left as it was.
+    if (options->autoplay) PrefsStore::SetMain(PrefsStore::Main().ScratchCopy());
     ResourceStore::SetMain(std::make_unique<ResourceStore>(DataFolders::Main().Resources()));
     const uint32_t seed = options->seed ? *options->seed : std::random_device{}();
     Random::Game().Seed(seed);

@@ -8,11 +8,14 @@
 
 namespace varn {
 
+class Settings;
+
 class PlayCommand {
 public:
     struct Options {
         int windowWidth = 540;  // points
         int windowHeight = 960;
+        bool windowGiven = false;  // --window was given: it wins over the settings
         bool fullscreen = false;
         bool autoplay = false;     // the autopilot plays every mission, a demo
         bool statusProbe = false;  // the read-only status for a browser page's tests (PageStatus)
@@ -26,6 +29,10 @@ public:
 
     // The arguments after "play"; nothing, with the reason in error, when they are bad.
     static std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error);
+    // The window's size and full-screen flag from the settings (window.width, window.height,
+    // window.fullscreen) where the command line left them; a size outside 1 to 16384 is logged
+    // and the default kept.
+    static void ApplySettings(Options& options, const Settings& settings);
     // Exit code: 0 after a normal end, 2 on bad arguments, 1 when the window cannot open or a
     // screenshot asked for was not written.
     static int Run(const std::vector<std::string>& args);

@@ -1,14 +1,20 @@
 #include "app/RunRecord.h"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <utility>
 
 #include "app/SimOptions.h"
+#include "platform/content/JsonFile.h"
+#include "platform/core/OutputFile.h"
 
 namespace varn {
 
 namespace {
 using Json = nlohmann::ordered_json;
+
+constexpr int kMaxScreenSide = 16384;  // pixels: larger than any screen, small enough to draw
 
 template <class T>
 bool Read(const nlohmann::json& j, const char* key, T& out, std::string& error) {
@@ -24,6 +30,40 @@ bool Read(const nlohmann::json& j, const char* key, T& out, std::string& error) 
         return false;
     }
     return true;
+}
+
+// A whole number from lowest to highest; a fraction, a text or a number beyond them is an error
+// that gives the range.
+template <class T>
+bool WholeIn(const nlohmann::json& value, const std::string& name, T lowest, T highest, T& out,
+             std::string& error) {
+    bool fits = false;
+    if (value.is_number_unsigned()) {
+        const uint64_t u = value.get<uint64_t>();
+        fits = std::cmp_greater_equal(u, lowest) && std::cmp_less_equal(u, highest);
+        if (fits) out = static_cast<T>(u);
+    } else if (value.is_number_integer()) {
+        const int64_t s = value.get<int64_t>();
+        fits = std::cmp_greater_equal(s, lowest) && std::cmp_less_equal(s, highest);
+        if (fits) out = static_cast<T>(s);
+    }
+    if (!fits) {
+        error = name + ": wants a whole number from " + std::to_string(lowest) + " to " +
+                std::to_string(highest) + ", not " +
+                (value.is_number() ? value.dump() : std::string("a JSON ") + value.type_name());
+    }
+    return fits;
+}
+
+template <class T>
+bool ReadWhole(const nlohmann::json& j, const char* key, T& out, std::string& error,
+               T lowest = std::numeric_limits<T>::min(), T highest = std::numeric_limits<T>::max()) {
+    const auto it = j.find(key);
+    if (it == j.end()) {
+        error = std::string(key) + ": missing";
+        return false;
+    }
+    return WholeIn(*it, key, lowest, highest, out, error);
 }
 }  // namespace
 
@@ -56,12 +96,7 @@ std::string RunRecord::ToText() const {
 }
 
 bool RunRecord::Save(const std::string& path, std::string& error) const {
-    std::ofstream out(path, std::ios::out | std::ios::trunc);
-    if (!(out << ToText())) {
-        error = "cannot write the record to " + path;
-        return false;
-    }
-    return true;
+    return OutputFile::Write(path, ToText(), error);
 }
 
 std::optional<RunRecord> RunRecord::FromJson(const nlohmann::json& j, std::string& error) {
@@ -72,7 +107,7 @@ std::optional<RunRecord> RunRecord::FromJson(const nlohmann::json& j, std::strin
         if (error.empty()) error = "format: not a varn record";
         return std::nullopt;
     }
-    if (!Read(j, "version", version, error)) return std::nullopt;
+    if (!ReadWhole(j, "version", version, error)) return std::nullopt;
     if (version != kVersion) {
         error = "version: " + std::to_string(version) + " is not the version this build reads (" +
                 std::to_string(kVersion) + ")";
@@ -96,32 +131,52 @@ std::optional<RunRecord> RunRecord::FromJson(const nlohmann::json& j, std::strin
         error = "options.ads: '" + r.ads + "' is not ready, none or flaky";
         return std::nullopt;
     }
-    if (options.contains("max_frames") && options["max_frames"].is_number_integer())
-        r.maxFrames = options["max_frames"].get<int64_t>();
+    if (options.contains("max_frames") && !options["max_frames"].is_null()) {
+        int64_t frames = 0;
+        if (!ReadWhole(options, "max_frames", frames, error, int64_t{1})) {
+            error = "options." + error;
+            return std::nullopt;
+        }
+        r.maxFrames = frames;
+    }
     r.autoplay = options.value("autoplay", false);
     r.monkey = options.value("monkey", false);
     nlohmann::json seeds;
-    if (!Read(j, "seeds", seeds, error) || !Read(seeds, "game", r.seed, error) ||
-        !Read(seeds, "autopilot", r.autopilotSeed, error) || !Read(seeds, "ads", r.adsSeed, error) ||
-        (seeds.contains("monkey") && !Read(seeds, "monkey", r.monkeySeed, error))) {
+    if (!Read(j, "seeds", seeds, error) || !ReadWhole(seeds, "game", r.seed, error) ||
+        !ReadWhole(seeds, "autopilot", r.autopilotSeed, error) ||
+        !ReadWhole(seeds, "ads", r.adsSeed, error) ||
+        (seeds.contains("monkey") && !ReadWhole(seeds, "monkey", r.monkeySeed, error))) {
         if (error.find("seeds") == std::string::npos) error = "seeds." + error;
         return std::nullopt;
     }
-    std::vector<int> screen;
+    nlohmann::json screen;
     if (!Read(j, "screen", screen, error)) return std::nullopt;
-    if (screen.size() != 2 || screen[0] < 1 || screen[1] < 1) {
+    if (!screen.is_array() || screen.size() != 2) {
         error = "screen: [width, height] in pixels is needed";
         return std::nullopt;
     }
-    r.screenWidth = screen[0];
-    r.screenHeight = screen[1];
-    if (j.contains("prefs") && !Read(j, "prefs", r.prefs, error)) return std::nullopt;
+    if (!WholeIn(screen[0], "screen[0]", 1, kMaxScreenSide, r.screenWidth, error) ||
+        !WholeIn(screen[1], "screen[1]", 1, kMaxScreenSide, r.screenHeight, error))
+        return std::nullopt;
+    if (j.contains("prefs")) {
+        if (!j["prefs"].is_object()) {
+            error = "prefs: an object of whole numbers is needed";
+            return std::nullopt;
+        }
+        for (const auto& [key, value] : j["prefs"].items()) {
+            int stored = 0;
+            if (!WholeIn(value, "prefs." + key, std::numeric_limits<int>::min(),
+                         std::numeric_limits<int>::max(), stored, error))
+                return std::nullopt;
+            r.prefs[key] = stored;
+        }
+    }
     if (j.contains("settings")) r.settings = j["settings"];
     if (!r.settings.is_object()) {
         error = "settings: an object is needed";
         return std::nullopt;
     }
-    if (j.contains("frames") && !Read(j, "frames", r.frames, error)) return std::nullopt;
+    if (j.contains("frames") && !ReadWhole(j, "frames", r.frames, error, int64_t{0})) return std::nullopt;
     const auto inputs = j.find("inputs");
     if (inputs == j.end() || !inputs->is_array()) {
         error = "inputs: a list of input events is needed";
@@ -140,22 +195,10 @@ std::optional<RunRecord> RunRecord::FromJson(const nlohmann::json& j, std::strin
 }
 
 std::optional<RunRecord> RunRecord::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        error = path + ": not valid JSON: " + e.what();
-        return std::nullopt;
-    }
+    const std::optional<nlohmann::json> j = JsonFile::Read(path, error);
+    if (!j) return std::nullopt;
     std::string why;
-    auto r = FromJson(j, why);
+    auto r = FromJson(*j, why);
     if (!r) error = path + ": " + why;
     return r;
 }

@@ -38,6 +38,7 @@ struct Builder {
         s["continues"] = 0;
         s["enemies_killed"] = 0;
         s["coins_end"] = 0;
+        s["player_damage"] = Json::object();
         (*mission)["stages"].push_back(std::move(s));
         stage = &(*mission)["stages"].back();
         stageStart = e.value("t", 0.0);
@@ -54,6 +55,12 @@ struct Builder {
         (*stage)["coins_end"] = coins;
         stage = nullptr;
     }
+    // What hurt the player this stage: damage summed by what dealt it.
+    void PlayerHit(const Json& e) {
+        if (!stage || e.value("side", "") != "player") return;
+        Json& by = (*stage)["player_damage"][e.value("by", "unknown")];
+        by = (by.is_number() ? by.get<double>() : 0.0) + e.value("damage", 0.0);
+    }
     void Count(const char* field) {
         if (stage) (*stage)[field] = (*stage)[field].get<int>() + 1;
     }
@@ -67,6 +74,8 @@ struct Builder {
             StageEnd(e);
         } else if (name == "death") {
             Count(e.value("side", "") == "player" ? "deaths" : "enemies_killed");
+        } else if (name == "hit") {
+            PlayerHit(e);
         } else if (name == "continue") {
             Count("continues");
         } else if (name == "watchdog") {

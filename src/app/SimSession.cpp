@@ -1,5 +1,7 @@
 #include "app/SimSession.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -24,10 +26,12 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/content/DataFolders.h"
 #include "platform/content/EngineStartup.h"
+#include "platform/content/JsonFile.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/content/Settings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/OutputFile.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Screen.h"
@@ -44,31 +48,48 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 constexpr double kFrameTime = 1.0 / 60.0;
-constexpr const char* kSecretSetting = "adAppKey";  // never written to a record
 
 void Fail(const std::string& message) {
     std::fprintf(stderr, "varn sim: %s\n", message.c_str());
 }
 
 std::optional<nlohmann::json> ReadJsonFile(const fs::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nlohmann::json::object();  // no file: no overrides
-    std::ostringstream text;
-    text << in.rdbuf();
-    try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        error = file.string() + ": not valid JSON: " + e.what();
-        return std::nullopt;
+    std::error_code missing;
+    if (!fs::exists(file, missing)) return nlohmann::json::object();  // no file: no overrides
+    return JsonFile::Read(file, error);
+}
+
+// A setting whose name says it is secret, in any letter case: the advert app key, and whatever
+// key, secret, password or token a misspelt or nested entry holds.
+bool LooksSecret(std::string name) {
+    std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* word : {"key", "secret", "password", "token"}) {
+        if (name.find(word) != std::string::npos) return true;
+    }
+    return false;
+}
+
+void RemoveSecrets(nlohmann::json& value) {
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end();) {
+            if (LooksSecret(it.key())) {
+                it = value.erase(it);
+            } else {
+                RemoveSecrets(*it);
+                ++it;
+            }
+        }
+    } else if (value.is_array()) {
+        for (nlohmann::json& element : value) RemoveSecrets(element);
     }
 }
 
-// The data folder's own settings, as a record keeps them: without the advert app key.
+// The data folder's own settings, as a record keeps them: without any secret, at any depth.
 nlohmann::json RecordableSettings(const fs::path& dataFolder) {
     std::string error;
     std::optional<nlohmann::json> s = ReadJsonFile(dataFolder / Settings::FileName, error);
     if (!s || !s->is_object()) return nlohmann::json::object();
-    s->erase(kSecretSetting);
+    RemoveSecrets(*s);
     return *s;
 }
 
@@ -176,11 +197,6 @@ std::map<std::string, int> PoolSizes() {
     return out;
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::out | std::ios::trunc);
-    return static_cast<bool>(out << text);
-}
-
 // Mission numbers the game has; all of them for an empty list.
 std::optional<std::vector<int>> ResolveMissions(const std::vector<int>& asked) {
     const VarnLevelManager* levels = VarnLevelManager::Instance();
@@ -215,6 +231,7 @@ uint32_t SimSession::DerivedSeed(uint32_t seed, uint32_t stream) {
 int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, const Outputs& outputs,
                     Display* display) {
     const auto wallStart = std::chrono::steady_clock::now();
+    ErrorCount errors;  // from the start: a store moved aside at start-up counts
     DataFolder folder;
     if (dataDir.empty()) {
         const std::optional<fs::path> temporary = DataFolders::MakeTemporary("varn-sim");
@@ -245,7 +262,6 @@ int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, cons
     ResourceStore::SetMain(std::make_unique<ResourceStore>(DataFolders::Main().Resources()));
     if (!ContentIsClean()) return 2;
 
-    ErrorCount errors;
     const AdsForTheRun ads(setup.ads, setup.adsSeed);
     Random::Game().Seed(setup.seed);
     Application::ClearQuit();
@@ -326,25 +342,32 @@ int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, cons
         report["log_errors"] = errors.count;
         const std::string text = report.dump(2) + "\n";
         if (outputs.report.empty()) {
-            std::cout << text << std::flush;
-        } else if (!WriteText(outputs.report, text)) {
-            Fail("cannot write the report to " + outputs.report);
+            if (!(std::cout << text << std::flush)) {
+                Fail("cannot write the report to the standard output");
+                exitCode = std::max(exitCode, 1);
+            }
+        } else if (!OutputFile::Write(outputs.report, text, error)) {
+            Fail("the report is lost: " + error);
             exitCode = std::max(exitCode, 1);
         }
         if (!outputs.timeline.empty() && !Timeline::Write(outputs.timeline, trace.Events(), error)) {
-            Fail(error);
+            Fail("the timeline is lost: " + error);
             exitCode = std::max(exitCode, 1);
         }
         if (mode == Mode::Record && !outputs.record.empty()) {
             setup.frames = scene.time.frameCount;
             setup.inputs = input.Applied();
             if (!setup.Save(outputs.record, error)) {
-                Fail(error);
+                Fail("the record is lost: " + error);
                 exitCode = std::max(exitCode, 1);
             }
         }
         if (display) exitCode = std::max(exitCode, display->Close(scene));
         trace.Uninstall();
+        if (!trace.Close(error)) {
+            Fail("the trace is lost: " + error);
+            exitCode = std::max(exitCode, 1);
+        }
         scene.Clear();
     }
     return exitCode;

@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/core/OutputFile.h"
+
 namespace varn {
 
 namespace {
@@ -339,12 +341,7 @@ std::string Timeline::Svg(const std::vector<Json>& events) {
 }
 
 bool Timeline::Write(const std::string& path, const std::vector<Json>& events, std::string& error) {
-    std::ofstream out(path, std::ios::out | std::ios::trunc);
-    if (!(out << Svg(events))) {
-        error = "cannot write the timeline to " + path;
-        return false;
-    }
-    return true;
+    return OutputFile::Write(path, Svg(events), error);
 }
 
 }  // namespace varn

@@ -1,6 +1,8 @@
 #include "app/TraceRecorder.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Time.h"
 
@@ -38,14 +40,30 @@ void TraceRecorder::Uninstall() {
     installed = false;
 }
 
-bool TraceRecorder::WriteTo(const std::string& path, std::string& error) {
+bool TraceRecorder::WriteTo(const std::string& path_, std::string& error) {
+    path = path_;
     file.open(path, std::ios::out | std::ios::trunc);
     if (!file) {
-        error = "cannot write the trace to " + path;
+        error = "cannot write the trace to " + path + ": " + std::strerror(errno);
         return false;
     }
-    for (const nlohmann::ordered_json& line : events) file << line.dump() << '\n';
+    for (const nlohmann::ordered_json& line : events) WriteLine(line);
     return true;
+}
+
+bool TraceRecorder::Close(std::string& error) {
+    if (!file.is_open()) return true;
+    file.close();
+    if (file.fail() && writeError == 0) writeError = errno != 0 ? errno : EIO;
+    if (writeError == 0) return true;
+    error = "cannot write " + path + ": " + std::strerror(writeError);
+    return false;
+}
+
+void TraceRecorder::WriteLine(const nlohmann::ordered_json& line) {
+    if (!file.is_open() || !file) return;
+    file << line.dump() << '\n';
+    if (!file && writeError == 0) writeError = errno != 0 ? errno : EIO;
 }
 
 double TraceRecorder::RoundSeconds(double t) {
@@ -73,7 +91,7 @@ void TraceRecorder::Add(std::string_view event, nlohmann::ordered_json fields) {
 }
 
 void TraceRecorder::Keep(nlohmann::ordered_json line) {
-    if (file) file << line.dump() << '\n';
+    WriteLine(line);
     events.push_back(std::move(line));
 }
 

@@ -26,6 +26,8 @@ public:
     void Uninstall();
     // Also writes each event as one JSON line to path. False (reason in error) when it cannot open.
     bool WriteTo(const std::string& path, std::string& error);
+    // Closes the file; false (reason in error, naming the file) when any line did not reach it.
+    bool Close(std::string& error);
 
     void Write(std::string_view event, std::initializer_list<TraceField> fields) override;
     // An event of the run itself (the runner's own lines), stamped the same way.
@@ -39,10 +41,13 @@ public:
 private:
     nlohmann::ordered_json Stamp(std::string_view event) const;
     void Keep(nlohmann::ordered_json line);
+    void WriteLine(const nlohmann::ordered_json& line);
 
     const Time& clock;
     std::vector<nlohmann::ordered_json> events;
     std::ofstream file;
+    std::string path;
+    int writeError = 0;  // errno of the first line that did not reach the file
     bool installed = false;
 };
 

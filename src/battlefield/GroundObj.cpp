@@ -36,7 +36,8 @@ void GroundObj::OnEntered(GameObject& other) {
         const Vector3 at = hit - Vector3(0, 1, 0);
         ObjectPoolManager::Instance->SpawnFromPool("blood", at, other.transform.Rotation());
     }
-    if (auto* health = other.GetComponent<Destructable>()) health->TakeDamage(static_cast<float>(damage));
+    if (auto* health = other.GetComponent<Destructable>())
+        health->TakeDamage(static_cast<float>(damage), "Hazard " + gameObject->name);
     if (auto* playerSound = other.GetComponent<SoundElement>()) playerSound->StopSound();
     if (auto* sound = GetComponent<SoundElement>()) sound->PlaySound();
 }

@@ -1,5 +1,6 @@
 #include "combat/Bullet.h"
 
+#include "combat/Explosion.h"
 #include "data/ObjectPoolManager.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
@@ -37,6 +38,7 @@ void Bullet::OnStart() {
 
 void Bullet::StartFlight() {
     _startPos = transform->Position();
+    source.clear();
     transform->localScale = _startScale;
     if (Body* body = GetComponent<Body>()) body->velocity = Vector3::Zero();
     _speedFactor = 1;
@@ -86,6 +88,8 @@ GameObject* Bullet::SpawnExplosion() {
     if (blast) {
         const float s = Random::Game().Range(kMinBlastScale, kMaxBlastScale);
         blast->transform.localScale = {s, s, s};
+        if (Explosion* explosion = blast->GetComponent<Explosion>(); explosion && !source.empty())
+            explosion->source = source;
     }
     return blast;
 }

@@ -24,6 +24,8 @@ public:
     bool ExplosionOnEnd = false;  // burst at ExplosionDis or the end of the flight
     float ExplosionDis = 5;       // kept across spawns: enemy guns overwrite it per shot
 
+    std::string source;  // the gun that fired it, passed on to its blast; cleared by every spawn
+
     void onSpawned() override;
     // A bullet placed by hand flies from where it starts; a pooled one was reset when spawned.
     void OnStart() override;

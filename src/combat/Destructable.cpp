@@ -26,12 +26,13 @@ void Destructable::Die() {
     OnDeath.Invoke();
 }
 
-void Destructable::TakeDamage(float amount) {
+void Destructable::TakeDamage(float amount, const std::string& by) {
     if (!IsAlive() || ProtectionOn) return;
     damageTaken += amount;
     Trace::Emit("hit", {{"who", gameObject->name},
                         {"side", Side(*gameObject)},
                         {"damage", amount},
+                        {"by", by.empty() ? "unknown" : by},
                         {"health", HitPointsRemaining()},
                         {"max", hitPoints}});
     if (HitPointsRemaining() <= 0) {

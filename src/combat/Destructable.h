@@ -2,6 +2,8 @@
 // events that sounds, health bars, animation and the controllers hang off.
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
@@ -22,7 +24,8 @@ public:
     float DamageTaken() const { return damageTaken; }
 
     virtual void Die();
-    virtual void TakeDamage(float amount);
+    // by names what dealt the damage (a gun, a blast, a mine, the knife, a hazard) for the trace.
+    virtual void TakeDamage(float amount, const std::string& by = "");
     void Reset();
 
     // A copy is a fresh character: its own subscribers, none of the original's.

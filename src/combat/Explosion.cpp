@@ -28,6 +28,7 @@ void Explosion::Describe(Fields& f) {
 }
 
 void Explosion::onSpawned() {
+    source.clear();
     CancelCall(kDeactivate);
     CancelCall(kDeactivateCollider);
     setCollider(true);
@@ -45,8 +46,12 @@ void Explosion::OnTriggerEnter(Collider& other) {
     GameObject& target = *other.gameObject;
     Destructable* health = target.GetComponent<Destructable>();
     if (!health) return;
-    health->TakeDamage(damage);
+    health->TakeDamage(damage, Source());
     if (target.GetComponent<VarnPlayer>()) setCollider(false);
+}
+
+std::string Explosion::Source() const {
+    return source.empty() ? gameObject->name : source;
 }
 
 void Explosion::setCollider(bool on) {

@@ -2,6 +2,8 @@
 // at most once, after which it hurts nobody), then it goes harmless and frees itself.
 #pragma once
 
+#include <string>
+
 #include "data/IPoolObject.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -21,6 +23,10 @@ public:
     float deactivationTime = 2;         // seconds after spawn: the blast is freed
     float colliderDeativationTime = 3;  // seconds after spawn: the trigger goes off
 
+    // What set the blast off, as the trace names it ("Gun11 of Rifleman", "Mine"); cleared by
+    // every spawn, so whoever spawns it sets it after. Empty: the blast's own name.
+    std::string source;
+
     // Each spawn arms the blast and schedules its own two steps; what an earlier spawn left
     // pending is cancelled first, so a reused blast is never switched off early.
     void onSpawned() override;
@@ -33,6 +39,7 @@ public:
     void DeactivateCollider();
 
     bool Live() const;
+    std::string Source() const;
 };
 
 }  // namespace varn

@@ -5,6 +5,8 @@
 #include "audio/SoundElement.h"
 #include "battlefield/VarnGroundManager.h"
 #include "combat/Bullet.h"
+#include "combat/Destructable.h"
+#include "combat/VarnGunMachineEnemy.h"
 #include "data/ObjectPoolManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/ComponentRegistry.h"
@@ -66,6 +68,7 @@ GameObject* Gun::ShootTowardsLoc(Vector3 target, bool bigAndSlow) {
     Trace::Emit("shot", {{"gun", gameObject->name}, {"side", bigAndSlow ? "enemy" : "player"}});
     if (bullet) {
         Bullet* flight = bullet->GetComponent<Bullet>();
+        if (flight) flight->source = ShooterName();
         if (bigAndSlow) {
             bullet->transform.localScale *= kBigScale;
             if (flight) {
@@ -82,6 +85,23 @@ GameObject* Gun::ShootTowardsLoc(Vector3 target, bool bigAndSlow) {
     if (gunFlash) gunFlash->Play("flash", 0, 0);
     PlayShotSound();
     return bullet;
+}
+
+float Gun::Reach() const {
+    const ObjectPoolManager* pools = ObjectPoolManager::Instance.Get();
+    const GameObject* ammo = pools ? pools->FindPrefabInPool(ammoName) : nullptr;
+    const Bullet* bullet = ammo ? ammo->GetComponent<Bullet>() : nullptr;
+    return bullet ? bullet->DisToTravel : 0;
+}
+
+// "Gun11 of Rifleman": the gun and the character holding it; a post's gun is its own holder.
+std::string Gun::ShooterName() const {
+    for (const Transform* t = transform->Parent(); t; t = t->Parent()) {
+        if (t->gameObject->GetComponent<Destructable>())
+            return gameObject->name + " of " + t->gameObject->name;
+    }
+    if (GetComponent<VarnGunMachineEnemy>()) return gameObject->name + " of MgPost";
+    return gameObject->name;
 }
 
 void Gun::PlayShotSound() {

@@ -50,8 +50,12 @@ public:
     int Id() const;
     int Index() const { return Id() / 10; }
 
+    // How far its bullet flies: the flight of its pool's template, 0 when it has none.
+    float Reach() const;
+
 private:
     void PlayShotSound();
+    std::string ShooterName() const;
 };
 
 }  // namespace varn

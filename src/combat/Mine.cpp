@@ -1,6 +1,7 @@
 #include "combat/Mine.h"
 
 #include "combat/Destructable.h"
+#include "combat/Explosion.h"
 #include "data/ObjectPoolManager.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -16,7 +17,10 @@ void Mine::OnTriggerEnter(Collider& other) {
     if (spent || !other.gameObject->GetComponent<Destructable>()) return;
     spent = true;
     if (ObjectPoolManager::Instance) {
-        ObjectPoolManager::Instance->SpawnFromPool(kBlastTag, transform->Position(), Quaternion::Identity());
+        GameObject* blast = ObjectPoolManager::Instance->SpawnFromPool(kBlastTag, transform->Position(),
+                                                                       Quaternion::Identity());
+        if (Explosion* explosion = blast ? blast->GetComponent<Explosion>() : nullptr)
+            explosion->source = "Mine";
     }
     Destroy(gameObject);
 }

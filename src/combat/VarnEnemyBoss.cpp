@@ -1,5 +1,6 @@
 #include "combat/VarnEnemyBoss.h"
 
+#include "combat/Explosion.h"
 #include "combat/VarnEnemy.h"
 #include "data/ObjectPoolManager.h"
 #include "platform/content/ComponentRegistry.h"
@@ -30,7 +31,10 @@ void VarnEnemyBoss::OnDisable() {
 
 void VarnEnemyBoss::OnBossDeath() {
     if (ObjectPoolManager::Instance) {
-        ObjectPoolManager::Instance->SpawnFromPool(kBlastTag, transform->Position(), Quaternion::Identity());
+        GameObject* blast = ObjectPoolManager::Instance->SpawnFromPool(kBlastTag, transform->Position(),
+                                                                       Quaternion::Identity());
+        if (Explosion* explosion = blast ? blast->GetComponent<Explosion>() : nullptr)
+            explosion->source = "Boss death";
     }
     Destroy(gameObject, kRemoveDelay);
 }

@@ -32,6 +32,10 @@ void VarnEnemyGeneral::Describe(Fields& f) {
 
 void VarnEnemyGeneral::StartUp() {
     enemy = Ref<VarnEnemy>(GetComponent<VarnEnemy>());
+    if (enemy && !deathHeard) {
+        deathHeard = true;
+        enemy->OnDeath.Add(this, [this] { OnDeath(); });
+    }
     const Transform* parent = transform->Parent();
     generalSounds = Ref<GeneralSounds>(parent ? parent->gameObject->GetComponent<GeneralSounds>() : nullptr);
 }
@@ -46,8 +50,22 @@ float VarnEnemyGeneral::PlayerGenDis() const {
     return player ? transform->Position().z - player->transform->Position().z : 0;
 }
 
+bool VarnEnemyGeneral::Dead() const {
+    return enemy && !enemy->IsAlive();
+}
+
+// He stops where he fell, and his walk with him. The groups he would have woken as he fell back
+// wake now and fight on, so the stage still ends when they are dead.
+void VarnEnemyGeneral::OnDeath() {
+    if (gridWalker) gridWalker->StopAllRoutines();
+    SetMove(false);
+    if (VarnEnemyManager* manager = VarnEnemyManager::Instance()) {
+        for (int i = 0; i < StandCount(); ++i) manager->ActivateEnemySoldiers(i);
+    }
+}
+
 void VarnEnemyGeneral::OnFixedUpdate() {
-    if (!enemy || enemy->Passive || !VarnPlayer::Instance()) return;
+    if (!enemy || Dead() || enemy->Passive || !VarnPlayer::Instance()) return;
     if (PlayerGenDis() < kFallBackDistance) {
         enemy->Passive = true;
         MoveTowardsNextPos();
@@ -60,7 +78,7 @@ void VarnEnemyGeneral::SetMove(bool moving) {
 
 void VarnEnemyGeneral::MoveTowardsStandPos(int i) {
     VarnEnemyManager* manager = VarnEnemyManager::Instance();
-    if (!manager || !gridWalker) return;
+    if (!manager || !gridWalker || Dead()) return;
     if (!gridWalker->MoveToPos(manager->StandCell(i), [this] { OnStandPosReached(); })) return;
     if (enemy) enemy->Passive = true;  // he holds fire while he runs
     manager->ActivateEnemySoldiers(i);
@@ -85,8 +103,8 @@ void VarnEnemyGeneral::MoveTowardsNextPos() {
 }
 
 void VarnEnemyGeneral::MoveTowardsEscapePos() {
-    if (!gameObject->ActiveInHierarchy()) {
-        ReportEscape();  // already escaped and hidden
+    if (!gameObject->ActiveInHierarchy() || Dead()) {
+        ReportEscape();  // already escaped and hidden, or dead: the gate opens all the same
         return;
     }
     const VarnEnemyManager* manager = VarnEnemyManager::Instance();

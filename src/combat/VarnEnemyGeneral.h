@@ -25,7 +25,9 @@ public:
     Ref<VarnEnemy> enemy;
     Ref<GeneralSounds> generalSounds;  // on his parent object
 
-    int posIndx = 1;  // the stand position he goes to next; 3 once the last is taken
+    int posIndx = 1;
+    bool deathHeard = false;  // subscribed to his health's death once  // the stand position he goes to next;
+                              // 3 once the last is taken
 
     void OnStart() override { StartUp(); }
     void OnFixedUpdate() override;
@@ -42,8 +44,11 @@ public:
 
     // His z minus the player's: positive while he is ahead of the player.
     float PlayerGenDis() const;
+    // Killed (by a bomb or a blast): he lies where he fell until the stage is rebuilt.
+    bool Dead() const;
 
 private:
+    void OnDeath();
     void SetMove(bool moving);
     int StandCount() const;
 };

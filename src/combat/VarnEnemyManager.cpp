@@ -120,6 +120,8 @@ void VarnEnemyManager::CreateLevelEnemies() {
             CreateBoss();
             break;
         default:
+            // A general killed on the last stage is replaced: every stage's general starts alive.
+            if (VarnEnemyGeneral* general = General(); general && general->Dead()) DestroyGeneral();
             if (!General()) {
                 CreateGeneral();
                 if (VarnEnemyGeneral* general = General()) general->StartUp();
@@ -257,15 +259,16 @@ Routine VarnEnemyManager::EnemyLoop() {
                 co_await Seconds(Random::Game().Range(kMinTurnWait, kMaxTurnWait));
             }
             genEnemy = GeneralEnemy();
-            if (!anyFired && genEnemy && !genEnemy->Passive && genEnemy->IsVisible()) {
+            if (!anyFired && genEnemy && genEnemy->IsAlive() && !genEnemy->Passive && genEnemy->IsVisible()) {
                 General()->MoveTowardsNextPos();
                 co_await Seconds(0.1);
             }
             continue;
         }
-        // The stage is not over until the general is in view.
+        // The stage is not over until the general is in view (or dead).
         const VarnEnemy* genEnemy = GeneralEnemy();
-        if (General() && !(genEnemy && genEnemy->IsVisible())) continue;
+        const bool generalDead = genEnemy && !genEnemy->IsAlive();
+        if (General() && !generalDead && !(genEnemy && genEnemy->IsVisible())) continue;
         if (VarnLevelManager* levels = Levels()) levels->OnLevelEnemiesDead();
         co_return;
     }

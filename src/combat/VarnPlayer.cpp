@@ -1,5 +1,7 @@
 #include "combat/VarnPlayer.h"
 
+#include <algorithm>
+
 #include "audio/LocalSoundPlayer.h"
 #include "audio/SoundElement.h"
 #include "combat/Gun.h"
@@ -134,7 +136,7 @@ void VarnPlayer::DetectEnemy() {
         VarnEnemy* enemy = entry.Get();
         if (!enemy) continue;
         const float d = Vector3::Distance(here, enemy->transform->Position());
-        if (!enemy->IsAlive() || d >= best || enemy->Passive) continue;
+        if (!enemy->IsAlive() || d >= best || enemy->Passive || !InReach(*enemy)) continue;
         if (detectedEnemy) detectedEnemy->SetTargetSprite(false);
         detectedEnemy = Ref<VarnEnemy>(enemy);
         enemy->SetTargetSprite(true);
@@ -148,7 +150,17 @@ Vector3 VarnPlayer::EnemyDisVector() const {
 
 bool VarnPlayer::EnemyValid() const {
     const VarnEnemy* enemy = detectedEnemy.Get();
-    return enemy && enemy->IsAlive() && enemy->IsVisible() && !enemy->Passive;
+    return enemy && enemy->IsAlive() && enemy->IsVisible() && !enemy->Passive && InReach(*enemy);
+}
+
+// Measured on the ground from his centre: his bullet leaves the muzzle ahead of him and bursts on
+// the enemy's body, so whatever is in reach is hit.
+bool VarnPlayer::InReach(const VarnEnemy& enemy) const {
+    Vector3 d = DisVector(enemy.transform->Position());
+    d.y = 0;
+    const Gun* gun = gunHandler ? gunHandler->currentGun.Get() : nullptr;
+    const float reach = std::max(gun ? gun->Reach() : 0.0f, kKnifeRange);
+    return d.Length() <= reach;
 }
 
 void VarnPlayer::ShootAtEnemy() {
@@ -159,7 +171,7 @@ void VarnPlayer::ShootAtEnemy() {
 void VarnPlayer::DoKnifeDamage() {
     if (!EnemyValid()) return;
     VarnEnemy* enemy = detectedEnemy.Get();
-    enemy->TakeDamage(kKnifeDamage);
+    enemy->TakeDamage(kKnifeDamage, "Knife");
     if (ObjectPoolManager::Instance) {
         ObjectPoolManager::Instance->SpawnFromPool("blood", enemy->HitTarget.HitPos(),
                                                    enemy->transform->Rotation());
@@ -252,8 +264,7 @@ void VarnPlayer::DoFirstAidEffect() {
 
 void VarnPlayer::DoJkaraEffect() {
     if (animator) animator->SetTrigger("jkara");
-    playerPassive = true;
-    if (playerHealth) playerHealth->ProtectionOn = true;
+    SetPlayerPassive(true);
     if (detectedEnemy) detectedEnemy->SetTargetSprite(false);
     detectedEnemy.Reset();
 }

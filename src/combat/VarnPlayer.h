@@ -77,6 +77,8 @@ public:
     Vector3 DisVector(Vector3 point) const { return point - transform->Position(); }
     Vector3 EnemyDisVector() const;
     bool EnemyValid() const;
+    // Whether the enemy stands within the reach of the gun in his hand (or of the knife).
+    bool InReach(const VarnEnemy& enemy) const;
     bool IsDead() const { return playerHealth && !playerHealth->IsAlive(); }
 
 private:

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/LevelCodes.h"
+#include "platform/content/JsonFile.h"
 #include "platform/content/ResourceStore.h"
 
 namespace varn {
@@ -34,8 +35,8 @@ std::optional<int> CountTemplates(const ResourceStore& store, const std::string&
 // Whether a soldier template's enemy starts passive: its root's VarnEnemy with "Passive" true.
 // A template that cannot be read counts as awake, so that the check stays quiet about it.
 bool StartsPassive(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    std::string error;
+    const nlohmann::json doc = JsonFile::Read(file, error).value_or(nlohmann::json());
     if (!doc.is_object() || !doc.contains("root") || !doc["root"].is_object()) return false;
     const nlohmann::json& root = doc["root"];
     const auto components = root.find("components");

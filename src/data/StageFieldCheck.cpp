@@ -1,6 +1,7 @@
 #include "data/StageFieldCheck.h"
 
 #include <array>
+#include <unordered_map>
 
 #include "data/LevelCodes.h"
 #include "data/TextJoin.h"
@@ -27,7 +28,14 @@ int GroupByRow(int row, const std::array<int, 3>& stands) {
 
 StageFieldCheck::StageFieldCheck(const LevelRules& rules, int stage, const StageLayout::Codes& codes,
                                  Report report)
-    : rules(rules), stage(stage), codes(codes), report(std::move(report)), layout(rules, stage, codes) {}
+    : rules(rules), stage(stage), codes(codes), report(std::move(report)), layout(rules, stage, codes) {
+    for (const StageLayout::Listed& o : codes.groundObjs) obstacleByIndex.emplace(o.index, &o);
+}
+
+const StageLayout::Listed* StageFieldCheck::ObstacleAt(int index) const {
+    const auto found = obstacleByIndex.find(index);
+    return found == obstacleByIndex.end() ? nullptr : found->second;
+}
 
 void StageFieldCheck::Run(bool soldiersInOrder) const {
     if (soldiersInOrder && !layout.IsBossStage()) CheckGroups();
@@ -40,11 +48,9 @@ void StageFieldCheck::Run(bool soldiersInOrder) const {
 }
 
 std::string StageFieldCheck::ObstacleText(int index) const {
-    for (const StageLayout::Listed& o : codes.groundObjs) {
-        if (o.index != index) continue;
-        const LevelRules::Obstacle* kind = layout.ObstacleOf(o.code);
-        if (kind) return TextJoin::Of(VarnLevel::GroundObjsKey, "[", index, "] (", kind->name, ")");
-    }
+    const StageLayout::Listed* o = ObstacleAt(index);
+    const LevelRules::Obstacle* kind = o ? layout.ObstacleOf(o->code) : nullptr;
+    if (kind) return TextJoin::Of(VarnLevel::GroundObjsKey, "[", index, "] (", kind->name, ")");
     return TextJoin::Of(VarnLevel::GroundObjsKey, "[", index, "]");
 }
 
@@ -85,10 +91,9 @@ void StageFieldCheck::CheckObstacles() const {
         }
     }
     for (const StageLayout::Overlap& overlap : layout.Overlaps()) {
-        for (const StageLayout::Listed& o : codes.groundObjs) {
-            if (o.index != overlap.obstacle) continue;
-            report(VarnLevel::GroundObjsKey, o.index,
-                   TextJoin::Of(o.code, ": its footprint overlaps ", ObstacleText(overlap.earlier)));
+        if (const StageLayout::Listed* o = ObstacleAt(overlap.obstacle)) {
+            report(VarnLevel::GroundObjsKey, o->index,
+                   TextJoin::Of(o->code, ": its footprint overlaps ", ObstacleText(overlap.earlier)));
         }
     }
 }
@@ -96,12 +101,9 @@ void StageFieldCheck::CheckObstacles() const {
 void StageFieldCheck::CheckPlaces() const {
     const auto covered = [&](int cell, const std::string& what) {
         const int cover = layout.Field().CoverAt(LevelCodes::CellX(cell), LevelCodes::CellY(cell));
-        if (cover == FieldMap::None) return;
-        for (const StageLayout::Listed& o : codes.groundObjs) {
-            if (o.index == cover) {
-                report(VarnLevel::GroundObjsKey, o.index,
-                       TextJoin::Of(o.code, ": covers ", what, " at ", StageLayout::CellText(cell)));
-            }
+        if (const StageLayout::Listed* o = cover == FieldMap::None ? nullptr : ObstacleAt(cover)) {
+            report(VarnLevel::GroundObjsKey, o->index,
+                   TextJoin::Of(o->code, ": covers ", what, " at ", StageLayout::CellText(cell)));
         }
     };
     for (const int cell : layout.WalkInCells()) covered(cell, "the player's walk-in");
@@ -155,6 +157,13 @@ void StageFieldCheck::CheckPickUps() const {
     const FieldMap& field = layout.Field();
     const int start = rules.playerStartCell;
     const bool startOpen = field.PlayerCanPass(LevelCodes::CellX(start), LevelCodes::CellY(start));
+    // Whether the player reaches a cell from his start, searched once per cell.
+    std::unordered_map<int, bool> reached;
+    const auto reachable = [&](int cell) {
+        const auto [it, fresh] = reached.try_emplace(cell, false);
+        if (fresh) it->second = layout.PlayerPath(start, cell).has_value();
+        return it->second;
+    };
     for (const StageLayout::Listed& p : codes.pickUps) {
         const int cell = LevelCodes::ObjectCell(p.code);
         const int x = LevelCodes::CellX(cell);
@@ -163,7 +172,7 @@ void StageFieldCheck::CheckPickUps() const {
             report(VarnLevel::PickUpsKey, p.index,
                    TextJoin::Of(p.code, ": lies under ", ObstacleText(field.CoverAt(x, y)),
                                 ", where the player cannot go"));
-        } else if (startOpen && !layout.PlayerPath(start, cell)) {
+        } else if (startOpen && !reachable(cell)) {
             report(VarnLevel::PickUpsKey, p.index,
                    TextJoin::Of(p.code, ": the player cannot reach it from his start ",
                                 StageLayout::CellText(start)));

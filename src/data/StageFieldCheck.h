@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "data/LevelRules.h"
 #include "data/StageLayout.h"
@@ -32,12 +33,15 @@ private:
     void CheckPickUps() const;
     // "GroundObjs[3] (Sandbags)".
     std::string ObstacleText(int index) const;
+    // The obstacle listed at that index of its list; null when none is.
+    const StageLayout::Listed* ObstacleAt(int index) const;
 
     const LevelRules& rules;
     int stage;
     const StageLayout::Codes& codes;
     Report report;
     StageLayout layout;
+    std::unordered_map<int, const StageLayout::Listed*> obstacleByIndex;
 };
 
 }  // namespace varn

@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "platform/content/DataFolders.h"
+#include "platform/content/JsonFile.h"
 #include "platform/content/Settings.h"
 #include "platform/core/Device.h"
 #include "platform/core/Digest.h"
@@ -261,11 +262,10 @@ std::string Util::ReadTextFromResource(const std::string& filePath) {
     if (filePath.find("://") != std::string::npos) {
         return TrimmedText(UrlFetch::Text(filePath).value_or(std::string()));
     }
-    std::ifstream file(filePath, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read " + filePath + ": " + std::strerror(errno));
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    std::string error;
+    std::optional<std::string> text = varn::JsonFile::ReadText(filePath, error);
+    if (!text) throw std::runtime_error(error);
+    return std::move(*text);
 }
 
 JsonDoc Util::DeSerializeJsonDocFromResource(const std::string& resourceName) {
@@ -274,14 +274,13 @@ JsonDoc Util::DeSerializeJsonDocFromResource(const std::string& resourceName) {
         varn::Log::Error(resourceName + ": no document (the text is empty or could not be fetched)");
         return nullptr;
     }
-    nlohmann::json value;
-    try {
-        value = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond range
-        varn::Log::Error(resourceName + ": not valid JSON: " + e.what());
+    std::string error;
+    std::optional<nlohmann::json> value = varn::JsonFile::Parse(text, resourceName, error);
+    if (!value) {
+        varn::Log::Error(error);
         return nullptr;
     }
-    return AsDocument(std::move(value), resourceName);
+    return AsDocument(std::move(*value), resourceName);
 }
 
 JsonDoc Util::DeSerializeJsonDocFromFile(const std::string& filePath, const TextTransform& decodeMethod) {
@@ -289,11 +288,7 @@ JsonDoc Util::DeSerializeJsonDocFromFile(const std::string& filePath, const Text
     std::string text = ReadTextFromResource(filePath);
     if (decodeMethod && !text.empty()) text = decodeMethod(text);
     if (text.empty()) return nullptr;
-    try {
-        return AsDocument(nlohmann::json::parse(text), filePath);
-    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond range
-        throw std::runtime_error(filePath + ": not valid JSON: " + e.what());
-    }
+    return AsDocument(varn::JsonFile::ParseOrThrow(text, filePath), filePath);
 }
 
 JsonDoc Util::DeSerializeJsonDocFromCacheOrResource(const std::string& resourceName) {
@@ -331,7 +326,7 @@ bool Util::SerializeJsonDocToFile(const std::string& filePath, const JsonDoc& js
 }
 
 JsonDoc Util::DeSerializeJSON(const std::string& jsonStr) {
-    return AsDocument(nlohmann::json::parse(jsonStr), "the JSON text");
+    return AsDocument(varn::JsonFile::ParseOrThrow(jsonStr, "the JSON text"), "the JSON text");
 }
 
 JsonDoc Util::NickNamesJson() {

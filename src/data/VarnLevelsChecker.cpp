@@ -123,6 +123,11 @@ void VarnLevelsChecker::CheckRecord(int record, const nlohmann::json& fields,
         };
         StageFieldCheck(rules, record % rules.stagesPerMission, codes, report).Run(soldiersInOrder);
     }
+    // The game reads the id as text and leaves any other value unnamed.
+    if (const auto id = fields.find("id"); id != fields.end() && !id->is_string()) {
+        problems.push_back(
+            {record, "id", -1, Join("a JSON ", id->type_name(), ", not a string (an id is text)")});
+    }
     for (const auto& [key, value] : fields.items()) {
         if (key != "id" && !IsListKey(key)) {
             problems.push_back(

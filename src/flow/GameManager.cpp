@@ -44,18 +44,25 @@ void GameManager::ResetGame() {
 }
 
 int GameManager::Coins() const {
-    PrefsStore& prefs = PrefsStore::Main();
-    if (!prefs.HasKey(COINSTRING)) prefs.SetInt(COINSTRING, StartingCoins);
-    return prefs.GetInt(COINSTRING, StartingCoins);
+    return PrefsStore::Main().GetOrSetInt(COINSTRING, StartingCoins);
 }
 
 void GameManager::SetCoins(int value) {
     PrefsStore::Main().SetInt(COINSTRING, value);
-    if (VarnUIManager::Instance) VarnUIManager::Instance->SetCoins(value);
+    if (VarnUIManager::Instance) VarnUIManager::Instance->SetCoins(Coins());
 }
 
+// Changes of the purse are one change in the store each: another game on the same store cannot
+// come between the read and the write, and the sum saturates instead of wrapping round.
 void GameManager::AddCoins(int value) {
-    SetCoins(Coins() + value);
+    PrefsStore::Main().AddInt(COINSTRING, value, StartingCoins);
+    if (VarnUIManager::Instance) VarnUIManager::Instance->SetCoins(Coins());
+}
+
+bool GameManager::SpendCoins(int amount) {
+    const bool spent = PrefsStore::Main().Spend(COINSTRING, amount, StartingCoins);
+    if (VarnUIManager::Instance) VarnUIManager::Instance->SetCoins(Coins());
+    return spent;
 }
 
 }  // namespace varn

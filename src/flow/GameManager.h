@@ -26,6 +26,9 @@ public:
     int Coins() const;
     void SetCoins(int value);
     void AddCoins(int value);
+    // Takes amount from the purse when it holds that much and the store keeps the change; false
+    // (nothing taken) otherwise.
+    bool SpendCoins(int amount);
 
 private:
     bool gamelive = false;

@@ -53,9 +53,13 @@ int VarnLevelManager::UnlockedLevels() const {
     return PrefsStore::Main().GetInt(UNLOCKEDLEVELS, 0);
 }
 
+// The check and the write are one change in the store, so two games cannot skip a mission.
 void VarnLevelManager::SetUnlockedLevels(int value) {
-    if (value != UnlockedLevels() + 1 || value >= TotalLevels) return;
-    PrefsStore::Main().SetInt(UNLOCKEDLEVELS, value);
+    if (value >= TotalLevels) return;
+    PrefsStore::Main().Update(UNLOCKEDLEVELS, 0, [value](int stored) -> std::optional<int> {
+        if (value != stored + 1) return std::nullopt;
+        return value;
+    });
 }
 
 void VarnLevelManager::UnlockNextLevel() {
@@ -101,6 +105,8 @@ Routine VarnLevelManager::StartLevelCoroutine() {
     LevelEnemiesDead = false;
     ResetExitGate();
     Required(Player(), "VarnPlayer").LevelReset();
+    // The player has no control until the briefing hands it over.
+    if (VarnUIManager::Instance) VarnUIManager::Instance->ControlsActive = false;
     Trace::Emit("stage_start", {{"mission", LevelIndex}, {"stage", LevelSubIndex}});
     Required(VarnUIManager::Instance.Get(), "VarnUIManager").ShowLevelStartUI();
 }
@@ -110,6 +116,7 @@ void VarnLevelManager::EndMission(bool showEndPanel) {
 }
 
 void VarnLevelManager::EndLevel(bool showEndPanel) {
+    if (VarnUIManager::Instance) VarnUIManager::Instance->ControlsActive = false;
     if (VarnEnemyManager* enemies = VarnEnemyManager::Instance()) enemies->StopAllRoutines();
     if (SoundManger* music = SoundManger::Instance()) music->PlayBGMusic(true);
     if (!showEndPanel) {

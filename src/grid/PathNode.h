@@ -23,7 +23,7 @@ public:
     int gCost = 0;
     int hCost = 0;
     int fCost = 0;
-    bool isWalkable = true;
+    bool isWalkable = true;  // read only: SetIsWalkable tells the path finder
     PathNode* cameFromNode = nullptr;
 };
 

@@ -17,36 +17,75 @@ Pathfinding::Pathfinding(int width, int height)
     : grid(width, height, 10.0f, Vector3::Zero(),
            [](Grid<PathNode>& g, int x, int y) { return PathNode(g, x, y); }) {
     Instance = this;
-    const size_t nodeCount = static_cast<size_t>(grid.GetWidth()) * static_cast<size_t>(grid.GetHeight());
-    openList.reserve(nodeCount);
-    listMarks.assign(nodeCount, ListMark::None);
-    openPlaces.assign(nodeCount, 0);
+    stride = grid.GetHeight() + 2;
+    const size_t padded = static_cast<size_t>(grid.GetWidth() + 2) * static_cast<size_t>(stride);
+    cells.assign(padded, Cell{kUnreachedCost, kUnreachedCost, -1, 0, 0, ListMark::None});
+    openList.reserve(padded);
+    walkable.assign(padded, 0);
+    regions.assign(padded, -1);
+    regionQueue.reserve(padded);
     neighbours.reserve(8);
+    changedHandle =
+        grid.AddOnGridObjectChanged([this](const OnGridObjectChangedEventArgs&) { regionsDirty = true; });
 }
 
 Pathfinding::~Pathfinding() {
+    grid.RemoveOnGridObjectChanged(changedHandle);
     if (Instance == this) Instance = nullptr;
 }
 
 std::optional<std::vector<PathNode*>> Pathfinding::FindPath(int startX, int startY, int endX, int endY) {
-    PathNode* startNode = grid.GetGridObject(startX, startY);
-    PathNode* endNode = grid.GetGridObject(endX, endY);
+    const PathNode* startNode = grid.GetGridObject(startX, startY);
+    const PathNode* endNode = grid.GetGridObject(endX, endY);
     if (!startNode || !endNode) return std::nullopt;
+    if (regionsDirty) LabelRegions();
+    const int startIndex = Padded(startX, startY);
+    const int endIndex = Padded(endX, endY);
+    // A search that fails looks at every cell it can reach first: the regions tell at once.
+    if (startIndex != endIndex && !MayReach(startIndex, endIndex)) return std::nullopt;
 
-    ResetNodes();
+    if (++search == 0) {  // the stamps wrapped: forget every earlier search
+        for (Cell& c : cells) c.stamp = 0;
+        search = 1;
+    }
+    openList.clear();
+    nextPlace = 0;
 
     // The start cell's own walkability is not asked: a walker may stand on a blocked cell.
-    startNode->gCost = 0;
-    startNode->hCost = CalculateDistanceCost(*startNode, *endNode);
-    startNode->CalculateFCost();
-    AddToOpenList(*startNode);
+    Cell& start = Reach(startIndex);
+    start.gCost = 0;
+    start.fCost = CalculateDistanceCost(*startNode, *endNode);
+    Open(startIndex, start);
 
-    while (PathNode* current = TakeLowestFCostNode()) {
-        if (current == endNode) return CalculatePath(*endNode);
-        MarkOf(*current) = ListMark::Closed;
-
-        GetNeighbourList(*current, neighbours);
-        for (PathNode* neighbour : neighbours) VisitNeighbour(*current, *neighbour, *endNode);
+    // Left, lower left, upper left, right, lower right, upper right, below, above.
+    const int kStep[8] = {-stride, -stride - 1, -stride + 1, stride, stride - 1, stride + 1, -1, 1};
+    constexpr int kDx[8] = {-1, -1, -1, 1, 1, 1, 0, 0};
+    constexpr int kDy[8] = {0, -1, 1, 0, -1, 1, -1, 1};
+    constexpr int kCost[8] = {MOVE_STRAIGHT_COST, MOVE_DIAGONAL_COST, MOVE_DIAGONAL_COST, MOVE_STRAIGHT_COST,
+                              MOVE_DIAGONAL_COST, MOVE_DIAGONAL_COST, MOVE_STRAIGHT_COST, MOVE_STRAIGHT_COST};
+    for (int current = TakeLowestFCost(); current >= 0; current = TakeLowestFCost()) {
+        if (current == endIndex) return PathTo(endIndex);
+        Cell& here = cells[static_cast<size_t>(current)];
+        here.mark = ListMark::Closed;
+        const int x = current / stride - 1;
+        const int y = current % stride - 1;
+        for (int d = 0; d < 8; ++d) {
+            const int index = current + kStep[d];
+            // Blocked cells, the border among them, are never opened.
+            if (!walkable[static_cast<size_t>(index)]) continue;
+            Cell& next = Reach(index);
+            if (next.mark == ListMark::Closed) continue;
+            const int gCost = here.gCost + kCost[d];
+            if (gCost >= next.gCost) continue;
+            next.from = current;
+            next.gCost = gCost;
+            const int dx = std::abs(x + kDx[d] - endX);
+            const int dy = std::abs(y + kDy[d] - endY);
+            next.fCost =
+                gCost + MOVE_DIAGONAL_COST * std::min(dx, dy) + MOVE_STRAIGHT_COST * std::abs(dx - dy);
+            // A node already open keeps its place in the order.
+            Open(index, next);
+        }
     }
     return std::nullopt;
 }
@@ -113,57 +152,88 @@ std::vector<PathNode*> Pathfinding::CalculatePath(PathNode& endNode) {
     return path;
 }
 
-void Pathfinding::ResetNodes() {
-    for (int x = 0; x < grid.GetWidth(); ++x) {
-        for (int y = 0; y < grid.GetHeight(); ++y) {
-            PathNode& node = *grid.GetGridObject(x, y);
-            node.gCost = kUnreachedCost;
-            node.CalculateFCost();
-            node.cameFromNode = nullptr;
-        }
-    }
-    openList.clear();
-    std::fill(listMarks.begin(), listMarks.end(), ListMark::None);
-    nextPlace = 0;
+Pathfinding::Cell& Pathfinding::Reach(int index) {
+    Cell& cell = cells[static_cast<size_t>(index)];
+    if (cell.stamp != search) cell = Cell{kUnreachedCost, kUnreachedCost, -1, 0, search, ListMark::None};
+    return cell;
 }
 
-void Pathfinding::AddToOpenList(PathNode& node) {
-    ListMark& mark = MarkOf(node);
-    int& place = openPlaces[IndexOf(node)];
-    if (mark != ListMark::Open) {
-        mark = ListMark::Open;
-        place = nextPlace++;
+void Pathfinding::Open(int index, Cell& cell) {
+    if (cell.mark != ListMark::Open) {
+        cell.mark = ListMark::Open;
+        cell.place = nextPlace++;
     }
-    openList.push_back({node.fCost, place, &node});
+    const uint64_t key =
+        (static_cast<uint64_t>(static_cast<uint32_t>(cell.fCost)) << 32) | static_cast<uint32_t>(cell.place);
+    openList.push_back({key, index});
     std::push_heap(openList.begin(), openList.end(), std::greater<>());
 }
 
-PathNode* Pathfinding::TakeLowestFCostNode() {
+int Pathfinding::TakeLowestFCost() {
     while (!openList.empty()) {
         std::pop_heap(openList.begin(), openList.end(), std::greater<>());
         const OpenEntry entry = openList.back();
         openList.pop_back();
         // Entries left behind by a cost drop, or of nodes closed since, are skipped.
-        if (MarkOf(*entry.node) == ListMark::Open && entry.fCost == entry.node->fCost) return entry.node;
+        const Cell& cell = cells[static_cast<size_t>(entry.cell)];
+        if (cell.mark == ListMark::Open && static_cast<int>(entry.key >> 32) == cell.fCost) return entry.cell;
     }
-    return nullptr;
+    return -1;
 }
 
-void Pathfinding::VisitNeighbour(PathNode& current, PathNode& neighbour, const PathNode& endNode) {
-    ListMark& mark = MarkOf(neighbour);
-    if (mark == ListMark::Closed) return;
-    if (!neighbour.isWalkable) {
-        mark = ListMark::Closed;
-        return;
+bool Pathfinding::MayReach(int start, int end) const {
+    if (!walkable[static_cast<size_t>(end)]) return false;
+    const int region = regions[static_cast<size_t>(end)];
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (regions[static_cast<size_t>(start + dx * stride + dy)] == region) return true;
+        }
     }
-    const int tentativeGCost = current.gCost + CalculateDistanceCost(current, neighbour);
-    if (tentativeGCost >= neighbour.gCost) return;
-    neighbour.cameFromNode = &current;
-    neighbour.gCost = tentativeGCost;
-    neighbour.hCost = CalculateDistanceCost(neighbour, endNode);
-    neighbour.CalculateFCost();
-    // A node already open keeps its place in the order.
-    AddToOpenList(neighbour);
+    return false;
+}
+
+void Pathfinding::LabelRegions() {
+    const PathNode* nodes = grid.GetGridObject(0, 0);
+    for (int x = 0; x < grid.GetWidth(); ++x) {
+        for (int y = 0; y < grid.GetHeight(); ++y) {
+            walkable[static_cast<size_t>(Padded(x, y))] = nodes[x * grid.GetHeight() + y].isWalkable;
+        }
+    }
+    std::fill(regions.begin(), regions.end(), -1);
+    const int steps[8] = {-stride, -stride - 1, -stride + 1, stride, stride - 1, stride + 1, -1, 1};
+    int next = 0;
+    for (size_t seed = 0; seed < walkable.size(); ++seed) {
+        if (regions[seed] >= 0 || !walkable[seed]) continue;
+        regions[seed] = next;
+        regionQueue.assign(1, static_cast<int>(seed));
+        for (size_t i = 0; i < regionQueue.size(); ++i) {
+            for (const int step : steps) {
+                const auto index = static_cast<size_t>(regionQueue[i] + step);
+                if (regions[index] >= 0 || !walkable[index]) continue;
+                regions[index] = next;
+                regionQueue.push_back(static_cast<int>(index));
+            }
+        }
+        ++next;
+    }
+    regionsDirty = false;
+}
+
+// The search's costs and links written onto the path's nodes, which are returned start first.
+std::vector<PathNode*> Pathfinding::PathTo(int end) {
+    PathNode* nodes = grid.GetGridObject(0, 0);
+    const PathNode& endNode = nodes[NodeIndex(end)];
+    PathNode* later = nullptr;
+    for (int i = end; i >= 0; i = cells[static_cast<size_t>(i)].from) {
+        PathNode& node = nodes[NodeIndex(i)];
+        node.gCost = cells[static_cast<size_t>(i)].gCost;
+        node.hCost = CalculateDistanceCost(node, endNode);
+        node.CalculateFCost();
+        node.cameFromNode = nullptr;
+        if (later) later->cameFromNode = &node;
+        later = &node;
+    }
+    return CalculatePath(nodes[NodeIndex(end)]);
 }
 
 }  // namespace varn

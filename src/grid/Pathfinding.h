@@ -30,7 +30,8 @@ public:
     PathNode* GetNode(int x, int y) { return grid.GetGridObject(x, y); }
 
     // Start and end included, in walking order. None when either cell is outside the grid or the
-    // end cannot be reached. The nodes are shared: the next search overwrites their costs.
+    // end cannot be reached. The path's nodes carry the search's costs and links back to the start;
+    // the nodes are shared: the next search overwrites them.
     std::optional<std::vector<PathNode*>> FindPath(int startX, int startY, int endX, int endY);
     // The same search between the cells under two world points, giving cell centres.
     std::optional<std::vector<Vector3>> FindPath(Vector3 startWorldPosition, Vector3 endWorldPosition);
@@ -47,33 +48,52 @@ public:
 private:
     enum class ListMark : uint8_t { None, Open, Closed };
 
-    // One entry of the open list. A node whose cost drops gets a fresh entry with its first
-    // place kept; the older entry is left behind and skipped when it comes up.
-    struct OpenEntry {
+    // The state of one cell in the current search; a cell whose stamp is not the search's is
+    // unreached. Kept beside the nodes, packed, so a search touches only what it reaches.
+    struct Cell {
+        int gCost;
         int fCost;
-        int place;  // order of first insertion: among equal fCosts the earliest opened goes first
-        PathNode* node;
-        bool operator>(const OpenEntry& o) const {
-            return fCost != o.fCost ? fCost > o.fCost : place > o.place;
-        }
+        int from;   // the cell it was reached from, -1 for the start
+        int place;  // order of first opening: among equal fCosts the earliest opened goes first
+        uint32_t stamp;
+        ListMark mark;
     };
 
-    void ResetNodes();
-    int IndexOf(const PathNode& node) const { return node.x * grid.GetHeight() + node.y; }
-    ListMark& MarkOf(const PathNode& node) { return listMarks[IndexOf(node)]; }
-    void AddToOpenList(PathNode& node);
-    PathNode* TakeLowestFCostNode();
-    void VisitNeighbour(PathNode& current, PathNode& neighbour, const PathNode& endNode);
+    // One entry of the open list: fCost above place in one key. A node whose cost drops gets a
+    // fresh entry with its first place kept; the older entry is left behind and skipped.
+    struct OpenEntry {
+        uint64_t key;
+        int cell;
+        bool operator>(const OpenEntry& o) const { return key > o.key; }
+    };
+
+    // The search's own arrays have a blocked border one cell wide, so a step needs no bounds check.
+    int Padded(int x, int y) const { return (x + 1) * stride + y + 1; }
+    int NodeIndex(int padded) const { return (padded / stride - 1) * grid.GetHeight() + padded % stride - 1; }
+    Cell& Reach(int index);
+    void Open(int index, Cell& cell);
+    int TakeLowestFCost();
+    // Whether the end can be reached at all: walkable cells joined in eight directions.
+    bool MayReach(int start, int end) const;
+    void LabelRegions();
+    std::vector<PathNode*> PathTo(int end);
 
     Grid<PathNode> grid;
-    // A binary heap of OpenEntry on (fCost, place): the same choice as scanning the open nodes in
-    // insertion order for the first smallest fCost, without the scan.
-    std::vector<OpenEntry> openList;
-    // Which list each node is in; the closed set needs no list of its own.
-    std::vector<ListMark> listMarks;
-    std::vector<int> openPlaces;  // per node, its place in the open list
+    int stride = 0;  // cells per padded column
+    std::vector<Cell> cells;
+    uint32_t search = 0;  // the current search's stamp
     int nextPlace = 0;
-    std::vector<PathNode*> neighbours;  // reused by every expansion
+    // A binary heap on (fCost, place): the same choice as scanning the open nodes in insertion order
+    // for the first smallest fCost, without the scan.
+    std::vector<OpenEntry> openList;
+    // The nodes' walkability, and which region of walkable cells each cell is in (-1 when blocked),
+    // read again after a cell's walkability changes.
+    std::vector<uint8_t> walkable;
+    std::vector<int> regions;
+    bool regionsDirty = true;
+    int changedHandle = 0;
+    std::vector<int> regionQueue;
+    std::vector<PathNode*> neighbours;  // reused by GetNeighbourList
 };
 
 }  // namespace varn

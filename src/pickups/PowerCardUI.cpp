@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/LocalSoundPlayer.h"
+#include "pickups/PowerCardUIManager.h"
 #include "pickups/VarnEffectsManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/ComponentRegistry.h"
@@ -40,25 +41,38 @@ int PowerCardUI::Stock() const {
     return effects ? effects->GetPowerCardCount(Code) : 0;
 }
 
+void PowerCardUI::OnUpdate() {
+    Apply();
+}
+
 void PowerCardUI::Refresh() {
-    const int stock = Stock();
+    stock = Stock();
     if (Count) Count->text = std::to_string(stock);
-    if (btn) btn->interactable = stock > 0;
+    ready = true;
+    Apply();
+}
+
+// Before the player has control (the briefing, the walk-in) and once the stage has ended, the bar
+// shows its stock but nothing in it can be pressed.
+void PowerCardUI::Apply() {
+    if (btn) btn->interactable = ready && stock > 0 && PowerCardUIManager::CardsPlayable();
 }
 
 void PowerCardUI::OnButtonPressed() {
+    if (!PowerCardUIManager::CardsPlayable()) return;
     if (LocalSoundPlayer* sounds = LocalSoundPlayer::Instance()) sounds->PlayButtonClickSound();
-    if (VarnEffectsManager* effects = VarnEffectsManager::Instance()) {
-        effects->OnPowerCardBtnPressed(Code);
-    } else {
-        Log::Error(DebugName() + ": no VarnEffectsManager in the scene");
-    }
+    VarnEffectsManager* effects = VarnEffectsManager::Instance();
+    if (!effects) Log::Error(DebugName() + ": no VarnEffectsManager in the scene");
+    const bool played = effects && effects->OnPowerCardBtnPressed(Code);
     Refresh();
-    ActivateButton(false);
+    // The button comes back when the card's effect is over; a card not played stays as it was.
+    if (played) ActivateButton(false);
 }
 
 void PowerCardUI::ActivateButton(bool value) {
-    if (btn) btn->interactable = value && Stock() > 0;
+    stock = Stock();
+    ready = value;
+    Apply();
 }
 
 void PowerCardUI::OnCardAdded() {

@@ -1,5 +1,5 @@
 // One slot of the power-card bar: the card's stock, and the button that plays it (pressable only
-// with a stock above 0 and while no effect of the card runs).
+// with a stock above 0, while no effect of the card runs, and while the player has control).
 #pragma once
 
 #include "platform/core/Component.h"
@@ -18,6 +18,7 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
+    void OnUpdate() override;
     void Describe(Fields& f) override;
 
     void Refresh();
@@ -28,9 +29,12 @@ public:
 
 private:
     int Stock() const;
+    void Apply();
 
     Ref<Button> btn;
     Ref<Animator> animator;
+    int stock = 0;      // as last read
+    bool ready = true;  // no effect of this card runs
 };
 
 }  // namespace varn

@@ -77,11 +77,16 @@ void PowerCardUIManager::OnUpdate() {
     }
 }
 
-void PowerCardUIManager::PlayFromKey(int slotIndex) {
+// The player has control (the stick moves him), the mission is on and the game is not paused.
+bool PowerCardUIManager::CardsPlayable() {
     const GameManager* game = GameManager::Instance();
     const VarnUIManager* ui = VarnUIManager::Instance.Get();
-    if (!CardsHolder || !game || !game->GameLive() || !ui || !ui->ControlsActive) return;
-    if (GetScene().time.timeScale <= 0) return;
+    if (!game || !game->GameLive() || !ui || !ui->ControlsActive) return false;
+    return game->GetScene().time.timeScale > 0;
+}
+
+void PowerCardUIManager::PlayFromKey(int slotIndex) {
+    if (!CardsHolder || !CardsPlayable()) return;
     if (static_cast<size_t>(slotIndex) >= CardsHolder->ChildCount()) return;
     GameObject* slotObject = CardsHolder->GetChild(static_cast<size_t>(slotIndex))->gameObject;
     if (Button* button = slotObject->GetComponent<Button>(); button && slotObject->ActiveInHierarchy())

@@ -21,6 +21,9 @@ public:
     Ref<Transform> CardsHolder;
     Ref<PowerCardFlyUI> powerCardFlyUI;
 
+    // Whether a card may be played now: only while the player has control of a stage's fight.
+    static bool CardsPlayable();
+
     void OnStart() override;
     void OnUpdate() override;
     void Describe(Fields& f) override;

@@ -1,9 +1,11 @@
 #include "pickups/VarnEffectsManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "audio/LocalSoundPlayer.h"
+#include "combat/Explosion.h"
 #include "combat/VarnEnemy.h"
 #include "combat/VarnEnemyManager.h"
 #include "combat/VarnPlayer.h"
@@ -29,12 +31,10 @@ void VarnEffectsManager::Describe(Fields& f) {
     f.Field("PlaneEffectPrefab", PlaneEffectPrefab);
 }
 
-// Read on demand, never cached; a card never stored starts with two, written at once.
+// Read on demand, never cached; a card never stored starts with two, written at once. A negative
+// stock (a damaged or edited store) counts as none.
 int VarnEffectsManager::GetPowerCardCount(int code) const {
-    PrefsStore& store = PrefsStore::Main();
-    const std::string key = CountKey(code);
-    if (!store.HasKey(key)) store.SetInt(key, STARTCOUNT);
-    return store.GetInt(key, STARTCOUNT);
+    return std::max(0, PrefsStore::Main().GetOrSetInt(CountKey(code), STARTCOUNT));
 }
 
 void VarnEffectsManager::SetPowerCardCount(int code, int value) {
@@ -55,13 +55,19 @@ void VarnEffectsManager::OnPowerCardCollected(int code, Vector3 loc) {
 }
 
 void VarnEffectsManager::OnPowerCardUIReached(int code) {
-    SetPowerCardCount(code, GetPowerCardCount(code) + 1);
+    // One change in the store, so a second game on it cannot come between the read and the write.
+    PrefsStore::Main().AddInt(CountKey(code), 1, STARTCOUNT, 0);
     Trace::Emit("card_added", {{"code", code}});
     if (PowerCardUIManager* bar = PowerCardUIManager::Instance()) bar->AddCard(code);
 }
 
-void VarnEffectsManager::OnPowerCardBtnPressed(int code) {
-    SetPowerCardCount(code, GetPowerCardCount(code) - 1);
+bool VarnEffectsManager::OnPowerCardBtnPressed(int code) {
+    // A card that cannot be taken from the stock (none left, or the store cannot be written) is
+    // not played: no free card.
+    if (!PrefsStore::Main().Spend(CountKey(code), 1, STARTCOUNT)) {
+        Log::Warning("Power card " + std::to_string(code) + " not played: the stock could not be taken from");
+        return false;
+    }
     Trace::Emit("card_played", {{"card", code == FIRSTAIDCODE ? "first aid"
                                          : code == JKARACODE  ? "war-cry"
                                          : code == PLANECODE  ? "bomber"
@@ -69,6 +75,7 @@ void VarnEffectsManager::OnPowerCardBtnPressed(int code) {
                                 {"code", code}});
     Log::Info("Power Card button presed " + std::to_string(code));
     DoEffect(code);
+    return true;
 }
 
 void VarnEffectsManager::DoEffect(int code) {
@@ -149,9 +156,11 @@ Routine VarnEffectsManager::BombThrowRoutine() {
                 Random& random = Random::Game();
                 const float rx = random.Range(-BombScatter, BombScatter);
                 const float rz = random.Range(-BombScatter, BombScatter);
-                ObjectPoolManager::Instance->SpawnFromPool("planeExplosion",
-                                                           chosen->transform->Position() + Vector3{rx, 0, rz},
-                                                           Quaternion::Identity());
+                GameObject* bomb = ObjectPoolManager::Instance->SpawnFromPool(
+                    "planeExplosion", chosen->transform->Position() + Vector3{rx, 0, rz},
+                    Quaternion::Identity());
+                if (Explosion* blast = bomb ? bomb->GetComponent<Explosion>() : nullptr)
+                    blast->source = "Bomber";
             }
         }
         co_await Seconds(BombInterval);

@@ -42,7 +42,8 @@ public:
 
     void OnPowerCardCollected(int code, Vector3 loc);
     void OnPowerCardUIReached(int code);
-    void OnPowerCardBtnPressed(int code);
+    // Takes the card from the stock and plays it; false (nothing happens) when it cannot be taken.
+    bool OnPowerCardBtnPressed(int code);
     void DoEffect(int code);
     void DoFirstAidEffect();
     void OnFirstAidEffectOver();

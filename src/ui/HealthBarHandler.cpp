@@ -65,7 +65,9 @@ void HealthBarHandler::OnStart() {
 void HealthBarHandler::OnUpdate() {
     if (!healthBarUI) return;
     if (GetTime().time > tm) setBar(false);
-    setToWorld();
+    // A hidden bar is not laid out: it is placed again the moment it shows. A pinned one costs
+    // nothing to place.
+    if (fixedBarUIPos || BarShown()) setToWorld();
 }
 
 void HealthBarHandler::OnDestroy() {
@@ -76,7 +78,10 @@ void HealthBarHandler::OnDestroy() {
 void HealthBarHandler::setBar(bool show) {
     if (!healthBarUI) return;
     GameObject& bar = *healthBarUI->gameObject;
-    if (bar.ActiveSelf() != show) bar.SetActive(show);
+    if (bar.ActiveSelf() != show) {
+        bar.SetActive(show);
+        if (show) setToWorld();
+    }
     if (show) tm = GetTime().time + bartime;
 }
 

@@ -133,9 +133,13 @@ void SaveMePanel::OnAdNotRewarded() {
 
 void SaveMePanel::OnCoinsPayButtonPressed() {
     if (!AreCoinsEnough()) return;
-    StopAllRoutines();
+    // A continue that cannot be paid for in the store is not given.
     GameManager* game = GameManager::Instance();
-    game->SetCoins(game->Coins() - SaveCost);
+    if (!game->SpendCoins(SaveCost)) {
+        SetButtons();
+        return;
+    }
+    StopAllRoutines();
     ResumeGame(false);
 }
 

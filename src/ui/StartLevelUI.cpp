@@ -153,7 +153,7 @@ void StartLevelUI::HandControlToPlayer(bool startFight) {
         if (VarnEnemyManager* enemies = VarnEnemyManager::Instance()) enemies->StartFight();
     }
     if (VarnPlayer* player = VarnPlayer::Instance()) player->SetPlayerPassive(false);
-    if (startFight && VarnUIManager::Instance) VarnUIManager::Instance->ControlsActive = true;
+    if (VarnUIManager::Instance) VarnUIManager::Instance->ControlsActive = true;
     Trace::Emit("control", {{"after", startFight ? "briefing" : "continue"}});
 }
 

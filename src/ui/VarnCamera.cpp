@@ -1,5 +1,8 @@
 #include "ui/VarnCamera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "combat/VarnPlayer.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
@@ -16,11 +19,33 @@ const bool registered = ComponentRegistry::Add<VarnCamera>("VarnCamera");
 
 void VarnCamera::Describe(Fields& f) {
     f.Field("_cameraLerpSpeed", _cameraLerpSpeed);
+    f.Field("groundNearZ", groundNearZ);
+    f.Field("groundFarZ", groundFarZ);
 }
 
 Camera* VarnCamera::TheCamera() {
     if (!_camera) _camera = Ref<Camera>(Camera::Main());
     return _camera.Get();
+}
+
+float VarnCamera::GroundZSeenAt(float screenFraction, float cameraZ, float orthoSize) {
+    const Camera* cam = TheCamera();
+    if (!cam) return cameraZ;
+    const Quaternion r = cam->transform->Rotation();
+    const Vector3 up = r * Vector3::Up();
+    const Vector3 forward = r * Vector3::Forward();
+    const Vector3 p = cam->transform->Position();
+    // The point of the view plane at that height of the screen, then along the view to the ground.
+    const Vector3 onViewPlane = Vector3{p.x, p.y, cameraZ} + up * ((screenFraction - 0.5f) * 2 * orthoSize);
+    if (std::fabs(forward.y) < 1e-6f) return onViewPlane.z;
+    return onViewPlane.z + forward.z * (-onViewPlane.y / forward.y);
+}
+
+float VarnCamera::KeepOnGround(float cameraZ, float orthoSize) {
+    const float lowest = groundNearZ - (GroundZSeenAt(0, cameraZ, orthoSize) - cameraZ);
+    const float highest = groundFarZ - (GroundZSeenAt(1, cameraZ, orthoSize) - cameraZ);
+    if (lowest > highest) return (lowest + highest) / 2;  // a ground shorter than the view
+    return std::clamp(cameraZ, lowest, highest);
 }
 
 void VarnCamera::OnStart() {
@@ -34,7 +59,7 @@ void VarnCamera::OnStart() {
     const Vector3 p = cam->transform->Position();
     _startXPos = p.x;
     _startYPos = p.y;
-    _startZOffset = _targetOrthoSize * BehindPerSize;
+    _startZOffset = GroundZSeenAt(PlayerScreenHeight, p.z, _targetOrthoSize) - p.z;
 }
 
 void VarnCamera::ZoomIn() {
@@ -53,13 +78,18 @@ Routine VarnCamera::zoomRoutine() {
 }
 
 void VarnCamera::OnLateUpdate() {
-    const VarnPlayer* player = VarnPlayer::Instance();
     Camera* cam = TheCamera();
-    if (!player || !_followPlayer || !cam) return;
-    const Vector3 target{_startXPos, _startYPos, player->transform->Position().z - _startZOffset};
-    const float t = math::Clamp(_cameraLerpSpeed * GetTime().deltaTime, 0.0f, 1.0f);
-    const Vector3 current = cam->transform->Position();
-    cam->transform->SetPosition(current + (target - current) * t);
+    if (!cam) return;
+    Vector3 current = cam->transform->Position();
+    const VarnPlayer* player = VarnPlayer::Instance();
+    if (player && _followPlayer) {
+        const float targetZ = KeepOnGround(player->transform->Position().z - _startZOffset, cam->orthoSize);
+        const Vector3 target{_startXPos, _startYPos, targetZ};
+        const float t = math::Clamp(_cameraLerpSpeed * GetTime().deltaTime, 0.0f, 1.0f);
+        current = current + (target - current) * t;
+    }
+    current.z = KeepOnGround(current.z, cam->orthoSize);
+    cam->transform->SetPosition(current);
 }
 
 }  // namespace varn

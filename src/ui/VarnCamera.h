@@ -1,5 +1,6 @@
 // The battlefield camera: sized so that the field shows 15 units across on every screen shape,
-// zoomed in at each stage's start, then following the player along the field.
+// zoomed in at each stage's start, then following the player along the field with him in the
+// middle of the screen, and never showing past the ends of the ground.
 #pragma once
 
 #include "data/Singleton.h"
@@ -12,11 +13,16 @@ class Camera;
 
 class VarnCamera : public Singleton<VarnCamera> {
 public:
-    static constexpr float cameraSizeX = 7.5f;    // half the visible width, world units
-    static constexpr float ZoomExtra = 2;         // the zoom starts this much wider than the target
-    static constexpr float BehindPerSize = 0.2f;  // the distance kept behind the player per unit of size
+    static constexpr float cameraSizeX = 7.5f;  // half the visible width, world units
+    static constexpr float ZoomExtra = 2;       // the zoom starts this much wider than the target
+    // Where the player stands, as a fraction of the screen's height from the bottom: just below
+    // the middle, clear of the stick and the card tray, with the field ahead of him in view.
+    static constexpr float PlayerScreenHeight = 0.45f;
 
     float _cameraLerpSpeed = 2;  // authored
+    // The ground's near and far ends along z: the view stays between them.
+    float groundNearZ = -5;  // authored
+    float groundFarZ = 95;   // authored
 
     void OnStart() override;
     void OnLateUpdate() override;
@@ -29,9 +35,14 @@ public:
     float TargetOrthoSize() const { return _targetOrthoSize; }
     float StartZOffset() const { return _startZOffset; }
     bool Following() const { return _followPlayer; }
+    // The z of the ground seen at the bottom (screenFraction 0) or top (1) edge of the view of a
+    // camera at cameraZ with orthographic size orthoSize.
+    float GroundZSeenAt(float screenFraction, float cameraZ, float orthoSize);
 
 private:
     Camera* TheCamera();
+    // cameraZ moved, if need be, so that the view shows no z beyond the ground's ends.
+    float KeepOnGround(float cameraZ, float orthoSize);
 
     float _startXPos = 0;
     float _startYPos = 0;

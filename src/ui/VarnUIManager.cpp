@@ -149,19 +149,24 @@ void VarnUIManager::SetLowHealth(bool show) {
 Vector3 VarnUIManager::MoveDir() const {
     if (!ControlsActive) return {};
     const Vector2 axes = _moveStick ? _moveStick->Axes() : Vector2{};
-    const Vector3 d{axes.x, 0, axes.y};
-    if (joystickGlow) {
-        GameObject& glow = *joystickGlow->gameObject;
-        if (axes.x != 0 || axes.y != 0) {
-            const float angle = std::atan2(axes.y, axes.x);
-            joystickGlow->transform->localRotation =
-                Quaternion::Euler({0, 0, angle * DegreesPerRadian + GlowTurn});
-            if (!glow.ActiveSelf()) glow.SetActive(true);
-        } else if (glow.ActiveSelf()) {
-            glow.SetActive(false);
-        }
+    return {axes.x, 0, axes.y};
+}
+
+void VarnUIManager::OnLateUpdate() {
+    UpdateStickGlow();
+}
+
+void VarnUIManager::UpdateStickGlow() {
+    if (!joystickGlow) return;
+    const Vector3 d = MoveDir();
+    GameObject& glow = *joystickGlow->gameObject;
+    const bool lit = d.x != 0 || d.z != 0;
+    if (lit) {
+        const float angle = std::atan2(d.z, d.x);
+        joystickGlow->transform->localRotation =
+            Quaternion::Euler({0, 0, angle * DegreesPerRadian + GlowTurn});
     }
-    return d;
+    if (glow.ActiveSelf() != lit) glow.SetActive(lit);
 }
 
 }  // namespace varn

@@ -23,7 +23,7 @@ class VarnLevelManager;
 class VarnUIManager : public Component {
 public:
     static constexpr float DegreesPerRadian = 57.29578f;
-    static constexpr float GlowTurn = -45;   // the glow picture points up and to the right
+    static constexpr float GlowTurn = -45;   // the glow picture's arc is at its top right
     static constexpr float FadeRate = 1.6f;  // backdrop alpha per second of the level-end fade
     static constexpr float FadeTarget = 0.6f;
 
@@ -47,6 +47,7 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
+    void OnLateUpdate() override;
     void Describe(Fields& f) override;
 
     void SetHomeScreen(bool show);
@@ -62,8 +63,10 @@ public:
     void SetExitArrow(bool show);
     void SetLowHealth(bool show);
     // The stick's direction in world axes (right is +x, up is +z); zero while the controls are
-    // off. Turns the glow to the direction.
+    // off.
     Vector3 MoveDir() const;
+    // The glow shows, turned to the stick's direction, exactly while the stick moves the player.
+    void UpdateStickGlow();
 
 private:
     VarnLevelManager* LevelManager();

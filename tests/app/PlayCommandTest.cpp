@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/content/Settings.h"
+
 namespace varn {
 namespace {
 
@@ -33,6 +37,39 @@ TEST(PlayCommandTest, EveryOptionIsRead) {
     EXPECT_DOUBLE_EQ(*o->screenshotAt, 0.5);
     EXPECT_EQ(o->screenshotFile, "shot.png");
     EXPECT_DOUBLE_EQ(*o->quitAfter, 1.0);
+}
+
+TEST(PlayCommandTest, TheSettingsGiveTheWindowAndTheCommandLineWins) {
+    const nlohmann::json defaults = {{"window", {{"width", 540}, {"height", 960}, {"fullscreen", false}}}};
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        nlohmann::json window;
+        int width, height;
+        bool fullscreen;
+    };
+    const Case cases[] = {
+        {"settings alone", {}, {{"width", 720}, {"height", 1280}, {"fullscreen", true}}, 720, 1280, true},
+        {"the command line wins",
+         {"--window", "400x700"},
+         {{"width", 720}, {"height", 1280}},
+         400,
+         700,
+         false},
+        {"--fullscreen over windowed settings", {"--fullscreen"}, {{"fullscreen", false}}, 540, 960, true},
+        {"a size beyond a window's", {}, {{"width", 0}, {"height", 99999}}, 540, 960, false},
+        {"nothing set", {}, nlohmann::json::object(), 540, 960, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto o = PlayCommand::Parse(c.args, error);
+        ASSERT_TRUE(o) << error;
+        PlayCommand::ApplySettings(*o, Settings::FromJson(defaults, {{"window", c.window}}));
+        EXPECT_EQ(o->windowWidth, c.width);
+        EXPECT_EQ(o->windowHeight, c.height);
+        EXPECT_EQ(o->fullscreen, c.fullscreen);
+    }
 }
 
 struct BadCase {

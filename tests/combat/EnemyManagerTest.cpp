@@ -100,6 +100,21 @@ TEST(VarnEnemyManager, LaterStagesShowTheHiddenGeneralAgainAndWalkHimIn) {
     EXPECT_FALSE(general->enemy->Passive);
 }
 
+TEST(VarnEnemyManager, AGeneralKilledOnTheLastStageIsReplacedByALiveOne) {
+    StageWorld s(Stages{{0, {}}, {1, {Code(0, 4, 10)}}});
+    s.Build(0);
+    Ref<VarnEnemyGeneral> dead(s.General());
+    dead->enemy->TakeDamage(1000);
+    s.Build(1);
+    ASSERT_TRUE(s.General());
+    EXPECT_NE(s.General(), dead.Get());
+    EXPECT_TRUE(s.General()->enemy->IsAlive());
+    EXPECT_TRUE(s.General()->gameObject->ActiveSelf());
+    s.w.enemies->MakeArmyGenMoveToStart();
+    s.w.Seconds(6);
+    EXPECT_NEAR(Vector3::Distance(s.General()->transform->Position(), s.Cell(10, 29)), 0, 0.11f);
+}
+
 TEST(VarnEnemyManager, ALaterStageWithoutAGeneralMakesOne) {
     StageWorld s(Stages{{2, {Code(0, 4, 10)}}});
     s.Build(2);

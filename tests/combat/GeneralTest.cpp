@@ -90,6 +90,40 @@ TEST(VarnEnemyGeneral, AnEscapeOnHisWayToAStandEndsThatWalk) {
         << "at the exit, not at the stand";
 }
 
+TEST(VarnEnemyGeneral, KilledOnHisWayHeStopsWhereHeFellAndNeverFallsBack) {
+    GeneralFight f;
+    f.PlayerAt(3);  // he falls back to his second stand...
+    f.s.w.Seconds(0.5);
+    f.general->enemy->TakeDamage(1000);  // ...and a bomb finds him on the way
+    const Vector3 fell = f.general->transform->Position();
+    EXPECT_FALSE(f.general->animator->GetBool("move"));
+    f.PlayerAt(2);
+    f.s.w.Seconds(8);
+    EXPECT_EQ(f.general->transform->Position(), fell);
+    EXPECT_EQ(f.general->posIndx, 2);
+    f.general->MoveTowardsNextPos();
+    f.s.w.Seconds(2);
+    EXPECT_EQ(f.general->transform->Position(), fell);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(f.s.Enemy(i)->Passive) << "his men fight on: " << i;
+}
+
+TEST(VarnEnemyGeneral, WithHimDeadTheStageEndsWhenHisMenAreDeadInViewOrNot) {
+    GeneralFight f;
+    GameObject* open = f.s.w.scene.CreateObject("OpenGate");
+    open->SetActive(false);
+    VarnLevelExitGate::Instance()->openGateSprite = Ref<GameObject>(open);
+    f.general->enemy->TakeDamage(1000);
+    const Vector3 fell = f.general->transform->Position();
+    f.s.LookAway();
+    for (int i = 0; i < 3; ++i) f.s.Enemy(i)->TakeDamage(1000);
+    f.s.w.enemies->StartFight();
+    f.s.w.Seconds(1.5);
+    EXPECT_TRUE(f.s.w.levels->LevelEnemiesAreDead());
+    EXPECT_TRUE(open->ActiveSelf()) << "the gate opens as his escape would";
+    f.s.w.Seconds(5);
+    EXPECT_EQ(f.general->transform->Position(), fell) << "he does not walk to the exit";
+}
+
 TEST(VarnEnemyGeneral, AnEscapeRequestForAHiddenGeneralIsReportedAtOnce) {
     GeneralFight f;
     GameObject* open = f.s.w.scene.CreateObject("OpenGate");

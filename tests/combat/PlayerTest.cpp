@@ -211,6 +211,38 @@ TEST(VarnPlayer, TheWarCryFreezesHimUntilItsAnimationLetsGo) {
     EXPECT_FALSE(f.player->playerHealth->ProtectionOn);
 }
 
+TEST(VarnPlayer, TheWarCrySilencesHisGunAndFootsteps) {
+    Fight f;
+    auto* steps = f.player->gameObject->AddComponent<CountingSound>();
+    f.player->walkSound = Ref<SoundElement>(steps);
+    auto* rattle = f.player->gunHandler->currentGun->gameObject->AddComponent<CountingSound>();
+    f.player->gunHandler->currentGun->gunSound = Ref<SoundElement>(rattle);
+    f.player->DoJkaraEffect();
+    EXPECT_GE(steps->stops, 1);
+    EXPECT_GE(rattle->stops, 1);
+}
+
+// He picks only what the gun in his hand reaches: its bullet's flight, measured on the ground.
+TEST(VarnPlayer, HeTargetsOnlyEnemiesWithinHisGunsReach) {
+    Fight f;
+    f.w.playerShot->GetComponent<Bullet>()->DisToTravel = 8;
+    ASSERT_FLOAT_EQ(f.player->gunHandler->currentGun->Reach(), 8);
+    VarnEnemy* far = f.Enemy({0, 1.5f, 8.5f});
+    ASSERT_TRUE(far->IsVisible());
+    f.w.Frames(2);
+    EXPECT_FALSE(f.player->detectedEnemy);
+    EXPECT_FALSE(f.animator->GetBool("fire"));
+    VarnEnemy* near = f.Enemy({1, 0, 7.5f});
+    f.w.Frames(2);
+    EXPECT_EQ(f.player->detectedEnemy.Get(), near);
+    EXPECT_TRUE(f.animator->GetBool("fire"));
+    near->transform->SetPosition(f.here + Vector3(1, 0, 9));  // he steps out of reach
+    f.w.Frames(1);
+    EXPECT_FALSE(f.player->EnemyValid());
+    f.player->playerAnimator->SpawnBullet();
+    EXPECT_EQ(f.w.Copies("playerShot"), 0);
+}
+
 TEST(VarnPlayer, DeathStopsHimAndTheContinueRevivesHimInPlaceStillPassive) {
     Fight f;
     f.player->playerHealth->TakeDamage(80);

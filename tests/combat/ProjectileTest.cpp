@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
 #include "CombatWorld.h"
 #include "combat/Mine.h"
+#include "platform/core/Trace.h"
 
 using namespace varn;
 using namespace varn::testing;
@@ -197,6 +203,56 @@ TEST(Mine, ACharacterSetsItOffOnceAndItIsGoneAShotDoesNot) {
     w.Frames(3);
     EXPECT_EQ(w.Copies("bigExplosion"), 1);
     EXPECT_EQ(w.scene.Find("Mine"), nullptr);
+}
+
+// The trace's hits, as who and what hurt them.
+struct HitSink : TraceSink {
+    std::vector<std::pair<std::string, std::string>> hits;
+    void Write(std::string_view event, std::initializer_list<TraceField> fields) override {
+        if (event != "hit") return;
+        std::string who, by;
+        for (const TraceField& f : fields) {
+            const auto* text = std::get_if<std::string_view>(&f.value.value);
+            if (!text) continue;
+            if (std::string_view(f.key) == "who") who = *text;
+            if (std::string_view(f.key) == "by") by = *text;
+        }
+        hits.emplace_back(who, by);
+    }
+};
+
+TEST(Trace, EveryHitNamesWhatDealtIt) {
+    HitSink sink;
+    Trace::SetSink(&sink);
+    {
+        CombatWorld w;
+        Destructable* player = Stand(w, true, {0, 0, 10});
+        VarnEnemy* soldier = w.AddEnemy({0, 0, 15});
+        w.Frames(1);
+        soldier->gunHandler->ShootTowardsLoc({0, 0.5f, 10}, true);  // a shell at the player
+        w.Seconds(2);
+        ASSERT_GT(player->DamageTaken(), 0);
+        GameObject* mine = w.scene.CreateObject("Mine");
+        mine->layer = 12;
+        mine->transform.SetPosition({3, 0, 4});
+        auto* zone = mine->AddComponent<SphereCollider>();
+        zone->isTrigger = true;
+        zone->radius = 0.5f;
+        mine->AddComponent<Mine>();
+        Destructable* walker = Stand(w, false, {3, 0, 2});
+        w.Frames(1);
+        walker->transform->SetPosition({3, 0, 4});  // he walks onto it
+        w.Frames(3);
+        ASSERT_GT(walker->DamageTaken(), 0);
+        w.pool->SpawnFromPool("bigExplosion", {-3, 0, 20}, {});  // nobody set it off
+        Stand(w, false, {-3, 0, 20});
+        w.Frames(3);
+    }
+    Trace::SetSink(nullptr);
+    ASSERT_EQ(sink.hits.size(), 3u);
+    EXPECT_EQ(sink.hits[0], (std::pair<std::string, std::string>{"Player", "Gun11 of Soldier"}));
+    EXPECT_EQ(sink.hits[1], (std::pair<std::string, std::string>{"Enemy", "Mine"}));
+    EXPECT_EQ(sink.hits[2], (std::pair<std::string, std::string>{"Enemy", "BigBlast"}));
 }
 
 }  // namespace

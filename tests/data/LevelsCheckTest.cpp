@@ -96,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"record 3: Enemys: unknown key (a record holds id, GroundObjs, SideObjs, PickUps, Enemies, "
              "EffectID)"}},
         BrokenRecord{"effectsAreNotCells", {{"EffectID", {-1, 99999}}}, {}},
+        BrokenRecord{"idNumber", {{"id", 7}}, {"record 3: id: a JSON number, not a string (an id is text)"}},
+        BrokenRecord{"idList", {{"id", {1}}}, {"record 3: id: a JSON array, not a string (an id is text)"}},
         BrokenRecord{
             "enemiesOutOfOrder",
             {{"Enemies", {640, 620, 630}}},

@@ -106,6 +106,13 @@ TEST_F(LevelsRenderCommandTest, DrawsTheStagesPiecesWhereTheyStand) {
     EXPECT_GT(box.r, 200);
 }
 
+TEST_F(LevelsRenderCommandTest, AnIdThatIsNotTextIsDrawnAsAProblemOfTheRecord) {
+    WriteLevels({{{"id", 7}, {"GroundObjs", {1240}}}});
+    const CommandRun run = RunRender({"--record", "0", file, "-o", output});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(Bitmap::LoadPng(output));
+}
+
 TEST_F(LevelsRenderCommandTest, AllDrawsASheetOfEveryPlayedStage) {
     WriteLevels(json::array({json::object(), json::object(), json::object(), json::object(), json::object(),
                              json::object(), json::object(), json::object(), json::object(), json::object(),
@@ -135,6 +142,7 @@ TEST_F(LevelsRenderCommandTest, BadArgumentsAndRecordsExitTwo) {
         {{"--record", "2", file, "-o", output}, "record 2: no such record (the file holds 2)"},
         {{"--record", "0", file, "-o", output}, "record 0: GroundObjs"},
         {{"--record", "1", folders.Data("missing.json").string(), "-o", output}, "cannot read"},
+        {{"--record", "1", file, "-o", "/dev/full"}, "cannot write /dev/full"},
     };
     for (const Case& c : cases) {
         const CommandRun run = RunRender(c.args);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 
+#include <sys/stat.h>
+
 #include "SimRun.h"
 
 namespace varn::e2e {
@@ -192,14 +194,38 @@ TEST_F(MissionZero, TheTimelineDrawsEveryStage) {
 
 struct BadRun {
     std::vector<std::string> args;
-    const char* said;  // a part of the message on stderr
+    std::string said;  // a part of the message on stderr
 };
 
 TEST(SimCommandLine, BadArgumentsAndBrokenFilesExitTwoWithAReason) {
     const fs::path folder = FreshFolder("bad-args");
     const fs::path broken = folder / "broken.json";
     std::ofstream(broken) << "{\"format\": \"varn-record\", \"version\": 1, \"options\": {}, \"seeds\": {}}";
+    const auto record = [&](const std::string& name, const std::string& text) {
+        std::ofstream(folder / name) << text;
+        return (folder / name).string();
+    };
+    const std::string head = R"({"format": "varn-record", "version": 1, )";
+    const std::string deep = record("deep.json", std::string(200000, '[') + std::string(200000, ']'));
+    const std::string huge = record("huge.json", head + R"("options": {"max_frames": 1e400}})");
+    const std::string fifo = (folder / "fifo.json").string();
+    mkfifo(fifo.c_str(), 0600);
     const BadRun cases[] = {
+        {{"sim", "--input", deep}, "deep.json: nested deeper than 100 levels"},
+        {{"replay", deep, "--headless"}, "deep.json: nested deeper than 100 levels"},
+        {{"sim", "--input", huge}, "huge.json: not valid JSON: a number beyond the range of a double"},
+        {{"replay", huge, "--headless"}, "huge.json: not valid JSON: a number beyond the range of a double"},
+        {{"sim", "--input", fifo}, "cannot read " + fifo + ": not a regular file"},
+        {{"replay", "/dev/zero", "--headless"}, "cannot read /dev/zero: not a regular file"},
+        {{"replay", record("seed.json", head + R"("options": {}, "seeds": {"game": -1}})"), "--headless"},
+         "seeds.game: wants a whole number from 0 to 4294967295, not -1"},
+        {{"replay", record("frames.json", head + R"("options": {"max_frames": 0}})"), "--headless"},
+         "options.max_frames: wants a whole number from 1"},
+        {{"sim", "--seed", "-1"}, "--seed wants a whole number from 0 to 4294967295, not '-1'"},
+        {{"sim", "--seed", "4294967296"}, "--seed wants a whole number from 0 to 4294967295"},
+        {{"sim", "--seed", "1e30"}, "--seed wants a whole number from 0 to 4294967295"},
+        {{"sim", "--max-frames", "0"}, "--max-frames wants a number of frames from 1, not '0'"},
+        {{"sim", "--max-frames", "-3"}, "--max-frames wants a number of frames from 1"},
         {{"sim", "--seed", "x"}, "--seed wants a whole number"},
         {{"sim", "--missions", "7"}, "there is no mission 7"},
         {{"sim", "--ads", "often"}, "--ads wants ready, none or flaky"},
@@ -207,7 +233,7 @@ TEST(SimCommandLine, BadArgumentsAndBrokenFilesExitTwoWithAReason) {
         {{"sim", "--autoplay", "--input", broken.string()}, "give one"},
         {{"sim", "--input", broken.string()}, "seeds.game: missing"},
         {{"replay"}, "which record file?"},
-        {{"replay", (folder / "none.json").string()}, "cannot be read"},
+        {{"replay", (folder / "none.json").string()}, "cannot read"},
         {{"replay", broken.string(), "--headless"}, "seeds.game: missing"},
     };
     for (const BadRun& c : cases) {
@@ -215,6 +241,44 @@ TEST(SimCommandLine, BadArgumentsAndBrokenFilesExitTwoWithAReason) {
         EXPECT_EQ(r.exitCode, 2) << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "");
         EXPECT_NE(r.stderrText.find(c.said), std::string::npos) << r.stderrText;
     }
+}
+
+TEST(SimCommandLine, AnOutputThatCannotBeWrittenFailsTheRunNamingTheFile) {
+    for (const char* option : {"--report", "--record", "--trace", "--timeline"}) {
+        const SimRun r = Varn(
+            "full-disk",
+            {"sim", "--seed", "1", "--missions", "0", "--max-frames", "30", "--quiet", option, "/dev/full"},
+            false);
+        EXPECT_EQ(r.exitCode, 1) << option;
+        EXPECT_NE(r.stderrText.find("cannot write /dev/full: No space left on device"), std::string::npos)
+            << option << ": " << r.stderrText;
+    }
+}
+
+TEST(SimCommandLine, ErrorsLoggedAtStartUpCountInTheReport) {
+    const fs::path data = FreshFolder("broken-store-data");
+    std::ofstream(data / "prefs.sqlite") << "not a database at all, but long enough to be read as one";
+    const SimRun r = Varn("broken-store", {"sim", "--data-dir", data.string(), "--seed", "1", "--missions",
+                                           "0", "--max-frames", "30", "--quiet"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("moved it to"), std::string::npos) << r.stderrText;
+    EXPECT_EQ(r.report["log_errors"], 1) << r.stderrText;
+}
+
+TEST(SimCommandLine, ARecordCarriesNoSecretSettingAtAnyDepth) {
+    const fs::path data = FreshFolder("secret-settings-data");
+    std::ofstream(data / "settings.json") << R"({"adAppKey": "s3cret-a", "adAppkey": "s3cret-b",
+        "ads": {"apiKey": "s3cret-c", "list": [{"authToken": "s3cret-d"}]}, "Password": "s3cret-e",
+        "clientSecret": "s3cret-f", "socialPageUrl": "https://varn.example.org/kept"})";
+    const fs::path record = data / "run.json";
+    const SimRun r =
+        Varn("secret-settings", {"sim", "--data-dir", data.string(), "--seed", "1", "--missions", "0",
+                                 "--max-frames", "30", "--quiet", "--record", record.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    const std::string text = ReadText(record);
+    EXPECT_EQ(text.find("s3cret"), std::string::npos) << text;
+    EXPECT_NE(text.find("https://varn.example.org/kept"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"list\": ["), std::string::npos) << text;
 }
 
 TEST(SimMissions, SeveralSeedsPlayEveryMissionAndTheStoresAgreeWithTheReport) {

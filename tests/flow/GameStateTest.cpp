@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "FlowWorld.h"
 
@@ -86,6 +90,45 @@ TEST(GameState, TheStageRecordIndexFollowsMissionAndStage) {
     EXPECT_FALSE(w.levels->IsLevelEnd());
     w.levels->LevelSubIndex = 5;
     EXPECT_TRUE(w.levels->IsLevelEnd());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameState, CoinsSaturateInsteadOfWrappingRound) {
+    FlowWorld w;
+    w.game->SetCoins(INT32_MAX - 3);
+    w.game->AddCoins(10);
+    EXPECT_EQ(w.game->Coins(), INT32_MAX);
+    w.game->SetCoins(INT32_MIN + 3);
+    w.game->AddCoins(-10);
+    EXPECT_EQ(w.game->Coins(), INT32_MIN);
+}
+
+// Two games on one store, each picking up coins: every coin of both is kept.
+TEST(GameState, TwoGamesAddingCoinsToOneStoreLoseNone) {
+    const std::filesystem::path folder = *DataFolders::MakeTemporary("varn-two-games");
+    PrefsStore::Open(folder)->SetInt("CoinString", 50);
+    constexpr int kCoins = 300;
+    pid_t children[2];
+    for (pid_t& child : children) {
+        child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FlowWorld w;
+            PrefsStore::SetMain(PrefsStore::Open(folder));
+            for (int i = 0; i < kCoins; ++i) w.game->AddCoins(1);
+            _exit(0);
+        }
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(PrefsStore::Open(folder)->GetInt("CoinString"), 50 + 2 * kCoins);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

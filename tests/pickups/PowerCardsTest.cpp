@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/ReadOnlyStore.h"
 #include "PickupsWorld.h"
 #include "pickups/VarnPlane.h"
 #include "platform/anim/AnimatorController.h"
@@ -45,7 +46,7 @@ TEST_F(PowerCards, ACardNeverStoredStartsWithTwoWrittenAtOnce) {
 
 TEST_F(PowerCards, AnEmptySlotIsDisabledUntilACollectedCardLands) {
     SetStock(90, 0);
-    Start();
+    Fight();
     EXPECT_EQ(Label(90), "0");
     EXPECT_FALSE(ButtonOf(90).interactable);
     w.effects->OnPowerCardCollected(90, {0, 0, 8});
@@ -127,6 +128,30 @@ TEST_F(PowerCards, TheWarCryIsOffForFiveSecondsWithItsWaveAtThePlayer) {
     EXPECT_FALSE(waveRef);
 }
 
+TEST_F(PowerCards, ACardThatCannotBeTakenFromTheStoreIsNotPlayed) {
+    SetStock(91, 3);
+    Fight();
+    const varn::testing::ReadOnlyStore readOnly;
+    ButtonOf(91).Click();
+    EXPECT_EQ(Label(91), "3");
+    EXPECT_EQ(w.scene.Find("WarCryWave"), nullptr);
+    EXPECT_TRUE(ButtonOf(91).interactable);
+}
+
+TEST_F(PowerCards, StocksSaturateAndANegativeStockCountsAsNone) {
+    Start();
+    SetStock(90, INT32_MAX);
+    w.effects->OnPowerCardUIReached(90);
+    EXPECT_EQ(w.Stock(90), INT32_MAX);
+    SetStock(91, -5);
+    EXPECT_EQ(w.effects->GetPowerCardCount(91), 0);
+    w.Slot(91)->Refresh();
+    EXPECT_EQ(Label(91), "0");
+    EXPECT_FALSE(ButtonOf(91).interactable);
+    w.effects->OnPowerCardUIReached(91);
+    EXPECT_EQ(w.effects->GetPowerCardCount(91), 1);
+}
+
 TEST_F(PowerCards, AnUnknownCodeHasNoEffectButTheStockStillFalls) {
     Start();
     SetStock(95, 4);
@@ -135,6 +160,28 @@ TEST_F(PowerCards, AnUnknownCodeHasNoEffectButTheStockStillFalls) {
     w.Seconds(4);
     EXPECT_TRUE(w.Blasts().empty());
     EXPECT_EQ(w.scene.Find("WarCryWave"), nullptr);
+}
+
+TEST_F(PowerCards, NoCardIsPlayableBeforeThePlayerHasControlNorAfterTheStageEnds) {
+    SetStock(92, 2);
+    Start();
+    w.StartMission(0);
+    w.Seconds(2);  // the briefing map
+    EXPECT_FALSE(ButtonOf(92).interactable);
+    ButtonOf(92).Click();
+    GameInput::Press(InputButton::Card3);
+    w.Frames(1);
+    GameInput::EndFrame();
+    EXPECT_EQ(w.Stock(92), 2);
+    w.SitThroughBriefing();
+    EXPECT_TRUE(ButtonOf(92).interactable);
+    w.levels->OnExitGateEntered();
+    w.Frames(1);
+    EXPECT_FALSE(ButtonOf(92).interactable);
+    GameInput::Press(InputButton::Card3);
+    w.Frames(1);
+    GameInput::EndFrame();
+    EXPECT_EQ(w.Stock(92), 2);
 }
 
 TEST_F(PowerCards, KeysOneToThreePlayTheSlotsOnlyDuringTheFight) {
@@ -200,8 +247,8 @@ TEST_F(Bomber, TargetsOnScreenAtLaunchOnlyAndAliveOnly) {
 
 TEST_F(Bomber, WithNoEnemyInViewNothingDropsAndTheCardComesBackAfterAboutThreeAndAHalfSeconds) {
     SetStock(92, 2);
-    w.Slot(92)->Refresh();
-    w.ui->ControlsActive = true;
+    Fight();
+    w.enemies->ClearLevelsoldiers();
     ButtonOf(92).Click();
     EXPECT_FALSE(ButtonOf(92).interactable);
     Watch(3.45);

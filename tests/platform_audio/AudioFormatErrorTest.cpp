@@ -159,7 +159,7 @@ TEST_F(AudioFiles, AnInstrumentFileThatIsMissingIsNamed) {
           R"({"instruments": {"lead": {"recipe": "Lead.sfx.json"}}, "patterns": {}, "order": []})");
     AudioClipStore store(root.string());
     const std::string error = ErrorOf([&] { store.Load("Audio/Tune"); });
-    EXPECT_NE(error.find("Lead.sfx.json: cannot open the file"), std::string::npos) << error;
+    EXPECT_NE(error.find("Lead.sfx.json: No such file or directory"), std::string::npos) << error;
 }
 
 TEST_F(AudioFiles, ClipsLoadOnceAndAreListedInNameOrder) {

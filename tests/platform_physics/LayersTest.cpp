@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LayersTest, MissingOrBrokenFileIsReported) {
     std::string error;
     EXPECT_FALSE(Layers::Load("/nonexistent/layers.json", error).has_value());
-    EXPECT_EQ(error, "/nonexistent/layers.json: cannot be opened");
+    EXPECT_EQ(error, "cannot read /nonexistent/layers.json: No such file or directory");
 }
 
 TEST(LayersTest, OneSidedPairStillMeets) {

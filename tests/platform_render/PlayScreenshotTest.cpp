@@ -5,10 +5,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "RenderTestSupport.h"
 #include "platform/render/Bitmap.h"
+#include "platform/store/PrefsStore.h"
 
 namespace varn {
 namespace {
@@ -64,6 +67,32 @@ TEST(PlayScreenshotTest, PlayWritesAScreenshotOfTheFieldAndQuits) {
     EXPECT_EQ(b->height, 960);
     EXPECT_FALSE(b->IsUniform());
     EXPECT_TRUE(std::filesystem::exists(folder.root / "data" / "varn.log"));
+}
+
+// The demo plays missions in the window; the player's saves are as they were when it ends, a fresh
+// install's (nothing stored) and a player's part-way through alike.
+TEST(PlayScreenshotTest, TheDemoLeavesThePlayersStoreAsItWas) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps)";
+    const test::TempResources folder;
+    const std::map<std::string, int> starts[] = {
+        {},
+        {{"CoinString", 7}, {"UnlockedLevels", 0}, {"POWERCARD90", 1}},
+    };
+    int n = 0;
+    for (const std::map<std::string, int>& start : starts) {
+        const auto data = folder.root / ("data" + std::to_string(n++));
+        std::filesystem::create_directories(data);
+        {
+            const std::unique_ptr<PrefsStore> store = PrefsStore::Open(data);
+            for (const auto& [key, value] : start) store->SetInt(key, value);
+        }
+        const std::string command = "xvfb-run -a -s '-screen 0 1024x1200x24' " + GameEnvironment() + " " +
+                                    Quote(VARN_BINARY) +
+                                    " play --autoplay --seed 3 --quit-after 2 --data-dir " +
+                                    Quote(data.string()) + " 2>" + Quote((data / "stderr.txt").string());
+        ASSERT_EQ(RunCommand(command), 0) << command;
+        EXPECT_EQ(PrefsStore::Open(data)->Entries(), start);
+    }
 }
 
 struct BadArgs {

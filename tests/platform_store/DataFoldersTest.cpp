@@ -95,5 +95,26 @@ TEST(DataFoldersTest, StartupLogsToTheDataFolderAndOpensTheStores) {
     DataFolders::SetMain(before);
 }
 
+TEST(DataFoldersTest, ASecondGameOnTheSameDataFolderIsRefusedAtStart) {
+    TempFolder data;
+    const DataFolders before = DataFolders::Main();
+    std::string refusal;
+    std::unique_ptr<PrefsStore> running = PrefsStore::OpenExclusive(data.path, refusal);
+    ASSERT_TRUE(running);
+    {
+        test::LogCapture log;
+        EXPECT_FALSE(EngineStartup::Start(data.path));
+        EXPECT_TRUE(
+            log.Has(LogLevel::Error, {"another Varn game is using the data folder", data.path.string()}));
+    }
+    running.reset();
+    EXPECT_TRUE(EngineStartup::Start(data.path));
+    EXPECT_TRUE(EngineStartup::Start(data.path));  // a start again in one process lets go first
+    Log::SetFile("");
+    PrefsStore::SetMain(nullptr);
+    Settings::SetMain(Settings());
+    DataFolders::SetMain(before);
+}
+
 }  // namespace
 }  // namespace varn

@@ -146,8 +146,8 @@ TEST(PrefsDurabilityTest, KilledAtRandomMomentsAHundredTimesNothingIsLostOrDamag
 // tries to change every value. Exits 0 when every set failed and the old values still read back.
 [[noreturn]] void WriteOnAFullDisk(const std::filesystem::path& folder,
                                    const std::filesystem::path& logFile) {
+    // The signal a write past the limit raises is left as it is: the store must survive it.
     std::unique_ptr<PrefsStore> store = PrefsStore::Open(folder);
-    signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails with EFBIG instead of ending us
     rlimit limit{};
     if (getrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
     const rlim_t unlimited = limit.rlim_cur;

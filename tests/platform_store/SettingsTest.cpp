@@ -1,6 +1,7 @@
 #include "platform/content/Settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "TestSupport.h"
 
@@ -74,6 +75,8 @@ TEST(SettingsTest, BrokenPlayerFileFallsBackWithAnErrorNamingFileAndKey) {
     };
     const Case cases[] = {
         {"bad JSON", R"({"window": {"width": 720,, })", {"not valid JSON"}},
+        {"nested without end", std::string(200000, '[') + std::string(200000, ']'), {"nested deeper than"}},
+        {"number beyond a double", R"({"window": {"width": 1e400}})", {"beyond the range of a double"}},
         {"not an object", R"([1, 2, 3])", {"JSON object"}},
         {"string for a number", R"({"window": {"width": "wide"}})", {"\"window.width\""}},
         {"fraction for a whole number", R"({"window": {"height": 960.5}})", {"\"window.height\""}},
@@ -99,6 +102,24 @@ TEST(SettingsTest, BrokenPlayerFileFallsBackWithAnErrorNamingFileAndKey) {
         EXPECT_TRUE(log.Has(LogLevel::Error, logged));
         ExpectDefaultWindow(settings);
         EXPECT_EQ(settings.GetString("pingAddress"), "8.8.8.8");
+    }
+}
+
+TEST(SettingsTest, ASettingsFileThatIsNotARegularFileGivesTheDefaults) {
+    TempFolder data;
+    const std::filesystem::path file = data.path / Settings::FileName;
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "/dev/zero");
+        std::filesystem::remove(file);
+        if (fifo) {
+            ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_symlink("/dev/zero", file);
+        }
+        LogCapture log;
+        const Settings settings = Settings::Load(DefaultsFile, file);
+        EXPECT_TRUE(log.Has(LogLevel::Error, {file.string(), "not a regular file"}));
+        ExpectDefaultWindow(settings);
     }
 }
 

@@ -27,7 +27,6 @@ TEST(FollowCamera, TheTargetSizeShowsFifteenUnitsAcrossOnEveryPortraitScreen) {
         auto* follow = o->AddComponent<VarnCamera>();
         scene.RunFrames(1);
         EXPECT_NEAR(follow->TargetOrthoSize(), c.size, 1e-3) << c.width << "x" << c.height;
-        EXPECT_NEAR(follow->StartZOffset(), c.size / 5, 1e-3);
         EXPECT_EQ(camera->orthoSize, 9);  // unchanged until the first zoom
         EXPECT_FALSE(follow->Following());
     }
@@ -56,7 +55,61 @@ TEST(FollowCamera, ZoomsInOverAboutTwoSecondsThenFollowsThePlayerAlongTheField) 
     const Vector3 p = w.camera->transform->Position();
     EXPECT_NEAR(p.x, 0, 1e-3);  // x and height stay where they started
     EXPECT_NEAR(p.y, 12, 1e-3);
-    EXPECT_NEAR(p.z, 40 - 13.3333f / 5, 1e-2);
+    EXPECT_NEAR(p.z, 40 - w.followCamera->StartZOffset(), 1e-2);
+}
+
+// The player stands in the middle of the screen, clear of the stick and the cards at the bottom,
+// with more of the field ahead of him than behind.
+TEST(FollowCamera, FramesThePlayerInTheMiddleOfTheScreenWithTheFieldAheadInView) {
+    ScreensWorld w;
+    w.Frames(1);
+    w.StartMission(0);
+    w.SitThroughBriefing();
+    w.Seconds(2.5);
+    ASSERT_TRUE(w.followCamera->Following());
+    for (const float z : {20.0f, 45.0f, 60.0f}) {
+        w.Player()->transform->SetPosition({0, 0, z});
+        w.Seconds(10);
+        const float height = w.camera->ScreenHeight();
+        const float y = w.camera->WorldToScreen(w.Player()->transform->Position()).y;
+        EXPECT_GT(y, 0.4f * height) << "player at z " << z;
+        EXPECT_LT(y, 0.6f * height) << "player at z " << z;
+        const float ahead = w.camera->ScreenToWorld({w.camera->ScreenWidth() / 2, height}).z - z;
+        EXPECT_GT(ahead, 16) << "the enemies' shells fly 16 units";
+    }
+}
+
+// The ground runs from z -5 to 95. No flat band past it: not at the start, not during a zoom-in, not at the
+// exit gate.
+TEST(FollowCamera, NeverShowsPastEitherEndOfTheGround) {
+    ScreensWorld w;
+    const auto expectOnGround = [&](const char* when) {
+        const float width = w.camera->ScreenWidth();
+        const float nearZ = w.camera->ScreenToWorld({width / 2, 0}).z;
+        const float farZ = w.camera->ScreenToWorld({width / 2, w.camera->ScreenHeight()}).z;
+        EXPECT_GE(nearZ, -5 - 1e-3f) << when;
+        EXPECT_LE(farZ, 95 + 1e-3f) << when;
+        EXPECT_LE(w.camera->orthoSize * width / w.camera->ScreenHeight(), 10.0f) << when;
+    };
+    w.Frames(1);
+    w.StartMission(0);
+    for (int frame = 0; frame < 60 * 8; ++frame) {  // the briefing, then the zoom-in
+        w.Frames(1);
+        if (frame % 10 == 0) expectOnGround("the stage's start");
+    }
+    w.Player()->transform->SetPosition({0, 0, 88});
+    w.Seconds(5);
+    expectOnGround("near the far end");
+    w.followCamera->ZoomIn();
+    for (int frame = 0; frame < 60 * 3; ++frame) {
+        w.Frames(1);
+        expectOnGround("zooming in at the far end");
+    }
+    w.Player()->transform->SetPosition({0, 0, 0.5f});
+    w.Frames(1);
+    expectOnGround("back at the start");
+    w.Seconds(5);
+    expectOnGround("at the start");
 }
 
 TEST(FollowCamera, StopsWhenThePlayerIsGone) {
@@ -64,7 +117,8 @@ TEST(FollowCamera, StopsWhenThePlayerIsGone) {
     w.Frames(1);
     w.StartMission(0);
     w.followCamera->SetFollowPlayer(true);
-    w.Seconds(1);
+    w.Player()->transform->SetPosition({0, 0, 40});  // mid-field, where the ground's ends play no part
+    w.Seconds(3);
     w.game->EndGame(false);  // back to the map: the player is destroyed
     w.Frames(1);
     const Vector3 p = w.camera->transform->Position();
@@ -122,6 +176,17 @@ TEST_F(HealthBars, ABarHidesUntilHitThenShowsForOneSecondAfterTheLastHit) {
 TEST_F(HealthBars, TheBarFollowsTheCharacterOnScreen) {
     health->TakeDamage(1);
     w.Frames(1);
+    const Vector3 expected = w.camera->WorldToScreen(soldier->transform.Position() + handler->offset);
+    EXPECT_NEAR(handler->Bar()->Position().x, expected.x, 0.01f);
+    EXPECT_NEAR(handler->Bar()->Position().y, expected.y, 0.01f);
+}
+
+TEST_F(HealthBars, AHiddenBarStaysPutAndIsAtItsCharacterTheMomentItShows) {
+    const Vector2 hiddenAt = handler->Bar()->anchoredPosition;
+    soldier->transform.SetPosition({-3, 0, 40});
+    w.Frames(3);
+    EXPECT_EQ(handler->Bar()->anchoredPosition, hiddenAt);  // not laid out while nobody sees it
+    health->TakeDamage(1);
     const Vector3 expected = w.camera->WorldToScreen(soldier->transform.Position() + handler->offset);
     EXPECT_NEAR(handler->Bar()->Position().x, expected.x, 0.01f);
     EXPECT_NEAR(handler->Bar()->Position().y, expected.y, 0.01f);

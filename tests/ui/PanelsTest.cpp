@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../support/ReadOnlyStore.h"
 #include "ScreensWorld.h"
 #include "platform/audio/AudioBuses.h"
 #include "platform/audio/AudioSource.h"
@@ -105,6 +106,19 @@ TEST_F(Panels, AWonMissionShowsAnInterstitialOnlyWhenNoContinueWasTaken) {
     WinMission();
     EXPECT_TRUE(w.game->RewardedAdWatched);
     EXPECT_EQ(w.adverts->interstitialShows, 1);
+}
+
+TEST_F(Panels, AContinueThatCannotBeStoredIsNotGiven) {
+    w.Coins(50);
+    Play(0);
+    const varn::testing::ReadOnlyStore readOnly;
+    DieIntoTheOffer();
+    EXPECT_EQ(w.game->Coins(), 50);  // saved progress still reads
+    w.payButton->Click();
+    EXPECT_EQ(w.game->Coins(), 50);
+    EXPECT_TRUE(w.saveMeRoot->ActiveSelf());
+    EXPECT_TRUE(w.Player()->IsDead());
+    EXPECT_FALSE(w.game->GameLive());
 }
 
 TEST_F(Panels, FiftyCoinsAndNoAdvertOfferOnlyTheCoinsAndPayingLeavesNothing) {

@@ -20,7 +20,7 @@ float Folded(float degrees) {
     return std::remainder(degrees, 360.0f);
 }
 
-TEST(MoveDir, FollowsTheStickInWorldAxesAndTurnsTheGlow) {
+TEST(MoveDir, FollowsTheStickInWorldAxesAndTheGlowTurnsWithIt) {
     struct Case {
         Vector2 stick;
         Vector3 dir;
@@ -35,6 +35,7 @@ TEST(MoveDir, FollowsTheStickInWorldAxesAndTurnsTheGlow) {
     w.Frames(1);
     for (const Case& c : cases) {
         GameInput::SetKeyboardAxes(c.stick);
+        w.Frames(1);
         const Vector3 d = w.ui->MoveDir();
         EXPECT_EQ(d, c.dir) << c.stick.x << "," << c.stick.y;
         EXPECT_TRUE(w.glow->gameObject->ActiveSelf());
@@ -42,26 +43,30 @@ TEST(MoveDir, FollowsTheStickInWorldAxesAndTurnsTheGlow) {
     }
 }
 
+// Nobody reads the stick here (no player in control): the glow still goes out with the finger.
 TEST(MoveDir, AnUntouchedStickGivesZeroAndHidesTheGlow) {
     ScreensWorld w;
     w.Frames(1);
     GameInput::SetKeyboardAxes({1, 0});
-    w.ui->MoveDir();
+    w.Frames(1);
+    EXPECT_TRUE(w.glow->gameObject->ActiveSelf());
     GameInput::SetKeyboardAxes({});
+    w.Frames(1);
     EXPECT_EQ(w.ui->MoveDir(), (Vector3{0, 0, 0}));
     EXPECT_FALSE(w.glow->gameObject->ActiveSelf());
 }
 
-TEST(MoveDir, ControlsOffGiveZeroAndLeaveTheGlowAsItWas) {
+TEST(MoveDir, ControlsOffGiveZeroAndHideTheGlow) {
     ScreensWorld w;
     w.Frames(1);
     GameInput::SetKeyboardAxes({0, 1});
-    w.ui->MoveDir();
+    w.Frames(1);
+    EXPECT_TRUE(w.glow->gameObject->ActiveSelf());
     w.ui->ControlsActive = false;
     GameInput::SetKeyboardAxes({1, 0});
+    w.Frames(1);
     EXPECT_EQ(w.ui->MoveDir(), (Vector3{0, 0, 0}));
-    EXPECT_TRUE(w.glow->gameObject->ActiveSelf());
-    EXPECT_NEAR(Folded(GlowDegrees(*w.glow)), 45, 0.01f);
+    EXPECT_FALSE(w.glow->gameObject->ActiveSelf());
 }
 
 TEST(ScreenManager, HomeScreenAndMissionMapSwitch) {

@@ -140,7 +140,7 @@ std::shared_ptr<AnimatorController> AnimatorControllerReader::Read(const json& d
     controller = std::make_shared<AnimatorController>();
     controller->source = source;
     Object(document, "");
-    CheckKeys(document, {"parameters", "layers"}, "");
+    CheckKeys(document, {"generatedBy", "parameters", "layers"}, "");
     if (const json* params = List(document, "parameters", "")) ReadParameters(*params);
     const json* layers = List(document, "layers", "");
     if (!layers || layers->empty()) Fail("", "layers", "expected a list of at least one layer");

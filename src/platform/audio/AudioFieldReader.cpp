@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/content/JsonFile.h"
+
 namespace varn {
 
 namespace {
@@ -25,13 +27,7 @@ AudioFieldReader::AudioFieldReader(const nlohmann::json& object_, std::string fi
 }
 
 nlohmann::json AudioFieldReader::LoadFile(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file + ": cannot open the file");
-    try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond range
-        throw std::runtime_error(file + ": not valid JSON: " + e.what());
-    }
+    return JsonFile::ReadOrThrow(file);
 }
 
 bool AudioFieldReader::Has(const char* key) const {

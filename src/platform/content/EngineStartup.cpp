@@ -12,17 +12,25 @@ bool EngineStartup::Start(const std::filesystem::path& dataDirOption,
                           const std::filesystem::path& assetsOverride) {
     const std::optional<DataFolders> folders = DataFolders::Resolve(dataDirOption, assetsOverride);
     if (!folders) return false;
-    Start(*folders);
-    return true;
+    return Start(*folders);
 }
 
-void EngineStartup::Start(const DataFolders& folders) {
+bool EngineStartup::Start(const DataFolders& folders) {
+    // Two games on one store would each write over the other's coins: the second one stops here.
+    std::string refusal;
+    PrefsStore::SetMain(nullptr);  // a store this process had open lets go of its folder first
+    std::unique_ptr<PrefsStore> prefs = PrefsStore::OpenExclusive(folders.data, refusal);
+    if (!prefs) {
+        Log::Error(refusal);
+        return false;
+    }
     StartLogFile(folders.data);
     DataFolders::SetMain(folders);
     Device::SetIdentifierFolder(folders.data);
-    PrefsStore::SetMain(PrefsStore::Open(folders.data));
+    PrefsStore::SetMain(std::move(prefs));
     Settings::SetMain(
         Settings::Load(folders.SettingsFolder() / "defaults.json", folders.data / Settings::FileName));
+    return true;
 }
 
 void EngineStartup::StartLogFile(const std::filesystem::path& dataFolder) {

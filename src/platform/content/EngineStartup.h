@@ -11,11 +11,11 @@ class EngineStartup {
 public:
     // Resolves the folders, logs to varn.log in the data folder, opens the preferences store and
     // reads the settings, installing each as the game's main one. False (error logged) when
-    // there is no usable data folder.
+    // there is no usable data folder, or another game holds it (its store is the one game's).
     static bool Start(const std::filesystem::path& dataDirOption,
                       const std::filesystem::path& assetsOverride = {});
     // The same start on folders already known.
-    static void Start(const DataFolders& folders);
+    static bool Start(const DataFolders& folders);
     // Sends the log to varn.log in dataFolder as well as to stderr.
     static void StartLogFile(const std::filesystem::path& dataFolder);
 };

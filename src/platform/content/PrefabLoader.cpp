@@ -6,6 +6,7 @@
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ContentError.h"
+#include "platform/content/JsonFile.h"
 #include "platform/core/Scene.h"
 
 namespace varn {
@@ -39,15 +40,10 @@ PrefabLoader::PrefabLoader(Scene& store, JsonFieldReader::Resolvers resolvers)
 }
 
 json PrefabLoader::ReadJsonFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return json::parse(text.str());
-    } catch (const json::exception& e) {  // a syntax error, or a number beyond range
-        throw ContentError(path.string() + ": not valid JSON: " + e.what());
-    }
+    std::string error;
+    std::optional<json> document = JsonFile::Read(path, error);
+    if (!document) throw ContentError(error);
+    return std::move(*document);
 }
 
 GameObject* PrefabLoader::LoadPrefab(const json& document, const std::string& fileLabel) {

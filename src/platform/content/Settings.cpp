@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/content/JsonFile.h"
 #include "platform/core/Log.h"
 
 namespace varn {
@@ -65,30 +66,15 @@ void MergeOver(json& base, const json& overrides, const std::string& prefix, con
 
 // The JSON object in file; nullopt when it is missing (an error only when required) or broken.
 std::optional<json> ReadObject(const std::filesystem::path& file, bool required) {
-    std::ifstream in(file);
-    if (!in) {
-        if (required || std::filesystem::exists(file)) {
-            Log::Error("Settings file " + file.string() + " cannot be read; using the defaults");
-        }
+    std::error_code missing;
+    if (!required && !std::filesystem::exists(file, missing)) return std::nullopt;
+    std::string error;
+    const std::optional<json> document = JsonFile::Read(file, error);
+    if (!document) {
+        Log::Error(error + "; using the default settings");
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    json document;
-    try {
-        document = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        // The parser's own message quotes the text it choked on, which may be the advert key.
-        Log::Error("Settings file " + file.string() + " is not valid JSON (at byte " +
-                   std::to_string(e.byte) + "); using the defaults");
-        return std::nullopt;
-    } catch (const json::exception&) {
-        // The other thing the parser refuses: a number beyond the range of a double.
-        Log::Error("Settings file " + file.string() +
-                   " is not valid JSON (a number out of range); using the defaults");
-        return std::nullopt;
-    }
-    if (!document.is_object()) {
+    if (!document->is_object()) {
         Log::Error("Settings file " + file.string() + " does not hold a JSON object; using the defaults");
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/content/JsonFile.h"
 #include "platform/core/Log.h"
 
 namespace varn {
@@ -59,19 +60,9 @@ void Layers::SetMeets(int a, int b, bool meets) {
 }
 
 std::optional<Layers> Layers::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be opened";
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded()) {
-        error = path + ": not valid JSON";
-        return std::nullopt;
-    }
-    return Parse(doc, path, error);
+    const std::optional<nlohmann::json> doc = JsonFile::Read(path, error);
+    if (!doc) return std::nullopt;
+    return Parse(*doc, path, error);
 }
 
 std::optional<Layers> Layers::Parse(const nlohmann::json& doc, const std::string& source,

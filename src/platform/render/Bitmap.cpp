@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/OutputFile.h"
 
 namespace varn {
 
@@ -41,6 +43,38 @@ std::optional<Bitmap> Bitmap::LoadPng(const std::filesystem::path& file) {
     return b;
 }
 
+namespace {
+
+// A write-only SDL stream that appends to text.
+SDL_RWops* StringSink(std::string& text) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &text;
+    rw->size = [](SDL_RWops* ctx) -> Sint64 {
+        return Sint64(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
+        // Only where the stream stands can be asked: the PNG encoder writes straight through.
+        if (offset == 0 && whence != RW_SEEK_SET)
+            return Sint64(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+        return SDL_SetError("an in-memory PNG is written straight through");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(ctx->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
+
 bool Bitmap::SavePng(const std::filesystem::path& file) const {
     if (width <= 0 || height <= 0) {
         Log::Error("Bitmap: nothing to write to " + file.string());
@@ -52,10 +86,23 @@ bool Bitmap::SavePng(const std::filesystem::path& file) const {
         Log::Error("Bitmap: cannot write " + file.string() + ": " + SDL_GetError());
         return false;
     }
-    const bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+    // Encoded in memory and then written whole: SDL_image does not report a failed close, so a
+    // full disk would pass unseen.
+    std::string png;
+    SDL_RWops* sink = StringSink(png);
+    const bool encoded = sink && IMG_SavePNG_RW(s, sink, 0) == 0;
+    if (sink) SDL_FreeRW(sink);
     SDL_FreeSurface(s);
-    if (!ok) Log::Error("Bitmap: cannot write " + file.string() + ": " + IMG_GetError());
-    return ok;
+    if (!encoded) {
+        Log::Error("Bitmap: cannot write " + file.string() + ": " + IMG_GetError());
+        return false;
+    }
+    std::string error;
+    if (!OutputFile::Write(file, png, error)) {
+        Log::Error("Bitmap: " + error);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace varn

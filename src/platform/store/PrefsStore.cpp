@@ -1,10 +1,17 @@
 #include "platform/store/PrefsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <climits>
+#include <csignal>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -73,11 +80,42 @@ std::optional<std::string> MoveAside(const std::string& path) {
 // file is a new store).
 std::optional<OpenFailure> ForeignFile(const std::string& path) {
     static constexpr char Magic[] = "SQLite format 3";  // with its NUL: the file's first 16 bytes
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    // A FIFO would block the open for ever; a device is no database either.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        return OpenFailure{"not a regular file", true};
+    }
     std::ifstream in(path, std::ios::binary);
     char header[sizeof Magic] = {};
     in.read(header, sizeof header);
     if (in.gcount() == 0 || std::equal(header, header + sizeof header, Magic)) return std::nullopt;
     return OpenFailure{"not an SQLite database", true};
+}
+
+// path as an SQLite file URI for reading (characters with a meaning in a URI are escaped).
+std::string FileUri(const std::string& path, const char* query) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += Hex[c >> 4];
+            uri += Hex[c & 15];
+        }
+    }
+    return uri + query;
+}
+
+// Past the file size limit (ulimit -f) the kernel ends a writer with SIGXFSZ. Ignored, the write
+// fails with EFBIG instead, and SQLite rolls it back as it does on a full disk.
+void SurviveFileSizeLimit() {
+#ifdef SIGXFSZ
+    static const bool ignored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    (void)ignored;
+#endif
 }
 
 // Resets a shared prepared statement when a call is done with it.
@@ -96,22 +134,35 @@ struct PrefsStore::Impl {
     sqlite3* db = nullptr;
     sqlite3_stmt* select = nullptr;
     sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* insertIfAbsent = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
     sqlite3_stmt* selectAll = nullptr;
+    bool readOnly = false;
+    bool saving = true;
+    int lockFd = -1;  // the data folder's lock, when this store holds it
 
     explicit Impl(std::string dbPath) : path(std::move(dbPath)) {}
 
     ~Impl() {
-        for (sqlite3_stmt* s : {select, upsert, remove, removeAll, selectAll}) sqlite3_finalize(s);
+        Disconnect();
+        if (lockFd >= 0) close(lockFd);
+    }
+
+    void Disconnect() {
+        for (sqlite3_stmt** s : {&select, &upsert, &insertIfAbsent, &remove, &removeAll, &selectAll}) {
+            sqlite3_finalize(*s);
+            *s = nullptr;
+        }
         sqlite3_close(db);
+        db = nullptr;
     }
 
     bool InMemory() const { return path == MemoryPath; }
 
     OpenFailure Failure(int code) const {
         std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-        const bool damaged = IsDamageCode(code) && !InMemory() && std::filesystem::exists(path);
+        const bool damaged = IsDamageCode(code) && !InMemory() && !readOnly && std::filesystem::exists(path);
         return {reason, damaged};
     }
 
@@ -147,7 +198,7 @@ struct PrefsStore::Impl {
         if (rc == SQLITE_OK) return std::nullopt;
         // Our own statements fail to prepare only on a table of another layout: not our file.
         OpenFailure failure = Failure(rc);
-        failure.fileDamaged = !InMemory();
+        failure.fileDamaged = !InMemory() && !readOnly;
         return failure;
     }
 
@@ -157,6 +208,9 @@ struct PrefsStore::Impl {
         if (rc != SQLITE_OK) return Failure(rc);
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
+        // SQLite opens a file it may not write for reading without a word: that is for the
+        // read-only open to handle, which says so.
+        if (sqlite3_db_readonly(db, "main") == 1) return OpenFailure{"the file is read-only", false};
         // A foreign file is first noticed here, when SQLite reads its header. A file that cannot
         // switch to WAL (read-only) is left alone: it may hold the player's progress.
         if (auto f = ExpectPragma("PRAGMA journal_mode=WAL", InMemory() ? "memory" : "wal", false)) return f;
@@ -166,10 +220,39 @@ struct PrefsStore::Impl {
                           "key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT")) {
             return f;
         }
+        return PrepareAll();
+    }
+
+    // Opens an existing file for reading only; nothing about it is changed or judged damaged.
+    // A WAL file in a folder that cannot be written has no shared-memory file to read it with:
+    // then it is read as a file nobody changes, which in such a folder nobody can.
+    std::optional<OpenFailure> ConnectReadOnly() {
+        readOnly = true;
+        std::optional<OpenFailure> failure = ConnectReadOnly("?mode=ro");
+        if (!failure) return std::nullopt;
+        Disconnect();
+        return ConnectReadOnly("?immutable=1");
+    }
+
+    std::optional<OpenFailure> ConnectReadOnly(const char* query) {
+        const int rc = sqlite3_open_v2(FileUri(path, query).c_str(), &db,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc != SQLITE_OK) return Failure(rc);
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 2000);
+        if (auto f = ExpectPragma("PRAGMA quick_check", "ok", false)) return f;
+        return PrepareAll();
+    }
+
+    std::optional<OpenFailure> PrepareAll() {
         if (auto f = Prepare("SELECT value FROM prefs WHERE key = ?1", &select)) return f;
         if (auto f = Prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                              "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                              &upsert)) {
+            return f;
+        }
+        if (auto f = Prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO NOTHING",
+                             &insertIfAbsent)) {
             return f;
         }
         if (auto f = Prepare("DELETE FROM prefs WHERE key = ?1", &remove)) return f;
@@ -201,14 +284,45 @@ struct PrefsStore::Impl {
     bool Write(sqlite3_stmt* statement, const std::string& what) {
         const int rc = sqlite3_step(statement);
         if (rc == SQLITE_DONE) {
-            PersistentStorage::Committed();
+            Committed();
             return true;
         }
+        WriteFailed(rc, what);
+        return false;
+    }
+
+    void WriteFailed(int rc, const std::string& what) {
+        saving = false;
         // A file that cannot grow fails as "disk full" or, past a file size limit, as an I/O error.
         const bool noRoom = (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_WRITE;
+        const bool locked = (rc & 0xff) == SQLITE_READONLY;
         Log::Error("Preferences store " + path + ": " + what + " failed: " + sqlite3_errmsg(db) +
-                   (noRoom ? " (is the disk full?)" : "") + "; the stored value is unchanged");
-        return false;
+                   (noRoom   ? " (is the disk full?)"
+                    : locked ? " (the store is read-only)"
+                             : "") +
+                   "; the stored value is unchanged");
+    }
+
+    // A write reached the file: where the file lives in a page's memory, it is kept beyond it now.
+    void Committed() const {
+        if (!InMemory() && sqlite3_get_autocommit(db)) PersistentStorage::Committed();
+    }
+
+    // Ends an explicit transaction that failed: whatever it wrote is undone.
+    void RollBack() {
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+    // The value under key inside a transaction: absentValue when absent, nothing when the read failed.
+    std::optional<int> ReadForUpdate(std::string_view key, int absentValue) {
+        StatementUse use{select};
+        if (!BindKey(select, key)) return std::nullopt;
+        const int rc = sqlite3_step(select);
+        if (rc == SQLITE_DONE) return absentValue;
+        if (rc == SQLITE_ROW) return ReadValue(select, 0, key).value_or(absentValue);
+        Log::Error("Preferences store " + path + ": reading key " + Quoted(key) +
+                   " failed: " + sqlite3_errmsg(db));
+        return std::nullopt;
     }
 };
 
@@ -217,6 +331,7 @@ PrefsStore::PrefsStore(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
 PrefsStore::~PrefsStore() = default;
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& folder) {
+    SurviveFileSizeLimit();
     const std::string path = (folder / FileName).string();
     auto impl = std::make_unique<Impl>(path);
     // A foreign file is caught before SQLite opens it: closing it would delete a -wal beside it.
@@ -235,10 +350,62 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& folder
             failure = impl->Connect();
             if (!failure) return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
         }
+    } else if (std::filesystem::exists(path)) {
+        // Saved progress that cannot be written is still the player's: read it, change nothing.
+        impl = std::make_unique<Impl>(path);
+        if (const std::optional<OpenFailure> readFailure = impl->ConnectReadOnly()) {
+            failure->reason += "; reading it: " + readFailure->reason;
+        } else {
+            Log::Error("Preferences store " + path + " cannot be written (" + failure->reason +
+                       "); saved progress is read, but nothing can be saved this run");
+            impl->saving = false;
+            return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
+        }
     }
     Log::Error("Preferences store " + path + " cannot be used (" + failure->reason +
                "); preferences are kept in memory for this run only");
-    return OpenInMemory();
+    std::unique_ptr<PrefsStore> store = OpenInMemory();
+    store->impl->saving = false;
+    return store;
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenExclusive(const std::filesystem::path& folder,
+                                                      std::string& refusal) {
+    const std::string lockPath = (folder / LockFileName).string();
+    int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // In a read-only folder an existing lock file still serves; without one, nobody can write here.
+    if (fd < 0) fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        close(fd);
+        if (error == EWOULDBLOCK) {
+            refusal = "another Varn game is using the data folder " + folder.string() +
+                      "; close it first, or give this one another --data-dir";
+            return nullptr;
+        }
+        fd = -1;  // a file system without locks: go on unguarded
+    }
+    std::unique_ptr<PrefsStore> store = Open(folder);
+    store->impl->lockFd = fd;
+    return store;
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenReadOnly(const std::filesystem::path& folder) {
+    const std::string path = (folder / FileName).string();
+    if (!std::filesystem::exists(path)) return nullptr;
+    auto impl = std::make_unique<Impl>(path);
+    if (const std::optional<OpenFailure> failure = impl->ConnectReadOnly()) {
+        Log::Error("Preferences store " + path + " cannot be read (" + failure->reason + ")");
+        return nullptr;
+    }
+    impl->saving = false;
+    return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::ScratchCopy() const {
+    std::unique_ptr<PrefsStore> copy = OpenInMemory();
+    for (const auto& [key, value] : Entries()) copy->SetInt(key, value);
+    return copy;
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
@@ -305,6 +472,72 @@ bool PrefsStore::SetInt(std::string_view key, int value) {
     return impl->Write(impl->upsert, what);
 }
 
+int PrefsStore::GetOrSetInt(std::string_view key, int value) {
+    if (HasKey(key)) return GetInt(key, value);
+    // A store that cannot keep the value is not asked again at every read.
+    if (!impl->insertIfAbsent || !impl->saving) return value;
+    StatementUse use{impl->insertIfAbsent};
+    if (!impl->BindKey(impl->insertIfAbsent, key)) return value;
+    sqlite3_bind_int64(impl->insertIfAbsent, 2, value);
+    if (!impl->Write(impl->insertIfAbsent, "writing key " + Quoted(key))) return value;
+    return GetInt(key, value);
+}
+
+std::optional<int> PrefsStore::Update(std::string_view key, int absentValue,
+                                      const std::function<std::optional<int>(int)>& change) {
+    const std::string what = "changing key " + Quoted(key);
+    if (!impl->select || !impl->upsert) {
+        Log::Error("Preferences store " + impl->path + ": " + what + " failed: the store is not open");
+        return std::nullopt;
+    }
+    // IMMEDIATE takes the write lock before the read: another writer waits (busy timeout) for
+    // the commit rather than reading the old value.
+    int rc = sqlite3_exec(impl->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        impl->WriteFailed(rc, what);
+        return std::nullopt;
+    }
+    const std::optional<int> current = impl->ReadForUpdate(key, absentValue);
+    const std::optional<int> next = current ? change(*current) : std::nullopt;
+    if (!next) {
+        impl->RollBack();
+        return std::nullopt;
+    }
+    {
+        StatementUse use{impl->upsert};
+        if (!impl->BindKey(impl->upsert, key)) {
+            impl->RollBack();
+            return std::nullopt;
+        }
+        sqlite3_bind_int64(impl->upsert, 2, *next);
+        rc = sqlite3_step(impl->upsert);
+    }
+    if (rc == SQLITE_DONE) rc = sqlite3_exec(impl->db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        impl->WriteFailed(rc, what);
+        impl->RollBack();
+        return std::nullopt;
+    }
+    impl->Committed();
+    return next;
+}
+
+std::optional<int> PrefsStore::AddInt(std::string_view key, int delta, int absentValue, int lowest) {
+    return Update(key, absentValue, [delta, lowest](int value) -> std::optional<int> {
+        const int64_t sum = static_cast<int64_t>(std::max(value, lowest)) + delta;
+        return static_cast<int>(std::clamp<int64_t>(sum, lowest, INT_MAX));
+    });
+}
+
+bool PrefsStore::Spend(std::string_view key, int amount, int absentValue) {
+    return Update(key, absentValue,
+                  [amount](int value) -> std::optional<int> {
+                      if (amount < 0 || value < amount) return std::nullopt;
+                      return value - amount;
+                  })
+        .has_value();
+}
+
 bool PrefsStore::DeleteKey(std::string_view key) {
     const std::string what = "deleting key " + Quoted(key);
     if (!impl->remove) {
@@ -347,6 +580,10 @@ const std::string& PrefsStore::Path() const {
 
 bool PrefsStore::InMemory() const {
     return impl->InMemory();
+}
+
+bool PrefsStore::Saving() const {
+    return impl->saving;
 }
 
 }  // namespace varn
