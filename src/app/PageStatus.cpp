@@ -33,12 +33,13 @@ void PageStatus::Write(std::string_view event, std::initializer_list<TraceField>
     std::string key(event);
     // A panel event counts under its panel and whether it was shown or hidden.
     for (const TraceField& field : fields) {
-        if (const auto* text = std::get_if<std::string_view>(&field.value.value);
-            text && field.key == std::string_view("panel"))
-            key += ":" + std::string(*text);
-        if (const auto* flag = std::get_if<bool>(&field.value.value);
-            flag && field.key == std::string_view("shown"))
-            key += *flag ? ":shown" : ":hidden";
+        const std::string_view name(field.key);
+        if (const auto* text = std::get_if<std::string_view>(&field.value.value); text && name == "panel") {
+            key.append(":").append(*text);
+        }
+        if (const auto* flag = std::get_if<bool>(&field.value.value); flag && name == "shown") {
+            key.append(*flag ? ":shown" : ":hidden");
+        }
     }
     ++counts[key];
 }
