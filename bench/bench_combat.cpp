@@ -8,7 +8,7 @@
 namespace varn {
 namespace {
 
-using testing::CombatWorld;
+using test::CombatWorld;
 
 struct Stage {
     CombatWorld w{11};

@@ -11,6 +11,7 @@ consistent: edit the parts or the poses here and run the script again.
 
 import math
 import os
+import re
 import sys
 
 OUTLINE = "#1d2124"
@@ -20,22 +21,27 @@ GRENADE = "#3d4a2a"
 
 # ---------------------------------------------------------------- palettes
 
+RIM = "#f4f1e6"  # a light rim outside the dark outline: one of the two shows on any ground
+RIM_WIDTH = 2.5
+
+# Side colours that stand out from all three grounds (olive, sand, snow and their roads): the
+# player in bright blue, the enemy in brick red whatever the mission; a mission shows in the
+# enemies' headgear, packs and trousers. tests/assets_art checks each against each ground.
 PLAYER = dict(
-    uniform="#3f6f8f", dark="#2e536b", light="#5a8aa8", gear="#2f3a40", gearLight="#46555e",
-    skin="#c8956a", head="#4a7a96", headDark="#30546a", boots="#2a2e31", accent="#9ec3d6",
-    trousers="#35607c")
+    uniform="#1f6fc8", dark="#17529a", light="#4a93e0", gear="#2f3a40", gearLight="#46555e",
+    skin="#c8956a", head="#17529a", headDark="#103c72", boots="#2a2e31", accent="#bfe0ff",
+    trousers="#1d5ca8")
+
+ENEMY = dict(uniform="#c0392b", dark="#8e2a20", light="#d9574a", skin="#b98a5f", boots="#2b2b33",
+             accent="#2b2b33", trousers="#8e2a20")
 
 MISSION = [
-    dict(uniform="#6b7d3a", dark="#4b5d2a", light="#8a9a52", gear="#8a6f47", gearLight="#a88a5c",
-         skin="#b98a5f", head="#4b5d2a", headDark="#36441e", boots="#3a2f22", accent="#8c3b2e",
-         trousers="#5a6a30", sand="#c2b280"),
-    # Desert kit is the darker sand so that it stands off the desert ground.
-    dict(uniform="#b08a4e", dark="#7a5c3a", light="#d8b36a", gear="#5a4028", gearLight="#7a5c3a",
-         skin="#a87650", head="#e9d8a6", headDark="#b08a4e", boots="#3a2a1a", accent="#8c3b2e",
-         trousers="#7a5c3a", sand="#e9d8a6"),
-    dict(uniform="#e8eef2", dark="#9fb3c8", light="#ffffff", gear="#5b6b7a", gearLight="#74869a",
-         skin="#d0a582", head="#2f3b45", headDark="#1f282f", boots="#2f3b45", accent="#8c3b2e",
-         trousers="#9fb3c8", sand="#e8eef2"),
+    dict(ENEMY, gear="#5a4a32", gearLight="#7a6444", head="#8e2a20", headDark="#5e1a14",
+         sand="#c2b280"),
+    dict(ENEMY, gear="#4a3420", gearLight="#6a4c30", head="#8e2a20", headDark="#5e1a14",
+         sand="#e9d8a6"),
+    dict(ENEMY, gear="#2f3b45", gearLight="#46555e", head="#8e2a20", headDark="#5e1a14",
+         sand="#e8eef2"),
 ]
 
 # ---------------------------------------------------------------- kinds
@@ -61,22 +67,20 @@ def sentry_kind(m):
 
 def general_kind(m):
     p = dict(MISSION[m])
-    p["uniform"], p["light"] = [("#4b5d2a", "#6b7d3a"), ("#7a5c3a", "#96744c"),
-                                ("#5b6b7a", "#74869a")][m]
-    p["trousers"] = p["dark"] if m != 2 else "#2f3b45"
+    p["uniform"], p["light"], p["dark"] = "#7a1f3a", "#a02c4a", "#5a1229"
+    p["trousers"] = "#5a1229"
     p["head"] = p["uniform"]
+    p["accent"] = ENEMY["accent"]
     return dict(pal=p, head="cap", kit=["epaulettes", "sash"] + (["collar"] if m == 2 else []),
                 width=28)
 
 
 def boss_kind(m):
     p = dict(MISSION[m])
-    p["uniform"], p["light"], p["gear"], p["gearLight"] = [
-        ("#4b5d2a", "#6b7d3a", "#36441e", "#4b5d2a"),
-        ("#5a4028", "#7a5c3a", "#3a2a1a", "#5a4028"),
-        ("#2f3b45", "#5b6b7a", "#1f282f", "#3d4a55")][m]
+    p["uniform"], p["light"], p["gear"], p["gearLight"] = "#6e1c18", "#8e2a20", "#2b2b33", "#46464f"
     p["head"], p["headDark"] = p["gear"], OUTLINE
     p["trousers"] = p["gear"]
+    p["accent"] = ENEMY["accent"]
     return dict(pal=p, head="bosshelm", kit=["armor", "bigpack"], width=30)
 
 
@@ -377,6 +381,23 @@ PLAYER_FRAMES = {
 }
 
 
+def rim_copy(shape_tag, sw):
+    """An outlined shape in the rim's colour, its outline widened by the rim; others drop out."""
+    tag, attrs = shape_tag.group(1), shape_tag.group(2)
+    if f'stroke="{OUTLINE}"' not in attrs:
+        return ""
+    attrs = attrs.replace(f'stroke="{OUTLINE}"', f'stroke="{RIM}"')
+    attrs = re.sub(r'stroke-width="([0-9.]+)"',
+                   lambda w: f'stroke-width="{f(float(w.group(1)) + RIM_WIDTH * sw)}"', attrs)
+    return f"<{tag}{attrs}/>"
+
+
+def rimmed(body, sw):
+    """The body drawn over a light copy of its outlined shapes: the rim around the outline."""
+    rim = re.sub(r"<(circle|ellipse|rect|path)([^>]*?)/>", lambda m: rim_copy(m, sw), body)
+    return rim + body
+
+
 def frame_svg(kind, frame, scale, label):
     size = 128 if scale == 1 else int(math.ceil(128 * scale / 32.0)) * 32
     sw = 2.0 / scale
@@ -386,7 +407,7 @@ def frame_svg(kind, frame, scale, label):
         parts = lying(kind, True, sw)
     else:
         parts = standing(kind, frame(), sw)
-    body = "".join(parts)
+    body = rimmed("".join(parts), sw)
     if scale != 1:
         c = size / 2
         body = f'<g transform="translate({f(c)} {f(c)}) scale({f(scale)}) translate(-64 -64)">{body}</g>'

@@ -288,6 +288,14 @@ def shell(name, sprite):
 
 # ---- characters
 
+# Characters are drawn larger than their frames so that they read on a phone: the picture, the
+# shadow and the hand that holds the gun; the collider keeps its size.
+DRAWN = {"soldier": 1.4, "general": 1.25, "boss": 1.2}
+
+
+def scaled(point, by):
+    return [round(v * by, 3) if v else 0 for v in point]
+
 def shadow(follow, dest, scale=1.0):
     return {"name": "Shadow", "position": [0, 0.01, 0], "rotation": FLAT, "scale": [scale, scale, scale],
             "components": [{"component": "SpriteRenderer", "sprite": "Shadows/Human", "sortingOrder": 0,
@@ -337,15 +345,16 @@ def player():
             {"component": "HealthBarHandler", "barPrefab": {"prefab": "UI/HealthBar"}},
         ],
         "children": [
-            model("VarnPlayerAnimator", "Anim/Player", "Player/Idle"),
-            {"name": "Hand", "position": [0.156, 0, 0.281], "children": [prefab_child("Guns/Gun1", "Gun01")]},
-            {"name": "Knife", "position": [0.25, 0.5, 0.75], "active": False, "children": [
+            model("VarnPlayerAnimator", "Anim/Player", "Player/Idle", scale=DRAWN["soldier"]),
+            {"name": "Hand", "position": scaled([0.156, 0, 0.281], DRAWN["soldier"]),
+             "children": [prefab_child("Guns/Gun1", "Gun01")]},
+            {"name": "Knife", "position": [0.35, 0.5, 1.05], "active": False, "children": [
                 sprite_child("Sprite", "Player/Knife", 3)]},
             {"name": "HitLoc", "position": [0, MUZZLE_HEIGHT, 0]},
             {"name": "Steps", "components": [
                 {"component": "AudioSource", "clip": "Audio/Player/FootstepsLoop", "loop": True, "volume": 0.5},
                 {"component": "SoundElement"}]},
-            shadow(".", "."),
+            shadow(".", ".", DRAWN["soldier"]),
         ]}}
 
 
@@ -373,7 +382,7 @@ BOSS_FIRE = {0: {"fire_length": 1.2, "shots": (0.1, 0.5, 0.9)},
 
 
 def enemy(mission, kind_path, name, gun_id, hit_points, scale, grip, extra_components, walker=None,
-          passive=True, extra_children=None, fire=None):
+          passive=True, extra_children=None, fire=None, drawn=1.0):
     art = "Enemies/Lvl%d/%s/" % (mission, kind_path)
     controller = "Anim/Enemies/Lvl%d/%s" % (mission, kind_path.replace("/", ""))
     write(controller + ".anim.json", enemy_controller(art, **(fire or {})))
@@ -388,11 +397,11 @@ def enemy(mission, kind_path, name, gun_id, hit_points, scale, grip, extra_compo
          "enemyAnimator": ref("Model:VarnEnemyAnimator"), "turnSpeed": 8, "Passive": passive},
     ] + extra_components
     children = [
-        model("VarnEnemyAnimator", controller, art + "Idle", {"gunIndex": gun_id // 10}, scale),
-        {"name": "Hand", "position": [grip[0], 0, grip[1]],
+        model("VarnEnemyAnimator", controller, art + "Idle", {"gunIndex": gun_id // 10}, round(scale * drawn, 3)),
+        {"name": "Hand", "position": scaled([grip[0], 0, grip[1]], drawn),
          "children": [prefab_child("Enemies/Guns/Gun%d" % gun_id, "Gun%02d" % gun_id)]},
         {"name": "HitLoc", "position": [0, MUZZLE_HEIGHT, 0]},
-        shadow(".", ".", scale),
+        shadow(".", ".", round(scale * drawn, 3)),
     ] + (extra_children or [])
     return {"root": {"name": name, "layer": 9, "components": components, "children": children}}
 
@@ -452,16 +461,17 @@ def main():
             write("Enemies/Lvl%d/Soldier/%s.prefab.json" % (mission, kind),
                   enemy(mission, "Soldier/" + kind, kind, guns[kind], SOLDIER_HP[kind], 1.0, (0.156, 0.281),
                         [{"component": "VarnEnemySoldier"}, ENEMY_BAR], walker=4, passive=kind not in AWAKE_KINDS,
-                        fire=SOLDIER_FIRE.get(kind)))
+                        fire=SOLDIER_FIRE.get(kind), drawn=DRAWN["soldier"]))
         write("Enemies/Lvl%d/Gen/EnemyGen%d.prefab.json" % (mission, mission),
               enemy(mission, "Gen", "EnemyGen", guns["Rifleman"], 60, 1.1, (0.172, 0.309),
                     [{"component": "VarnEnemyGeneral", "gridWalker": ref(".:GridWalker"),
-                      "animator": ref("Model:Animator")}, ENEMY_BAR], walker=4.5, passive=False))
+                      "animator": ref("Model:Animator")}, ENEMY_BAR], walker=4.5, passive=False,
+                    drawn=DRAWN["general"]))
         write("Enemies/Lvl%d/Boss/EnemyBoss%d.prefab.json" % (mission, mission),
               enemy(mission, "Boss", "EnemyBoss", guns["Gunner"], BOSS_HP[mission], 1.45, (0.227, 0.408),
                     [{"component": "VarnEnemyBoss", "enemy": ref(".:VarnEnemy")},
                      {"component": "HealthBarHandler", "barPrefab": {"prefab": "UI/BossBar"}, "fixedBarUIPos": True}],
-                    passive=False, fire=BOSS_FIRE[mission]))
+                    passive=False, fire=BOSS_FIRE[mission], drawn=DRAWN["boss"]))
 
 
 if __name__ == "__main__":

@@ -9,11 +9,11 @@
 
 #include "app/LevelContent.h"
 #include "app/LevelFile.h"
-#include "grid/Grid.h"
-#include "grid/Pathfinding.h"
 #include "data/StageLayout.h"
 #include "data/VarnLevel.h"
 #include "data/VarnLevels.h"
+#include "grid/Grid.h"
+#include "grid/Pathfinding.h"
 #include "platform/content/DataFolders.h"
 
 namespace varn {
@@ -127,6 +127,11 @@ bool ReadRow(const std::string& file, int line, const std::string& row, Pathfind
 
 // Line n of the file is row n - 1 of the field; a line's character x is column x.
 bool ReadGridFile(const std::string& file, Pathfinding& pathfinding, std::ostream& err) {
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
+        err << kPrefix << "grid file '" << file << "' is not a regular file\n";  // a FIFO would hang
+        return false;
+    }
     std::ifstream in(file);
     if (!in) {
         err << kPrefix << "cannot open grid file '" << file << "'\n";

@@ -281,8 +281,7 @@ public:
     template <class T>
     static T DeSerializeFromFile(const std::string& filePath) {
         if (!std::filesystem::exists(filePath)) return T{};
-        std::ifstream file(filePath, std::ios::binary);
-        if (!file) throw std::runtime_error("cannot open the XML file " + filePath);
+        std::istringstream file(ReadTextFromResource(filePath));  // a regular file of bounded size
         return FromXml<T>(file, filePath);
     }
 

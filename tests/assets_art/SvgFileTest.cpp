@@ -125,15 +125,15 @@ TEST_F(SvgFiles, OrangeOnlyMarksEnemyShells) {
 }
 
 // The player's blue-grey is worn by no enemy.
-TEST_F(SvgFiles, NoEnemyWearsThePlayersBlueGrey) {
+TEST_F(SvgFiles, NoEnemyWearsThePlayersBlue) {
     int enemies = 0;
     for (const auto& picture : pictures) {
         if (picture.rfind("Enemies/", 0) != 0) continue;
         ++enemies;
-        EXPECT_EQ(Lower(Text(picture)).find("#3f6f8f"), std::string::npos) << picture;
+        EXPECT_EQ(Lower(Text(picture)).find("#1f6fc8"), std::string::npos) << picture;
     }
     EXPECT_GT(enemies, 0);
-    EXPECT_NE(Lower(Text("Player/Idle")).find("#3f6f8f"), std::string::npos);
+    EXPECT_NE(Lower(Text("Player/Idle")).find("#1f6fc8"), std::string::npos);
 }
 
 }  // namespace

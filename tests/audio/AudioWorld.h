@@ -13,7 +13,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 
-namespace varn::testing {
+namespace varn::test {
 
 // A silent clip of `seconds`.
 inline std::shared_ptr<const AudioClip> SilentClip(const std::string& name, double seconds = 0.5) {
@@ -48,4 +48,4 @@ struct AudioWorld {
     size_t Sounding() const { return backend->Sounding(); }
 };
 
-}  // namespace varn::testing
+}  // namespace varn::test

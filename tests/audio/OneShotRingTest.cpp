@@ -14,7 +14,7 @@
 #include "platform/core/MethodCall.h"
 
 using namespace varn;
-using namespace varn::testing;
+using namespace varn::test;
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/StageFolders.h"
 #include "app/GameWorld.h"
 #include "audio/BattleSound.h"
 #include "audio/GameSoundPlayer.h"
@@ -29,6 +28,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/store/PrefsStore.h"
+#include "support/StageFolders.h"
 #include "ui/VarnUIManager.h"
 
 using namespace varn;
@@ -77,7 +77,7 @@ TEST(ShippedSounds, TheSceneOpensOnTheLoopingMenuTrack) {
 // A mission in the game's scene: the battle track while it is fought, the menu track from its
 // beginning once the mission is left.
 TEST(ShippedSounds, LeavingAMissionSwitchesFromTheBattleTrackToTheMenuTrack) {
-    const varn::testing::StageFolders stages("stage", true);
+    const varn::test::StageFolders stages("stage", true);
     GameScene g;
     VarnUIManager::Instance->StartMission(0);
     g.scene.RunFrames(2);

@@ -11,7 +11,7 @@
 #include "platform/core/GameObject.h"
 
 using namespace varn;
-using namespace varn::testing;
+using namespace varn::test;
 
 namespace {
 

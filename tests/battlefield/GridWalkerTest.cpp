@@ -9,7 +9,7 @@
 #include "battlefield/GridWalker.h"
 
 using namespace varn;
-using varn::testing::GroundWorld;
+using varn::test::GroundWorld;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "data/PoolParticle.h"
 
 using namespace varn;
-using varn::testing::GroundWorld;
+using varn::test::GroundWorld;
 
 namespace {
 

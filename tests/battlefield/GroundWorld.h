@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "../support/StageFolders.h"
 #include "battlefield/GroundObj.h"
 #include "battlefield/VarnGroundManager.h"
 #include "flow/VarnLevelManager.h"
 #include "pickups/PickUpHandler.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "support/StageFolders.h"
 
-namespace varn::testing {
+namespace varn::test {
 
 struct GroundWorld {
     StageFolders folders{"battlefield"};
@@ -81,4 +81,4 @@ struct GroundWorld {
     }
 };
 
-}  // namespace varn::testing
+}  // namespace varn::test

@@ -9,7 +9,7 @@
 #include "combat/VarnBaseAnimator.h"
 
 using namespace varn;
-using namespace varn::testing;
+using namespace varn::test;
 
 namespace {
 

@@ -46,7 +46,7 @@
 #include "platform/ui/GameInput.h"
 #include "ui/VarnUIManager.h"
 
-namespace varn::testing {
+namespace varn::test {
 
 // A sound element that counts what it was asked to do.
 class CountingSound : public SoundElement {
@@ -329,4 +329,4 @@ struct CombatWorld {
     void Seconds(double s) { scene.RunSeconds(s); }
 };
 
-}  // namespace varn::testing
+}  // namespace varn::test

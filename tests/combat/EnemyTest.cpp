@@ -6,7 +6,7 @@
 #include "combat/VarnGunMachineEnemy.h"
 
 using namespace varn;
-using namespace varn::testing;
+using namespace varn::test;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "CombatWorld.h"
 
 using namespace varn;
-using namespace varn::testing;
+using namespace varn::test;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/core/Trace.h"
 
 using namespace varn;
-using namespace varn::testing;
+using namespace varn::test;
 
 namespace {
 

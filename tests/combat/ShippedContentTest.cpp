@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/StageFolders.h"
 #include "combat/Gun.h"
 #include "combat/VarnEnemy.h"
 #include "combat/VarnEnemyManager.h"
@@ -18,6 +17,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Screen.h"
 #include "platform/store/PrefsStore.h"
+#include "support/StageFolders.h"
 #include "ui/VarnUIManager.h"
 
 using namespace varn;
@@ -110,7 +110,7 @@ TEST(ShippedContent, TheFirstStageFightsWithTheShippedTemplates) {
     PrefsStore::SetMain(PrefsStore::OpenInMemory());
     Screen::SetSize(540, 960);
     Problems problems;
-    const varn::testing::StageFolders stages("combat-stage", true);  // records that list soldiers only
+    const varn::test::StageFolders stages("combat-stage", true);  // records that list soldiers only
     Scene scene;
     std::string error;
     const auto layers = Layers::Load(std::string(VARN_SOURCE_DIR) + "/assets/settings/layers.json", error);

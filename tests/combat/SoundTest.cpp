@@ -7,7 +7,7 @@
 #include "audio/GunSound.h"
 
 using namespace varn;
-using namespace varn::testing;
+using namespace varn::test;
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "../data/TempFolders.h"
 #include "CombatWorld.h"
 #include "audio/GeneralSounds.h"
 #include "combat/VarnEnemyBoss.h"
@@ -14,8 +13,9 @@
 #include "data/VarnLevels.h"
 #include "flow/GameManager.h"
 #include "platform/content/ResourceStore.h"
+#include "support/TempFolders.h"
 
-namespace varn::testing {
+namespace varn::test {
 
 inline void ForgetLevels() {
     try {
@@ -87,4 +87,4 @@ constexpr int Code(int t, int x, int y) {
     return t * 10000 + x * 100 + y;
 }
 
-}  // namespace varn::testing
+}  // namespace varn::test

@@ -7,9 +7,10 @@
 
 #include <sys/wait.h>
 
-#include "TempFolders.h"
 #include "app/LevelsCheckCommand.h"
 #include "data/VarnLevelsChecker.h"
+#include "support/CommandRun.h"
+#include "support/TempFolders.h"
 
 namespace varn {
 namespace {
@@ -219,24 +220,12 @@ TEST(VarnLevelsCheckerTest, TemplateCountsComeFromTheResourceFolders) {
     EXPECT_FALSE(rules.obstacles);
 }
 
-struct CommandRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-CommandRun RunCheck(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    CommandRun run;
-    run.code = LevelsCheckCommand::Run(args, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
+test::CommandRun RunCheck(const std::vector<std::string>& args) {
+    return test::RunCommand<LevelsCheckCommand>(args);
 }
 
 TEST(LevelsCheckCommandTest, ACleanFileExitsZeroWithNoProblemLines) {
-    const CommandRun run = RunCheck({kFixture});
+    const test::CommandRun run = RunCheck({kFixture});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "varn levels check: " + kFixture + ": 15 records, no problems\n");
@@ -246,7 +235,7 @@ TEST(LevelsCheckCommandTest, ProblemsExitOne) {
     TempFolders folders;
     const std::string file = folders.Data("broken.json").string();
     TempFolders::Write(file, FileWith(2, {{"GroundObjs", {7.5}}, {"Enemies", {640, 620}}}).dump());
-    const CommandRun run = RunCheck({file});
+    const test::CommandRun run = RunCheck({file});
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(
         run.out,
@@ -263,7 +252,7 @@ TEST(LevelsCheckCommandTest, AnUnreadableFileExitsTwoNamingIt) {
     TempFolders::Write(broken, "{\"VarnLevels\": [");
     TempFolders::Write(other, "[1, 2]");
 
-    CommandRun run = RunCheck({missing});
+    test::CommandRun run = RunCheck({missing});
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.err, "varn levels check: cannot read " + missing + ": No such file or directory\n");
     run = RunCheck({broken});

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "TempFolders.h"
 #include "data/Util.h"
+#include "support/TempFolders.h"
 
 namespace varn {
 namespace {

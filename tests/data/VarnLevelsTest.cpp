@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "TempFolders.h"
 #include "data/LevelCodes.h"
 #include "data/Util.h"
 #include "data/VarnLevels.h"
+#include "support/TempFolders.h"
 
 namespace varn {
 namespace {

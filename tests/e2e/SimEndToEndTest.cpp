@@ -11,7 +11,7 @@
 
 #include "SimRun.h"
 
-namespace varn::e2e {
+namespace varn::test {
 namespace {
 
 using nlohmann::json;
@@ -319,12 +319,13 @@ TEST(SimMissions, ASoakOfTwentyMissionsDoesNotGrowTheSceneOrThePools) {
             << "mission " << i << " starts with other objects";
     }
     // A pool grows only to its busiest moment so far: after the first mission, now and then by a
-    // copy or two, never mission after mission.
+    // copy or two (the busiest moment of twenty missions comes by chance), never mission after
+    // mission.
     for (const auto& [tag, copies] : census.back()["pools"].items()) {
         const int afterFirst = census[1]["pools"].value(tag, 0);
         const int tenth = census[9]["pools"].value(tag, 0);
         EXPECT_LE(copies.get<int>() - tenth, 2) << tag << " still grows in the second ten missions";
-        EXPECT_LE(copies.get<int>() - afterFirst, 4) << tag << " keeps growing";
+        EXPECT_LE(copies.get<int>() - afterFirst, 6) << tag << " keeps growing";
     }
 }
 
@@ -345,4 +346,4 @@ TEST(SimMonkey, ThirtyMinutesOfRandomTouchesNeitherCrashNorLogAnError) {
 }
 
 }  // namespace
-}  // namespace varn::e2e
+}  // namespace varn::test

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-namespace varn::e2e {
+namespace varn::test {
 
 namespace fs = std::filesystem;
 
@@ -119,4 +119,4 @@ inline std::vector<nlohmann::json> StageEvents(const std::vector<nlohmann::json>
     return out;
 }
 
-}  // namespace varn::e2e
+}  // namespace varn::test

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/StageFolders.h"
 #include "audio/SoundManger.h"
 #include "battlefield/GridWalker.h"
 #include "battlefield/VarnGroundManager.h"
@@ -25,13 +24,14 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PrefsStore.h"
 #include "services/AnalyticsManager.h"
+#include "support/StageFolders.h"
 #include "ui/EndLevelUI.h"
 #include "ui/ExitArrow.h"
 #include "ui/SaveMePanel.h"
 #include "ui/StartLevelUI.h"
 #include "ui/VarnUIManager.h"
 
-namespace varn::testing {
+namespace varn::test {
 
 struct FlowWorld {
     StageFolders folders{"stage"};  // fifteen empty stage records
@@ -173,4 +173,4 @@ struct FlowWorld {
     void Seconds(double s) { scene.RunSeconds(s); }
 };
 
-}  // namespace varn::testing
+}  // namespace varn::test

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/StageFolders.h"
 #include "app/GameWorld.h"
 #include "battlefield/VarnGroundManager.h"
 #include "combat/VarnPlayer.h"
@@ -16,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/store/PrefsStore.h"
+#include "support/StageFolders.h"
 #include "ui/VarnUIManager.h"
 
 using namespace varn;
@@ -26,7 +26,7 @@ namespace {
 // mission's first stage opens.
 TEST(MainScene, LoadsStartsAtTheHomeScreenAndOpensAMission) {
     PrefsStore::SetMain(PrefsStore::OpenInMemory());
-    const varn::testing::StageFolders stages("stage", true);  // stage records that need no templates
+    const varn::test::StageFolders stages("stage", true);  // stage records that need no templates
     std::vector<std::string> problems;
     Log::SetListener([&problems](LogLevel level, std::string_view line) {
         if (level != LogLevel::Info) problems.emplace_back(line);
@@ -59,7 +59,7 @@ TEST(MainScene, LoadsStartsAtTheHomeScreenAndOpensAMission) {
 // The scene's pooled effects free themselves when their particles have died, and are reused.
 TEST(MainScene, PooledEffectsFreeThemselvesWhenTheirParticlesDie) {
     PrefsStore::SetMain(PrefsStore::OpenInMemory());
-    const varn::testing::StageFolders stages("stage", true);
+    const varn::test::StageFolders stages("stage", true);
     Scene scene;
     GameWorld::AddSystems(scene, nullptr);
     ResourceStore::Main().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json", scene);

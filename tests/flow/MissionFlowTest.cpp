@@ -7,7 +7,7 @@
 #include "FlowWorld.h"
 
 using namespace varn;
-using varn::testing::FlowWorld;
+using varn::test::FlowWorld;
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/physics/SphereCollider.h"
 
 using namespace varn;
-using varn::testing::PickupsWorld;
+using varn::test::PickupsWorld;
 
 namespace {
 

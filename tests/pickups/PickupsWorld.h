@@ -17,7 +17,7 @@
 #include "pickups/VarnEffectsManager.h"
 #include "pickups/VarnPlane.h"
 
-namespace varn::testing {
+namespace varn::test {
 
 struct PickupsWorld : ScreensWorld {
     VarnEffectsManager* effects = nullptr;
@@ -101,4 +101,4 @@ struct PickupsWorld : ScreensWorld {
     }
 };
 
-}  // namespace varn::testing
+}  // namespace varn::test

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "../support/ReadOnlyStore.h"
+#include "support/ReadOnlyStore.h"
 #include "PickupsWorld.h"
 #include "pickups/VarnPlane.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/content/ResourceStore.h"
 
 using namespace varn;
-using varn::testing::PickupsWorld;
+using varn::test::PickupsWorld;
 
 namespace {
 
@@ -131,7 +131,7 @@ TEST_F(PowerCards, TheWarCryIsOffForFiveSecondsWithItsWaveAtThePlayer) {
 TEST_F(PowerCards, ACardThatCannotBeTakenFromTheStoreIsNotPlayed) {
     SetStock(91, 3);
     Fight();
-    const varn::testing::ReadOnlyStore readOnly;
+    const varn::test::ReadOnlyStore readOnly;
     ButtonOf(91).Click();
     EXPECT_EQ(Label(91), "3");
     EXPECT_EQ(w.scene.Find("WarCryWave"), nullptr);

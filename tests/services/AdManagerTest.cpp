@@ -5,7 +5,7 @@
 #include "ServicesWorld.h"
 
 using namespace varn;
-using varn::testing::ServicesWorld;
+using varn::test::ServicesWorld;
 
 namespace {
 

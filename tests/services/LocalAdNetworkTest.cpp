@@ -12,7 +12,7 @@
 #include "platform/ui/UIEventSystem.h"
 
 using namespace varn;
-using varn::testing::ServicesWorld;
+using varn::test::ServicesWorld;
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "services/AdManager.h"
 #include "services/AdNetworkBridge.h"
 
-namespace varn::testing {
+namespace varn::test {
 
 // A network whose readiness tests set and whose events tests raise.
 class FakeAdNetwork : public AdNetwork {
@@ -97,4 +97,4 @@ struct ServicesWorld {
     }
 };
 
-}  // namespace varn::testing
+}  // namespace varn::test

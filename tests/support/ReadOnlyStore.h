@@ -8,7 +8,7 @@
 #include "platform/content/DataFolders.h"
 #include "platform/store/PrefsStore.h"
 
-namespace varn::testing {
+namespace varn::test {
 
 class ReadOnlyStore {
 public:
@@ -31,4 +31,4 @@ private:
     std::filesystem::path folder;
 };
 
-}  // namespace varn::testing
+}  // namespace varn::test

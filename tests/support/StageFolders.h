@@ -9,7 +9,7 @@
 #include "platform/content/DataFolders.h"
 #include "platform/content/ResourceStore.h"
 
-namespace varn::testing {
+namespace varn::test {
 
 class StageFolders {
 public:
@@ -40,4 +40,4 @@ private:
     DataFolders saved;
 };
 
-}  // namespace varn::testing
+}  // namespace varn::test

@@ -6,7 +6,7 @@
 #include "platform/render/Sprite.h"
 
 using namespace varn;
-using varn::testing::ScreensWorld;
+using varn::test::ScreensWorld;
 
 namespace {
 

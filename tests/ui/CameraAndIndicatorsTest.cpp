@@ -7,7 +7,7 @@
 #include "ui/HealthBarHandler.h"
 
 using namespace varn;
-using varn::testing::ScreensWorld;
+using varn::test::ScreensWorld;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "ui/StoryIntroObject.h"
 
 using namespace varn;
-using varn::testing::ScreensWorld;
+using varn::test::ScreensWorld;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "ui/OptionsPanelUI.h"
 
 using namespace varn;
-using varn::testing::ScreensWorld;
+using varn::test::ScreensWorld;
 
 namespace {
 

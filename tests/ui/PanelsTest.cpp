@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "../support/ReadOnlyStore.h"
+#include "support/ReadOnlyStore.h"
 #include "ScreensWorld.h"
 #include "platform/audio/AudioBuses.h"
 #include "platform/audio/AudioSource.h"
 
 using namespace varn;
-using varn::testing::ScreensWorld;
+using varn::test::ScreensWorld;
 
 namespace {
 
@@ -111,7 +111,7 @@ TEST_F(Panels, AWonMissionShowsAnInterstitialOnlyWhenNoContinueWasTaken) {
 TEST_F(Panels, AContinueThatCannotBeStoredIsNotGiven) {
     w.Coins(50);
     Play(0);
-    const varn::testing::ReadOnlyStore readOnly;
+    const varn::test::ReadOnlyStore readOnly;
     DieIntoTheOffer();
     EXPECT_EQ(w.game->Coins(), 50);  // saved progress still reads
     w.payButton->Click();

@@ -7,7 +7,7 @@
 #include "ui/FloatingJoystickNoHide.h"
 
 using namespace varn;
-using varn::testing::ScreensWorld;
+using varn::test::ScreensWorld;
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/StageFolders.h"
 #include "combat/VarnPlayer.h"
 #include "flow/GameManager.h"
 #include "flow/VarnLevelManager.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/UIRenderer.h"
 #include "services/AdManager.h"
 #include "services/AdNetworkBridge.h"
+#include "support/StageFolders.h"
 #include "ui/HomeScreen.h"
 #include "ui/OptionsPanelUI.h"
 #include "ui/PausePanelUI.h"
@@ -52,7 +52,7 @@ protected:
         Renderer& renderer = scene.AddSystem<Renderer>(*target);
         scene.AddSystem<UIRenderer>(renderer, *target);
         // The game's resources with fifteen empty stages: the screens, not the level design.
-        folders = std::make_unique<varn::testing::StageFolders>("stage", true);
+        folders = std::make_unique<varn::test::StageFolders>("stage", true);
         ResourceStore::Main().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json",
                                         scene);
         scene.RunFrames(2);
@@ -83,7 +83,7 @@ protected:
     int width = 0, height = 0;
     Scene scene;
     std::unique_ptr<OffscreenTarget> target;
-    std::unique_ptr<varn::testing::StageFolders> folders;
+    std::unique_ptr<varn::test::StageFolders> folders;
     std::vector<std::string> errors;
     std::optional<Bitmap> last;
 };

@@ -29,7 +29,7 @@
 #include "ui/StartLevelUI.h"
 #include "ui/VarnCamera.h"
 
-namespace varn::testing {
+namespace varn::test {
 
 struct ScreensWorld : FlowWorld {
     FakeAdNetwork* adverts = nullptr;
@@ -180,4 +180,4 @@ struct ScreensWorld : FlowWorld {
     void Coins(int value) { PrefsStore::Main().SetInt("CoinString", value); }
 };
 
-}  // namespace varn::testing
+}  // namespace varn::test

@@ -12,26 +12,15 @@
 #include <unistd.h>
 
 #include "app/LevelsPathCommand.h"
+#include "support/CommandRun.h"
 
 namespace varn {
 namespace {
 
 const std::string kWallGrid = std::string(VARN_SOURCE_DIR) + "/tests/fixtures/grid/wall.grid";
 
-struct RunResult {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-RunResult RunPath(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    RunResult run;
-    run.code = LevelsPathCommand::Run(args, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
+test::CommandRun RunPath(const std::vector<std::string>& args) {
+    return test::RunCommand<LevelsPathCommand>(args);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -60,7 +49,7 @@ protected:
 };
 
 TEST_F(LevelsPathCommandTest, PrintsThePathAroundTheWallAndItsCost) {
-    const RunResult run = RunPath({"--grid", kWallGrid, "--from", "2,15", "--to", "2,25"});
+    const test::CommandRun run = RunPath({"--grid", kWallGrid, "--from", "2,15", "--to", "2,25"});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.err, "");
     const auto lines = Lines(run.out);
@@ -76,7 +65,7 @@ TEST_F(LevelsPathCommandTest, PrintsThePathAroundTheWallAndItsCost) {
 TEST_F(LevelsPathCommandTest, ARecordsObstaclesBlockTheirFootprints) {
     const std::string wall = "[10020, 10320, 10620, 10920, 11220, 11520, 31820]";
     const std::string file = WriteGrid("{\"VarnLevels\": [{\"GroundObjs\": " + wall + "}, {}]}");
-    RunResult run = RunPath({"--record", "0", file, "--from", "2,15", "--to", "2,25"});
+    test::CommandRun run = RunPath({"--record", "0", file, "--from", "2,15", "--to", "2,25"});
     EXPECT_EQ(run.code, 0) << run.err;
     const auto lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 36u);
@@ -99,14 +88,14 @@ TEST_F(LevelsPathCommandTest, PrintsNoneWhenThereIsNoPath) {
         {"--grid", kWallGrid, "--to", "0,0", "--from", "-1,3"},
     };
     for (const auto& args : cases) {
-        const RunResult run = RunPath(args);
+        const test::CommandRun run = RunPath(args);
         EXPECT_EQ(run.code, 0) << run.err;
         EXPECT_EQ(run.out, "none\n");
     }
 }
 
 TEST_F(LevelsPathCommandTest, StartAtTheEndIsOneNodeOfNoCost) {
-    const RunResult run = RunPath({"--grid", kWallGrid, "--from", "4,4", "--to", "4,4"});
+    const test::CommandRun run = RunPath({"--grid", kWallGrid, "--from", "4,4", "--to", "4,4"});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out, "4,4\ncost 0\n");
 }
@@ -131,7 +120,7 @@ TEST_F(LevelsPathCommandTest, RejectsBadArguments) {
         {{"--record", "x", "--from", "1,1", "--to", "1,1"}, "bad --record 'x'"},
     };
     for (const Case& c : cases) {
-        const RunResult run = RunPath(c.args);
+        const test::CommandRun run = RunPath(c.args);
         EXPECT_EQ(run.code, 2) << c.message;
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
@@ -153,31 +142,51 @@ TEST_F(LevelsPathCommandTest, NamesTheFileAndLineOfABadGrid) {
     };
     for (const Case& c : cases) {
         const std::string file = WriteGrid(c.text);
-        const RunResult run = RunPath({"--grid", file, "--from", "0,0", "--to", "1,1"});
+        const test::CommandRun run = RunPath({"--grid", file, "--from", "0,0", "--to", "1,1"});
         EXPECT_EQ(run.code, 2) << c.message;
         EXPECT_NE(run.err.find(file + c.message), std::string::npos) << run.err;
     }
 }
 
 TEST_F(LevelsPathCommandTest, ReportsAMissingFile) {
-    const RunResult run = RunPath({"--grid", "no/such.grid", "--from", "0,0", "--to", "1,1"});
+    const test::CommandRun run = RunPath({"--grid", "no/such.grid", "--from", "0,0", "--to", "1,1"});
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.err.find("cannot open grid file 'no/such.grid'"), std::string::npos) << run.err;
+}
+
+TEST_F(LevelsPathCommandTest, RefusesFilesThatCannotBeReadSafely) {
+    const std::string deep = WriteGrid(std::string(200000, '[') + std::string(200000, ']'));
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--record", "0", deep, "--from", "0,0", "--to", "1,1"}, deep + ": nested deeper than 100 levels"},
+        {{"--record", "0", "/dev/zero", "--from", "0,0", "--to", "1,1"},
+         "cannot read /dev/zero: not a regular file"},
+        {{"--grid", "/dev/zero", "--from", "0,0", "--to", "1,1"},
+         "grid file '/dev/zero' is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = RunPath(c.args);
+        EXPECT_EQ(run.code, 2) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
 }
 
 TEST_F(LevelsPathCommandTest, AcceptsWindowsLineEnds) {
     std::string text;
     for (int i = 0; i < 90; ++i)
         text += (i == 1 ? std::string("#.") + std::string(18, '.') : std::string(20, '.')) + "\r\n";
-    const RunResult run = RunPath({"--grid", WriteGrid(text), "--from", "0,0", "--to", "0,2"});
+    const test::CommandRun run = RunPath({"--grid", WriteGrid(text), "--from", "0,0", "--to", "0,2"});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "0,0\n1,1\n0,2\ncost 28\n");
 }
 
 // Runs the built varn binary and gives its exit code and standard output.
-RunResult RunBinary(const std::string& arguments) {
+test::CommandRun RunBinary(const std::string& arguments) {
     const std::string command = std::string(VARN_BINARY) + " " + arguments + " 2>/dev/null";
-    RunResult run;
+    test::CommandRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[256];
@@ -188,14 +197,14 @@ RunResult RunBinary(const std::string& arguments) {
 }
 
 TEST(LevelsPathBinaryTest, PrintsThePathFromTheCommandLine) {
-    const RunResult run = RunBinary("levels path --grid " + kWallGrid + " --from 18,19 --to 18,21");
+    const test::CommandRun run = RunBinary("levels path --grid " + kWallGrid + " --from 18,19 --to 18,21");
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out, "18,19\n19,20\n18,21\ncost 28\n");
 }
 
 TEST(LevelsPathBinaryTest, PrintsNoneAndRejectsBadInput) {
     EXPECT_EQ(RunBinary("levels path --grid " + kWallGrid + " --from 0,0 --to 0,20").out, "none\n");
-    const RunResult bad = RunBinary("levels path --grid " + kWallGrid + " --from 0,0");
+    const test::CommandRun bad = RunBinary("levels path --grid " + kWallGrid + " --from 0,0");
     EXPECT_EQ(bad.code, 2);
     EXPECT_EQ(bad.out, "");
     EXPECT_EQ(RunBinary("levels frobnicate").code, 2);

@@ -10,10 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TempFolders.h"
 #include "app/LevelsRenderCommand.h"
 #include "app/StagePicture.h"
 #include "platform/render/Bitmap.h"
+#include "support/CommandRun.h"
+#include "support/TempFolders.h"
 
 namespace varn {
 namespace {
@@ -23,20 +24,8 @@ using nlohmann::json;
 const std::filesystem::path kContent =
     std::filesystem::path(VARN_SOURCE_DIR) / "tests/fixtures/levels/content";
 
-struct CommandRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-CommandRun RunRender(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    CommandRun run;
-    run.code = LevelsRenderCommand::Run(args, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
+test::CommandRun RunRender(const std::vector<std::string>& args) {
+    return test::RunCommand<LevelsRenderCommand>(args);
 }
 
 struct Rgb {
@@ -87,7 +76,7 @@ TEST_F(LevelsRenderCommandTest, DrawsTheStagesPiecesWhereTheyStand) {
                   {"GroundObjs", {1240, 10815}},
                   {"PickUps", {900860}},
                   {"Enemies", {20520, 21342, 1260}}}});
-    const CommandRun run = RunRender({"--record", "0", file, "-o", output});
+    const test::CommandRun run = RunRender({"--record", "0", file, "-o", output});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, output + "\n");
     const auto picture = Bitmap::LoadPng(output);
@@ -108,7 +97,7 @@ TEST_F(LevelsRenderCommandTest, DrawsTheStagesPiecesWhereTheyStand) {
 
 TEST_F(LevelsRenderCommandTest, AnIdThatIsNotTextIsDrawnAsAProblemOfTheRecord) {
     WriteLevels({{{"id", 7}, {"GroundObjs", {1240}}}});
-    const CommandRun run = RunRender({"--record", "0", file, "-o", output});
+    const test::CommandRun run = RunRender({"--record", "0", file, "-o", output});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_TRUE(Bitmap::LoadPng(output));
 }
@@ -118,7 +107,7 @@ TEST_F(LevelsRenderCommandTest, AllDrawsASheetOfEveryPlayedStage) {
                              json::object(), json::object(), json::object(), json::object(), json::object(),
                              json::object(), json::object(), json::object(), json::object(), json::object(),
                              json::object()}));
-    const CommandRun run = RunRender({"--record", "all", file, "-o", output});
+    const test::CommandRun run = RunRender({"--record", "all", file, "-o", output});
     ASSERT_EQ(run.code, 0) << run.err;
     const auto picture = Bitmap::LoadPng(output);
     ASSERT_TRUE(picture);
@@ -145,7 +134,7 @@ TEST_F(LevelsRenderCommandTest, BadArgumentsAndRecordsExitTwo) {
         {{"--record", "1", file, "-o", "/dev/full"}, "cannot write /dev/full"},
     };
     for (const Case& c : cases) {
-        const CommandRun run = RunRender(c.args);
+        const test::CommandRun run = RunRender(c.args);
         EXPECT_EQ(run.code, 2) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.message << ": " << run.err;
     }
