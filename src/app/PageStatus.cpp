@@ -1,7 +1,10 @@
 #include "app/PageStatus.h"
 
+#include <algorithm>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "app/FrameTimer.h"
 #include "app/ScreenButtons.h"
 #include "combat/VarnPlayer.h"
 #include "platform/core/GameObject.h"
@@ -15,7 +18,8 @@
 
 namespace varn {
 
-PageStatus::PageStatus(const Scene& scene, const Window& window) : scene(scene), window(window) {}
+PageStatus::PageStatus(const Scene& scene, const Window& window, const FrameTimer* timer)
+    : scene(scene), window(window), timer(timer) {}
 
 PageStatus::~PageStatus() {
     if (!installed) return;
@@ -30,16 +34,17 @@ void PageStatus::Install() {
 }
 
 void PageStatus::Write(std::string_view event, std::initializer_list<TraceField> fields) {
+    // Counted under the event and the values of the fields that tell its kind: "panel:pause:shown",
+    // "shot:player", "control:briefing".
+    static constexpr std::string_view kKinds[] = {"panel", "shown", "side", "after", "card"};
     std::string key(event);
-    // A panel event counts under its panel and whether it was shown or hidden.
     for (const TraceField& field : fields) {
-        const std::string_view name(field.key);
-        if (const auto* text = std::get_if<std::string_view>(&field.value.value); text && name == "panel") {
+        if (std::find(std::begin(kKinds), std::end(kKinds), std::string_view(field.key)) == std::end(kKinds))
+            continue;
+        if (const auto* text = std::get_if<std::string_view>(&field.value.value))
             key.append(":").append(*text);
-        }
-        if (const auto* flag = std::get_if<bool>(&field.value.value); flag && name == "shown") {
+        if (const auto* flag = std::get_if<bool>(&field.value.value))
             key.append(*flag ? ":shown" : ":hidden");
-        }
     }
     ++counts[key];
 }
@@ -84,6 +89,11 @@ std::string PageStatus::Json() const {
     }
     status["prefs"] = PrefsStore::Main().Entries();
     status["events"] = counts;
+    if (timer) {
+        const FrameTimer::Averages recent = timer->Recent();
+        status["frameWork"] = {
+            {"logicMs", recent.logicMs}, {"drawMs", recent.drawMs}, {"frames", recent.frames}};
+    }
     return status.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -10,13 +10,15 @@
 
 namespace varn {
 
+class FrameTimer;
 class Scene;
 class UIEventSystem;
 class Window;
 
 class PageStatus : public TraceSink {
 public:
-    PageStatus(const Scene& scene, const Window& window);
+    // timer may be null: then no frame work is reported.
+    PageStatus(const Scene& scene, const Window& window, const FrameTimer* timer);
     ~PageStatus() override;
     PageStatus(const PageStatus&) = delete;
     PageStatus& operator=(const PageStatus&) = delete;
@@ -30,7 +32,8 @@ public:
 private:
     const Scene& scene;
     const Window& window;
-    std::map<std::string, int, std::less<>> counts;  // by event, and by event:panel:shown for panels
+    const FrameTimer* timer;
+    std::map<std::string, int, std::less<>> counts;  // by event and kind (Write)
     bool installed = false;
 };
 

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "app/Autopilot.h"
+#include "app/FrameTimer.h"
 #include "app/GameWorld.h"
 #include "app/PageStatus.h"
 #include "app/SimInput.h"
@@ -236,6 +237,8 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
     run->options = *options;
     run->window = std::move(window);
     Scene& scene = run->scene;
+    // The page's tests read the frame work: the timer goes first, to see each frame begin.
+    const FrameTimer* timer = options->statusProbe ? &scene.AddSystem<FrameTimer>() : nullptr;
     Renderer& renderer = scene.AddSystem<Renderer>(*run->window);
     run->renderer = &renderer;
     if (options->screenshotAt) renderer.ScreenshotAt(*options->screenshotAt, options->screenshotFile);
@@ -251,7 +254,7 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
     // The demo: the autopilot plays every mission, started from the mission map as in a sim,
     // and the game stays on its menus when they are done. A person's input still counts.
     if (options->statusProbe && !options->autoplay) {
-        run->status = std::make_unique<PageStatus>(scene, *run->window);
+        run->status = std::make_unique<PageStatus>(scene, *run->window, timer);
         run->status->Install();
     }
     if (options->autoplay) {
