@@ -88,6 +88,10 @@ hud = obj("HUD", [stretch()], [
     obj("CoinPlate", [rect((0,1), (200,-90), (320,100)), image("UI/Hud/CoinPlate", raycast=False)], [
         obj("Icon", [rect((0,0.5), (58,0), (76,76)), image("UI/Icons/Coin", raycast=False)]),
         obj("CoinText", [rect((0,0.5), (196,0), (200,80)), text("0", 56, "MiddleLeft")])]),
+    obj("PlayerHealth", [rect((0,1), (200,-180), (320,44)), image("UI/Hud/HealthBarBack", raycast=False),
+                         {"component": "PlayerHealthHUD", "fill": {"ref": "Screens/HUD/PlayerHealth/Fill:Image"}}], [
+        obj("Fill", [rect(size=(296,24)), image("UI/Hud/HealthBarFill", raycast=False, type="Filled",
+                                                   fillMethod="Horizontal")])]),
     obj("PauseButton", [rect((1,1), (-100,-90), (128,128)), image("UI/Hud/PauseButton"),
                         button([call(P, "SetPausePanel", True)])]),
     obj("CardBar", [rect((0.5,0), (0,130), (600,220)), image("UI/Hud/CardBar", raycast=False)], [

@@ -168,7 +168,7 @@ TEST_F(LevelsPathCommandTest, RefusesFilesThatCannotBeReadSafely) {
          "grid file '/dev/zero' is not a regular file"},
     };
     for (const Case& c : cases) {
-        const RunResult run = RunPath(c.args);
+        const test::CommandRun run = RunPath(c.args);
         EXPECT_EQ(run.code, 2) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
