@@ -25,9 +25,9 @@ Module['preRun'].push(function () {
       again = true;
       return;
     }
-    saving = true;
+    saving = Module['varnSaving'] = true;
     FS.syncfs(false, function (error) {
-      saving = false;
+      saving = Module['varnSaving'] = false;
       if (error) console.warn('Varn: the game could not be saved in the browser: ' + error);
       else Module['varnSaves']++;
       if (again) {

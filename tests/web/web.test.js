@@ -132,15 +132,36 @@ async function openGame(query = '?probe&seed=7') {
   await frames(10);
 }
 
+// How often the event happened, of any kind ("card_played" counts "card_played:first aid") or
+// of the one named ("shot:player").
 function count(s, event) {
-  return s.events[event] || 0;
+  return Object.entries(s.events)
+      .filter(([key]) => key === event || key.startsWith(event + ':'))
+      .reduce((sum, [, n]) => sum + n, 0);
+}
+
+// The page's saves to IndexedDB have all finished.
+async function saved() {
+  await page.waitForFunction(() => window.Module && Module.varnLoaded && !Module.varnSaving, null,
+                             {timeout: WAIT_MS});
+}
+
+// A finger pressed at from, moved in steps to to, and held there for holdFrames frames.
+async function drag(from, to, holdFrames) {
+  await touch('touchStart', [from]);
+  await frames(2);
+  const steps = 8;
+  for (let i = 1; i <= steps; ++i) {
+    await touch('touchMove', [[from[0] + (to[0] - from[0]) * i / steps, from[1] + (to[1] - from[1]) * i / steps]]);
+    await frames(1);
+  }
+  await frames(holdFrames);
 }
 
 test('the page loads without an error and draws the home screen', async () => {
   const started = Date.now();
   await openGame();
-  const seconds = (Date.now() - started) / 1000;
-  console.log(`home screen ${seconds.toFixed(2)} s after the page was opened`);
+  console.log(`home screen ${((Date.now() - started) / 1000).toFixed(2)} s after the page was opened`);
   await shot('01-home');
   const canvas = await page.evaluate(() => {
     const c = document.getElementById('canvas');
@@ -151,29 +172,129 @@ test('the page loads without an error and draws the home screen', async () => {
   noProblems();
 });
 
-test('Play, the story, the mission map and a briefing by taps; the stick moves the soldier', async () => {
+test('Play, the story and a fight by touch: the stick moves him, letting go he fights', async () => {
+  let turning = null;
   await tap('OnPlayButtonPressed');
-  await shot('02-after-play');
-  // The story's pages, however many, until the map offers the first mission.
-  await until('the mission map', s => {
-    if (pressable('StartMission', 0)(s)) return true;
+  await shot('02-story');
+  // The story's pages, each tapped on, until the first stage begins.
+  await until('the first stage', s => {
+    if (s.soldier) return true;
+    const next = pressable('OnNextPressed')(s);
+    if (next && !turning) {
+      turning = touch('touchStart', [[next.at.x, next.at.y]]).then(() => frames(2))
+                    .then(() => touch('touchEnd', [])).then(() => frames(3)).then(() => { turning = null; });
+    }
     return false;
-  }, WAIT_MS).catch(async () => {
-    throw new Error('no mission map after Play');
   });
+  await turning;
+  const ready = await until('the soldier in the player\'s control', s => s.soldier && s.soldier.inControl && s);
+  await shot('03-fight');
+
+  // The floating stick: a finger down in the lower part of the screen, dragged up the field.
+  const before = ready.soldier;
+  await drag([195, 640], [195, 560], 30);
+  const moved = await until('the soldier to walk up the field', s => s.soldier.z > before.z + 0.5 && s);
+  await shot('04-stick');
+  assert.ok(moved.soldier.z > before.z, 'the drag moved him');
+
+  // Let go: he stands and fights on his own.
+  const shots = count(moved, 'shot:player');
+  await touch('touchEnd', []);
+  await until('his first shots after letting go', s => count(s, 'shot:player') > shots);
+  await shot('05-fighting');
   noProblems();
 });
 
-test('the service worker keeps the game for an offline start', async () => {
-  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-  await page.reload();
-  await until('the home screen', pressable('OnPlayButtonPressed'));
+test('a power card tapped is played, and pause opens by tap', async () => {
+  const s = await status();
+  const stock = s.prefs.POWERCARD90;
+  const played = count(s, 'card_played');
+  await tap('OnButtonPressed');
+  const after = await until('the card played', t => count(t, 'card_played') > played && t);
+  assert.equal(after.prefs.POWERCARD90, stock - 1, 'the card stock went down by one');
+  await shot('06-card');
+
+  await tap('SetPausePanel');
+  await until('the pause panel', t => count(t, 'panel:pause:shown') > 0);
+  await shot('07-pause');
+  noProblems();
+});
+
+test('coins and cards come back from IndexedDB after a reload', async () => {
+  await saved();
+  const before = (await status()).prefs;
+  assert.ok(before.POWERCARD90 < 2, 'a card was spent before the reload');
+  await openGame();
+  const after = (await status()).prefs;
+  assert.equal(after.CoinString, before.CoinString);
+  assert.equal(after.POWERCARD90, before.POWERCARD90);
+  assert.equal(after.POWERCARD91, before.POWERCARD91);
+  noProblems();
+});
+
+test('the mission map and a briefing by taps', async () => {
+  await tap('OnMapButtonPressed');
+  await until('the mission map', pressable('StartMission', 0));
+  await frames(5);
+  await shot('08-map');
+  await tap('StartMission', 0);
+  await until('the briefing', s => s.soldier && !s.soldier.inControl);
+  await shot('09-briefing');
+  await until('control after the briefing', s => count(s, 'control:briefing') > 0);
+  noProblems();
+});
+
+test('a damaged stored game: a fresh start, the player told, the damaged copy kept', async () => {
+  await saved();
+  // Another page of the site, so that the game does not hold the store while it is damaged.
+  await page.goto(base + 'manifest.webmanifest');
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const files = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+      const get = files.get('/data/prefs.sqlite');
+      get.onsuccess = () => {
+        const entry = get.result;
+        const garbage = new Uint8Array(4096);
+        for (let i = 0; i < garbage.length; ++i) garbage[i] = (i * 37 + 11) & 0xff;
+        entry.contents = garbage;
+        files.put(entry, '/data/prefs.sqlite');
+        files.delete('/data/prefs.sqlite-wal');
+      };
+      files.transaction.oncomplete = () => { db.close(); resolve(); };
+      files.transaction.onerror = () => reject(files.transaction.error);
+    };
+  }));
+  await openGame();
+  const s = await status();
+  assert.equal(s.prefs.POWERCARD90, 2, 'a fresh store starts with the first cards');
+  const notice = await page.locator('#notice');
+  assert.ok(await notice.isVisible(), 'the player is told');
+  assert.match(await notice.textContent(), /could not be read/);
+  await shot('10-damaged');
+  const kept = await page.evaluate(() => Module.FS.readdir('/data').filter(name => name.includes('.corrupt-')));
+  assert.equal(kept.length, 1, 'the damaged copy is kept beside the fresh store');
+  // The move is saved too: after a reload the damaged copy is still there, the notice is not.
+  await saved();
+  await openGame();
+  const still = await page.evaluate(() => Module.FS.readdir('/data').filter(name => name.includes('.corrupt-')));
+  assert.deepEqual(still, kept);
+  assert.ok(!(await page.locator('#notice').isVisible()));
+  noProblems();
+});
+
+test('after the first visit the game starts and plays offline', async () => {
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: WAIT_MS});
   server.close();
+  server = null;
   await context.setOffline(true);
   try {
-    await page.reload();
-    await until('the home screen offline', pressable('OnPlayButtonPressed'));
-    await shot('09-offline');
+    await openGame();
+    await shot('11-offline');
+    await tap('OnPlayButtonPressed');
+    await until('the game to go on offline', s => !pressable('OnPlayButtonPressed')(s));
   } finally {
     await context.setOffline(false);
   }
