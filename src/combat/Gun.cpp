@@ -6,6 +6,7 @@
 #include "battlefield/VarnGroundManager.h"
 #include "combat/Bullet.h"
 #include "combat/Destructable.h"
+#include "combat/GunHandler.h"
 #include "combat/VarnGunMachineEnemy.h"
 #include "data/ObjectPoolManager.h"
 #include "platform/anim/Animator.h"
@@ -17,6 +18,7 @@
 #include "platform/core/Trace.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace varn {
 
@@ -67,6 +69,8 @@ GameObject* Gun::ShootTowardsLoc(Vector3 target, bool bigAndSlow) {
     GameObject* bullet = spawnBullet(muzzle, Quaternion::LookRotation(dir, Vector3::Up()));
     Trace::Emit("shot", {{"gun", gameObject->name}, {"side", bigAndSlow ? "enemy" : "player"}});
     if (bullet) {
+        // Fired from inside its own post or soldier, the shot must not burst on him.
+        if (PhysicsWorld* world = PhysicsWorld::Of(GetScene())) world->IgnoreCollisions(*bullet, &Holder());
         Bullet* flight = bullet->GetComponent<Bullet>();
         if (flight) flight->source = ShooterName();
         if (bigAndSlow) {
@@ -85,6 +89,13 @@ GameObject* Gun::ShootTowardsLoc(Vector3 target, bool bigAndSlow) {
     if (gunFlash) gunFlash->Play("flash", 0, 0);
     PlayShotSound();
     return bullet;
+}
+
+const GameObject& Gun::Holder() const {
+    for (const Transform* t = transform->Parent(); t; t = t->Parent()) {
+        if (t->gameObject->GetComponent<GunHandler>()) return *t->gameObject;
+    }
+    return *gameObject;
 }
 
 float Gun::Reach() const {

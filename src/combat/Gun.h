@@ -49,6 +49,8 @@ public:
     // -1 (and an error) when the object's name does not carry two digits after "Gun".
     int Id() const;
     int Index() const { return Id() / 10; }
+    // The body that fires it: the character whose hand holds it, or its own object (a post).
+    const GameObject& Holder() const;
 
     // How far its bullet flies: the flight of its pool's template, 0 when it has none.
     float Reach() const;

@@ -193,7 +193,13 @@ void VarnPlayer::LevelReset() {
     FindParts();
     const VarnLevelManager* levels = VarnLevelManager::Instance();
     if (levels && levels->LevelStartPos) {
-        transform->SetPosition(levels->LevelStartPos->Position() - Vector3(0, 0, kStartBehind));
+        // Put there, not walked there: nothing on the way from the last stage's exit is met.
+        const Vector3 start = levels->LevelStartPos->Position() - Vector3(0, 0, kStartBehind);
+        if (characterController) {
+            characterController->Teleport(start);
+        } else {
+            transform->SetPosition(start);
+        }
     } else {
         Log::Error(DebugName() + ": no LevelStartPos on the VarnLevelManager; the player stays where it is");
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/LocalSoundPlayer.h"
+#include "battlefield/VarnGroundManager.h"
 #include "combat/Explosion.h"
 #include "combat/VarnEnemy.h"
 #include "combat/VarnEnemyManager.h"
@@ -124,7 +125,10 @@ void VarnEffectsManager::DoPlaneEffect() {
         Log::Error(DebugName() + ": field PlaneEffectPrefab is not set; no bomber flies");
     } else {
         const Transform& t = PlaneEffectPrefab->transform;
-        GameObject* plane = Instantiate(*PlaneEffectPrefab, t.localPosition, t.localRotation);
+        // It flies over this stage only: the next build clears it with the stage's other extras.
+        const VarnGroundManager* ground = VarnGroundManager::Instance();
+        Transform* extras = ground ? ground->ExtraObjs.Get() : nullptr;
+        GameObject* plane = Instantiate(*PlaneEffectPrefab, t.localPosition, t.localRotation, extras);
         _planeEffectInstance = Ref<GameObject>(plane);
         Destroy(plane, planeDestroyTime);
     }

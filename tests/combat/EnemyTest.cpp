@@ -4,6 +4,7 @@
 
 #include "CombatWorld.h"
 #include "combat/VarnGunMachineEnemy.h"
+#include "platform/content/ResourceStore.h"
 
 using namespace varn;
 using namespace varn::test;
@@ -165,6 +166,22 @@ TEST(VarnGunMachineEnemy, ItFiresBurstsOnAFixedTimetable) {
 TEST(VarnGunMachineEnemy, AFractionalShotCountRoundsUp) {
     const std::vector<double> times = PostShots(2.5f, 7.55);
     EXPECT_EQ(times.size(), 3u);
+}
+
+// The shipped nest, post and shell size: the shells leave the muzzle half inside the post's box.
+TEST(VarnGunMachineEnemy, ItsShellsHurtAPlayerStandingInItsLineOfFire) {
+    CombatWorld w;
+    w.enemyShot->GetComponent<SphereCollider>()->radius = 0.15f;
+    VarnPlayer* player = w.AddPlayer(w.OnScreen(0.5f, 0.2f));
+    const GameObject* nest = ResourceStore::Main().Load<GameObject>("Ground/Obstacles/MgNest");
+    ASSERT_NE(nest, nullptr);
+    GameObject* placed = w.scene.Instantiate(*nest, player->transform->Position() + Vector3(0, 0, 7), {});
+    Gun* gun = placed->GetComponentInChildren<Gun>();
+    ASSERT_NE(gun, nullptr);
+    gun->ammoName = "enemyShot";
+    w.Seconds(VarnGunMachineEnemy::kFirstBurstDelay + 2);
+    EXPECT_LT(player->playerHealth->HealthRatio(), 1);
+    EXPECT_TRUE(w.errors.empty()) << w.errors.front();
 }
 
 }  // namespace

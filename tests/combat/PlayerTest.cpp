@@ -185,6 +185,31 @@ TEST(VarnPlayer, TheStageStartPutsHimBehindTheStartAndTheWalkInBringsHimPastIt) 
     EXPECT_TRUE(f.player->playerPassive);
 }
 
+// Counts the trigger enters its object hears.
+class Touches : public Component {
+public:
+    int count = 0;
+    void OnTriggerEnter(Collider&) override { ++count; }
+};
+
+TEST(VarnPlayer, TheStageStartPutsHimThereWithoutPassingOverWhatLiesOnTheWay) {
+    Fight f;
+    f.player->transform->SetPosition({0, 0, 30});  // at the last stage's exit
+    f.w.Frames(1);
+    GameObject* coin = f.w.scene.CreateObject("Coin");
+    coin->layer = 11;
+    coin->transform.SetPosition({0, 0, 15});  // on the centre lane between exit and start
+    auto* trigger = coin->AddComponent<SphereCollider>();
+    trigger->radius = 0.5f;
+    trigger->isTrigger = true;
+    auto* touches = coin->AddComponent<Touches>();
+    f.w.Frames(1);
+    f.player->LevelReset();
+    f.w.Frames(2);
+    EXPECT_EQ(f.player->transform->Position(), f.w.levelStart->transform.Position() - Vector3(0, 0, 3));
+    EXPECT_EQ(touches->count, 0);
+}
+
 TEST(VarnPlayer, PassiveHeNeitherMovesNorAims) {
     Fight f;
     f.Enemy({0, 0, 5});

@@ -6,6 +6,7 @@
 
 #include "support/ReadOnlyStore.h"
 #include "PickupsWorld.h"
+#include "battlefield/VarnGroundManager.h"
 #include "pickups/VarnPlane.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/content/ResourceStore.h"
@@ -272,6 +273,18 @@ TEST_F(Bomber, ThePlaneCrossesAtHeightSevenTenUnitsAheadOfThePlayerInThreeSecond
     EXPECT_TRUE(planeRef ? std::fabs(plane->transform.Position().x - 14) < 1e-3f : true);
     w.Seconds(0.1);
     EXPECT_FALSE(planeRef);
+}
+
+TEST_F(Bomber, ThePlaneFliesOverItsOwnStageOnly) {
+    w.StartMission(0);
+    w.effects->DoPlaneEffect();
+    const Ref<GameObject> plane(w.effects->PlaneEffectInstance());
+    ASSERT_TRUE(plane);
+    w.Seconds(1);
+    ASSERT_TRUE(plane);
+    VarnGroundManager::Instance()->ClearExtraObjects();  // the next stage is built
+    w.Frames(1);
+    EXPECT_FALSE(plane);
 }
 
 }  // namespace

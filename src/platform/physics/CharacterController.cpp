@@ -20,6 +20,14 @@ void CharacterController::Move(Vector3 delta) {
     }
 }
 
+void CharacterController::Teleport(Vector3 position) {
+    if (PhysicsWorld* world = PhysicsWorld::Of(GetScene())) {
+        world->Teleport(*gameObject, position);
+    } else {
+        transform->SetPosition(position);
+    }
+}
+
 void CharacterController::Describe(Fields& f) {
     f.Field("center", center);
     f.Field("radius", radius);

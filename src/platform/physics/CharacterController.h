@@ -13,6 +13,9 @@ public:
 
     // Moves the transform by delta now (y as given; x and z blocked and slid by solids).
     void Move(Vector3 delta);
+    // Puts the object at a world position now, as a placement rather than a walk: it meets no
+    // trigger on the way there. Works while disabled too.
+    void Teleport(Vector3 position);
 
     void Describe(Fields& f) override;
     GroundShape Outline(const GroundFrame& frame) const override;

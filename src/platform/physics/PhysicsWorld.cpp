@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 
 #include "platform/core/GameObject.h"
@@ -121,7 +122,10 @@ struct BodyRecord {
     GroundFrame frame;       // now
     GroundFrame builtFrame;  // when the fixtures were last built
     float yaw = 0;
-    Vector3 written;  // under physics: the position last written back
+    Vector3 written;          // under physics: the position last written back
+    Ref<GameObject> ignored;  // its colliders never meet this object's nor its children's
+    bool placed = false;      // teleported since the last step: it sweeps from placedAt, not its body
+    b2Vec2 placedAt{0, 0};
     // At rest: Box2D does not solve it and the step passes it by until something could move it.
     bool asleep = false;
     bool listedAwake = false;  // in the world's list of records the step walks
@@ -155,18 +159,26 @@ struct SweepHit {
 
 class SweepCallback final : public b2RayCastCallback {
 public:
-    SweepCallback(const b2Body* self, b2Filter filter, std::vector<SweepHit>& out)
-        : self(self), filter(filter), hits(out) {}
+    using Accept = std::function<bool(const b2Fixture&)>;
+    SweepCallback(Accept accept, std::vector<SweepHit>& out) : accept(std::move(accept)), hits(out) {}
     float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2&, float fraction) override {
-        if (fixture->GetBody() != self && FiltersMeet(filter, fixture->GetFilterData()))
-            hits.push_back({fixture, fraction});
+        if (accept(*fixture)) hits.push_back({fixture, fraction});
         return 1;  // every hit along the path, not only the nearest
     }
 
 private:
-    const b2Body* self;
-    b2Filter filter;
+    Accept accept;
     std::vector<SweepHit>& hits;
+};
+
+// Box2D's own category and mask test, then the bodies that ignore each other.
+class IgnoreFilter final : public b2ContactFilter {
+public:
+    std::function<bool(uintptr_t bodyA, uintptr_t bodyB)> ignores;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return b2ContactFilter::ShouldCollide(a, b) &&
+               !ignores(HandleOf(*a->GetBody()), HandleOf(*b->GetBody()));
+    }
 };
 }  // namespace
 
@@ -177,6 +189,12 @@ struct PhysicsWorld::Impl {
             return r && r->motion == Motion::Driven;
         };
         world.SetContactListener(&recorder);
+        filter.ignores = [this](uintptr_t a, uintptr_t b) {
+            const BodyRecord* ra = RecordAt(PhysicsHandle::Unpack(a));
+            const BodyRecord* rb = RecordAt(PhysicsHandle::Unpack(b));
+            return ra && rb && (Ignores(*ra, *rb) || Ignores(*rb, *ra));
+        };
+        world.SetContactFilter(&filter);
         world.SetAllowSleeping(false);
         // Bodies under physics are slow (shells, dropped guns); fast things are moved by code and
         // swept, so Box2D's time-of-impact pass would only cost time.
@@ -184,6 +202,7 @@ struct PhysicsWorld::Impl {
     }
 
     ContactRecorder recorder;
+    IgnoreFilter filter;
     b2World world{b2Vec2(0, 0)};
     Layers layers;
     std::vector<ColliderSlot> colliders;
@@ -222,6 +241,40 @@ struct PhysicsWorld::Impl {
         return r.live && r.object.Get() == &obj ? &r : nullptr;
     }
     uint32_t IndexOf(const BodyRecord& r) const { return static_cast<uint32_t>(&r - records.data()); }
+    const BodyRecord* RecordOfFixture(const b2Fixture& f) const {
+        return RecordAt(PhysicsHandle::Unpack(HandleOf(*f.GetBody())));
+    }
+
+    // ---- bodies that pass through each other
+
+    static bool Ignores(const BodyRecord& mover, const BodyRecord& other) {
+        const GameObject* ignored = mover.ignored.Get();
+        const GameObject* obj = other.object.Get();
+        return ignored && obj && obj->transform.IsChildOf(&ignored->transform);
+    }
+
+    void IgnoreCollisions(GameObject& mover, const GameObject* other) {
+        BodyRecord* r = RecordOf(mover);
+        if (!r) return;
+        r->ignored = Ref<GameObject>(const_cast<GameObject*>(other));
+        // Contacts already made are looked at again before the next step's solve.
+        for (b2Fixture* f = r->body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+    }
+
+    // ---- teleports
+
+    void Teleport(GameObject& obj, Vector3 position) {
+        obj.transform.SetPosition(position);
+        MarkPlaced(obj.transform);
+    }
+
+    void MarkPlaced(const Transform& t) {
+        if (BodyRecord* r = RecordOf(*t.gameObject)) {
+            r->placed = true;
+            r->placedAt = Ground(t.Position());
+        }
+        for (const Transform* child : t.Children()) MarkPlaced(*child);
+    }
 
     // ---- sleep
 
@@ -587,7 +640,8 @@ struct PhysicsWorld::Impl {
     }
 
     void SyncFollower(BodyRecord& r, b2Vec2 target, float angle) {
-        const b2Vec2 from = r.body->GetPosition();
+        // A teleport is not a path: only the way moved since it counts.
+        const b2Vec2 from = r.placed ? r.placedAt : r.body->GetPosition();
         if (Moved(*r.body, target, angle, kMoveTolerance)) r.body->SetTransform(target, angle);
         r.body->SetLinearVelocity(b2Vec2(0, 0));
         const float width = SweepWidth(r);
@@ -620,6 +674,7 @@ struct PhysicsWorld::Impl {
         SetMotion(r, want);
         if (r.motion == Motion::Follower) SyncFollower(r, target, angle);
         if (r.motion == Motion::Driven) SyncDriven(r, position, angle);
+        r.placed = false;
     }
 
     void RunSweeps() {
@@ -628,7 +683,14 @@ struct PhysicsWorld::Impl {
             const BodyRecord& r = records[sweep.record];
             if (!r.live) continue;
             hits.clear();
-            SweepCallback callback(r.body, FilterFor(r.layer), hits);
+            const b2Filter filter = FilterFor(r.layer);
+            SweepCallback callback(
+                [&](const b2Fixture& f) {
+                    const BodyRecord* other = RecordOfFixture(f);
+                    return f.GetBody() != r.body && FiltersMeet(filter, f.GetFilterData()) && other &&
+                           !Ignores(r, *other) && !Ignores(*other, r);
+                },
+                hits);
             world.RayCast(&callback, sweep.from, sweep.to);
             std::stable_sort(hits.begin(), hits.end(),
                              [](const SweepHit& a, const SweepHit& b) { return a.fraction < b.fraction; });
@@ -744,9 +806,12 @@ struct PhysicsWorld::Impl {
         const GroundPiece disc = cc.Outline(frame).pieces[0];
         const b2Vec2 start = Ground(t.Position()) + b2Mul(b2Rot(BodyAngle(yaw)), ToB2(disc.centre));
         const b2Filter filter = FilterFor(obj.layer);
+        const BodyRecord* self = RecordOf(obj);
         ControllerSolver solver(world, [&](const b2Fixture& f) {
             if (f.IsSensor() || !FiltersMeet(filter, f.GetFilterData())) return false;
             const Collider* other = Resolve(HandleOf(f));
+            const BodyRecord* body = RecordOfFixture(f);
+            if (self && body && (Ignores(*self, *body) || Ignores(*body, *self))) return false;
             return other && !other->transform->IsChildOf(&t);
         });
         const b2Vec2 end = solver.Move(start, disc.radius, b2Vec2(delta.x, delta.z));
@@ -792,6 +857,12 @@ void PhysicsWorld::Detach(Body& body) {
 }
 void PhysicsWorld::MoveController(CharacterController& controller, Vector3 delta) {
     impl->MoveController(controller, delta);
+}
+void PhysicsWorld::Teleport(GameObject& obj, Vector3 position) {
+    impl->Teleport(obj, position);
+}
+void PhysicsWorld::IgnoreCollisions(GameObject& mover, const GameObject* other) {
+    impl->IgnoreCollisions(mover, other);
 }
 
 namespace {

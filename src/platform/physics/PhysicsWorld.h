@@ -28,6 +28,7 @@ namespace varn {
 class Body;
 class CharacterController;
 class Collider;
+class GameObject;
 class Scene;
 
 class PhysicsWorld : public SceneSystem {
@@ -56,6 +57,15 @@ public:
     // Every collider overlapping a disc on the ground, in no set order.
     std::vector<Collider*> OverlapCircle(Vector3 centre, float radius, uint32_t layerMask = Layers::kAll,
                                          bool hitTriggers = true) const;
+
+    // Puts obj at `position` at once, as a placement rather than a move: on the next step neither it
+    // nor what hangs under it sweeps the way between or meets a trigger on it; where it lands counts.
+    void Teleport(GameObject& obj, Vector3 position);
+
+    // The colliders of `mover` (its own, not its children's) never meet those of `other` and of what
+    // hangs under it, until set again (null: they meet everything again) or `mover` leaves the world.
+    // A gun's shot passes through the body that fired it.
+    void IgnoreCollisions(GameObject& mover, const GameObject* other);
 
     // A body at rest (grounded or without gravity, lying exactly still) sleeps: the step passes it
     // by until code changes its velocity, object or colliders, or something solid pushes into it.
