@@ -12,6 +12,7 @@ test: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build build/release -j $(JOBS)
 	cd build/release && ctest --output-on-failure -j $(JOBS) --timeout 600
+	$(MAKE) web-test
 
 deps:
 	./scripts/install-deps
@@ -92,6 +93,5 @@ serve-web: web
 	node tests/web/serve.js build/web $(WEB_PORT)
 
 # The browser build played by touch in headless Chromium, screenshots in build/web-shots/.
-web-test: web
-	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	node --test tests/web/
+web-test: deps
+	JOBS=$(JOBS) ./scripts/web-test

@@ -59,7 +59,9 @@ before(async () => {
   });
   page = context.pages()[0] || await context.newPage();
   page.on('console', message => {
-    if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+    // The browser asks a page that names no icon (the helper page of the damage test) for one.
+    if (message.location().url.endsWith('/favicon.ico')) return;
+    if (message.type() === 'error') problems.push(`console: ${message.text()} (${message.location().url})`);
   });
   page.on('pageerror', error => problems.push(`page: ${error.message}`));
   cdp = await context.newCDPSession(page);
