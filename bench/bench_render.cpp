@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
@@ -29,7 +30,6 @@ namespace {
 
 // One whole frame of the fixture field (sprites and shadows), rasters already made.
 void BM_DrawFieldFrameSoftware(benchmark::State& state) {
-    Screen::SetSize(540, 960);
     auto target = OffscreenTarget::Create(540, 960);
     Scene scene;
     Renderer& renderer = scene.AddSystem<Renderer>(*target);
@@ -119,9 +119,9 @@ struct Battle {
 
 void BattleFrame(benchmark::State& state, bool drawOnly) {
     const int width = int(state.range(0)), height = width * 16 / 9;
-    Screen::SetSize(width, height);
     auto target = OffscreenTarget::Create(width, height);
     Battle battle;
+    battle.scene.Engine().View().SetSize(width, height);
     Renderer& renderer = battle.scene.AddSystem<Renderer>(*target);
     for (int i = 0; i < 120; ++i) battle.Frame();  // particles at their full count, rasters made
     for (auto _ : state) {

@@ -213,6 +213,13 @@ options = obj("Options", [stretch()], [dim()] + board("Heading", "Options") +
     text_button("DoneButton", "UI/Buttons/Green", "Done", (0,-470), [call(O, "SetOptionsPanel", False)], size=(400,140)),
 ], active=False)
 
+# Over everything: a stage that cannot be built (its button leads home), or saves that cannot be written.
+M = "Screens/Controllers/MessagePanelUI"
+message = obj("Message", [stretch()], [dim(0.7)] + board("Heading", "Something went wrong") + [
+    obj("Text", [rect(pos=(0,120), size=(840,640)), text("", 46, bold=False)]),
+    text_button("Button", "UI/Buttons/Green", "Home", (0,-400), [call(M, "OnMessageButtonPressed")]),
+], active=False)
+
 controllers = obj("Controllers", None, [
     obj("PowerCardUIManager", [{"component": "PowerCardUIManager", "CardsHolder": {"ref": "Screens/HUD/CardBar/Cards"},
                                 "powerCardFlyUI": {"ref": "Screens/HUD/FlyCard"}}]),
@@ -234,6 +241,9 @@ controllers = obj("Controllers", None, [
         "coinstext": {"ref": "Screens/SaveMe/PayButton/Price"}, "watchAdBtn": {"ref": "Screens/SaveMe/WatchButton"}}]),
     obj("PausePanelUI", [{"component": "PausePanelUI", "pauseObjects": {"ref": "Screens/Pause"},
                           "optionsPanel": {"ref": "Screens/Controllers/OptionsPanelUI"}}]),
+    obj("MessagePanelUI", [{"component": "MessagePanelUI", "panelObjects": {"ref": "Screens/Message"},
+        "headingText": {"ref": "Screens/Message/Banner/Heading"}, "messageText": {"ref": "Screens/Message/Text"},
+        "buttonLabel": {"ref": "Screens/Message/Button/Label"}}]),
 ])
 
 screens = obj("Screens", [{"component": "Canvas"}, {"component": "UIRect"},
@@ -246,7 +256,7 @@ screens = obj("Screens", [{"component": "Canvas"}, {"component": "UIRect"},
     hud,
     obj("Backdrop", [stretch(), image(color=[0,0,0,0], raycast=False)]),
     obj("GreenBack", [stretch(), image("UI/Backdrops/Green")], active=False),
-    briefing, end_panel, save_me, pause, mission_map, home, story, options, controllers])
+    briefing, end_panel, save_me, pause, mission_map, home, story, options, message, controllers])
 
 GENERATED_BY = "scripts/content/screens_scene.py writes the Screens object"
 

@@ -1,26 +1,28 @@
 #include "app/Monkey.h"
 
 #include "app/SimInput.h"
+#include "platform/core/EngineContext.h"
+#include "platform/core/Scene.h"
 #include "platform/render/Screen.h"
 
 namespace varn {
 
-Vector2 Monkey::RandomPoint() {
-    return {random.Range(0.0f, static_cast<float>(Screen::Width())),
-            random.Range(0.0f, static_cast<float>(Screen::Height()))};
+Vector2 Monkey::RandomPoint(const Scene& scene) {
+    return {random.Range(0.0f, static_cast<float>(scene.Engine().View().Width())),
+            random.Range(0.0f, static_cast<float>(scene.Engine().View().Height()))};
 }
 
-void Monkey::Decide(Scene&, SimInput& input, bool inMission) {
+void Monkey::Decide(Scene& scene, SimInput& input, bool inMission) {
     if (!inMission && !down) return;
     if (wait > 0) {
         --wait;
         return;
     }
     wait = random.Range(kMinPause, kMaxPause + 1);
-    Act(input);
+    Act(scene, input);
 }
 
-void Monkey::Act(SimInput& input) {
+void Monkey::Act(const Scene& scene, SimInput& input) {
     InputEvent e;
     e.source = InputEvent::Source::Monkey;
     e.pointer = kFinger;
@@ -38,7 +40,7 @@ void Monkey::Act(SimInput& input) {
     }
     const int what = random.Range(0, 10);
     if (what < 6) {  // a touch, often dragged
-        at = RandomPoint();
+        at = RandomPoint(scene);
         e.kind = InputEvent::Kind::Down;
         e.position = at;
         down = true;

@@ -21,8 +21,8 @@ public:
     void Decide(Scene& scene, SimInput& input, bool inMission) override;
 
 private:
-    Vector2 RandomPoint();
-    void Act(SimInput& input);
+    Vector2 RandomPoint(const Scene& scene);
+    void Act(const Scene& scene, SimInput& input);
 
     Random random;
     int wait = 0;

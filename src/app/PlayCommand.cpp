@@ -21,6 +21,7 @@
 #include "platform/content/ResourceStore.h"
 #include "platform/content/Settings.h"
 #include "platform/core/Application.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -172,8 +173,11 @@ namespace {
 
 // Everything one run of the game owns. The frames may run after PlayCommand::Run has returned (a
 // browser page calls them), so they own it rather than Run's stack. The scene comes after the
-// window it draws into, so it goes first.
+// window it draws into, so it goes first, and the context they both use outlives them.
 struct PlayRun {
+    PlayRun() : scene(engine) {}
+
+    EngineContext engine;
     PlayCommand::Options options;
     std::unique_ptr<Window> window;
     Scene scene;
@@ -187,7 +191,7 @@ struct PlayRun {
 
     // False once the run is over: the window closed, the game quit, or the time asked for is up.
     bool Frame() {
-        if (window->QuitRequested() || Application::QuitRequested()) return false;
+        if (window->QuitRequested() || engine.App().QuitRequested()) return false;
         if (runner && !runner->Finished()) runner->BeforeFrame();
         scene.Frame(pacer.Wait(scene.time.targetFrameRate));
         if (runner) runner->AfterFrame();
@@ -216,6 +220,8 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "varn play: %s\n", error.c_str());
         return 2;
     }
+    const auto run = std::make_shared<PlayRun>();
+    EngineContext& engine = run->engine;
     // Folders, log file, preferences and settings; sprites and prefabs from the assets found.
     if (!EngineStartup::Start(options->dataDir)) return 2;
     ApplySettings(*options, Settings::Main());
@@ -224,16 +230,15 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
     if (options->autoplay) PrefsStore::SetMain(PrefsStore::Main().ScratchCopy());
     ResourceStore::SetMain(std::make_unique<ResourceStore>(DataFolders::Main().Resources()));
     const uint32_t seed = options->seed ? *options->seed : std::random_device{}();
-    Random::Game().Seed(seed);
+    engine.GameRandom().Seed(seed);
     Log::Info("Play: seed " + std::to_string(seed));
 
     std::unique_ptr<Window> window =
         Window::Open({options->windowWidth, options->windowHeight, options->fullscreen, "Varn"});
     if (!window) return 1;
     const GameView view = window->View();
-    Screen::SetSize(view.width, view.height);
+    engine.View().SetSize(view.width, view.height);
 
-    const auto run = std::make_shared<PlayRun>();
     run->options = *options;
     run->window = std::move(window);
     Scene& scene = run->scene;
@@ -251,12 +256,12 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
         options->sceneFile.empty() ? GameWorld::MainSceneFile() : std::filesystem::path(options->sceneFile);
     if (!GameWorld::LoadScene(scene, sceneFile)) return 2;
 
-    // The demo: the autopilot plays every mission, started from the mission map as in a sim,
-    // and the game stays on its menus when they are done. A person's input still counts.
     if (options->statusProbe && !options->autoplay) {
         run->status = std::make_unique<PageStatus>(scene, *run->window, timer);
         run->status->Install();
     }
+    // The demo: the autopilot plays every mission, started from the mission map as in a sim,
+    // and the game stays on its menus when they are done. A person's input still counts.
     if (options->autoplay) {
         SimInput& thumb = scene.AddSystem<SimInput>(ui);
         run->trace = std::make_unique<TraceRecorder>(scene.time);
@@ -269,7 +274,6 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
                                                   SimRunner::Config{missions, std::nullopt, false});
     }
 
-    Application::ClearQuit();
     FrameLoop::Run([run] { return run->Frame(); }, [run] { run->Finish(); });
     // On the desktop the loop has ended here; in a browser page it has just begun.
     return run->exitCode;

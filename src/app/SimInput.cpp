@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/GameInput.h"
 #include "platform/ui/UIEventSystem.h"
@@ -47,16 +48,16 @@ void SimInput::Apply(const InputEvent& e) {
             std::erase(down, e.pointer);
             break;
         case InputEvent::Kind::Keys:
-            GameInput::SetKeyboardAxes(e.position);
+            ui.GetScene().Engine().Input().SetKeyboardAxes(e.position);
             break;
         case InputEvent::Kind::Press:
-            GameInput::Press(e.button);
+            ui.GetScene().Engine().Input().Press(e.button);
             break;
     }
 }
 
 void SimInput::EndFrame(Scene&) {
-    GameInput::EndFrame();
+    ui.GetScene().Engine().Input().EndFrame();
 }
 
 }  // namespace varn

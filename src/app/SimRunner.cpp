@@ -137,6 +137,8 @@ void SimRunner::MenuStep() {
         phase = Phase::Done;
         return;
     }
+    // A notice over the menus (saves that cannot be written) is read and closed first.
+    if (TryClick("OnMessageButtonPressed")) return;
     const int mission = config.missions[next];
     if (current != mission) {
         current = mission;
@@ -190,6 +192,12 @@ void SimRunner::ReadEvents() {
     const auto& events = trace.Events();
     for (; eventsRead < events.size(); ++eventsRead) {
         const std::string name = events[eventsRead].value("event", "");
+        if (name == "content_error") {
+            // The game cannot go on with this mission: the run ends here, as a content error.
+            Stop("content error: " +
+                 events[eventsRead].value("message", std::string("a stage cannot be built")));
+            return;
+        }
         if (name != "stage_start" && name != "stage_end") continue;
         const nlohmann::ordered_json e = events[eventsRead];  // a copy: Census adds to the list
         if (name == "stage_start") {

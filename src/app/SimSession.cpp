@@ -21,6 +21,7 @@
 #include "app/Timeline.h"
 #include "app/TraceRecorder.h"
 #include "data/ObjectPoolManager.h"
+#include "data/VarnLevels.h"
 #include "flow/GameManager.h"
 #include "flow/VarnLevelManager.h"
 #include "platform/audio/NullAudioBackend.h"
@@ -30,6 +31,7 @@
 #include "platform/content/ResourceStore.h"
 #include "platform/content/Settings.h"
 #include "platform/core/Application.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/OutputFile.h"
 #include "platform/core/Random.h"
@@ -178,9 +180,10 @@ bool PreparePrefs(const RunRecord& setup, std::string& error) {
     return true;
 }
 
+// The file the game will load is the one checked: a data folder's copy comes before the packaged one.
 bool ContentIsClean() {
     std::ostringstream out, err;
-    if (LevelsCheckCommand::Run({}, out, err) == 0) return true;
+    if (LevelsCheckCommand::Run({VarnLevels::GameFile().string()}, out, err) == 0) return true;
     Fail("the level file has problems:\n" + out.str() + err.str());
     return false;
 }
@@ -231,6 +234,7 @@ uint32_t SimSession::DerivedSeed(uint32_t seed, uint32_t stream) {
 int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, const Outputs& outputs,
                     Display* display) {
     const auto wallStart = std::chrono::steady_clock::now();
+    EngineContext engine;
     ErrorCount errors;  // from the start: a store moved aside at start-up counts
     DataFolder folder;
     if (dataDir.empty()) {
@@ -263,14 +267,12 @@ int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, cons
     if (!ContentIsClean()) return 2;
 
     const AdsForTheRun ads(setup.ads, setup.adsSeed);
-    Random::Game().Seed(setup.seed);
-    Application::ClearQuit();
-    GameInput::Reset();
-    Screen::SetSize(setup.screenWidth, setup.screenHeight);
+    engine.GameRandom().Seed(setup.seed);
+    engine.View().SetSize(setup.screenWidth, setup.screenHeight);
 
     int exitCode = 0;
     {
-        Scene scene;
+        Scene scene(engine);
         TraceRecorder trace(scene.time);
         if (!outputs.trace.empty() && !trace.WriteTo(outputs.trace, error)) {
             Fail(error);
@@ -302,7 +304,7 @@ int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, cons
             if (runner.Finished()) break;
             scene.Frame(kFrameTime);
             runner.AfterFrame();
-            if (Application::QuitRequested()) break;  // the home screen's quit button
+            if (engine.App().QuitRequested()) break;  // the home screen's quit button
             if (display) {
                 display->AfterFrame(scene);
                 if (display->QuitRequested()) break;

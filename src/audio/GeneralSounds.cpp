@@ -1,6 +1,7 @@
 #include "audio/GeneralSounds.h"
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Random.h"
 
@@ -17,7 +18,7 @@ void GeneralSounds::Describe(Fields& f) {
 }
 
 void GeneralSounds::PlayFireNowSound() {
-    if (Random::Game().Range(0, 2) == 1) PlayRandom(FireSounds, "FireSounds");
+    if (Engine().GameRandom().Range(0, 2) == 1) PlayRandom(FireSounds, "FireSounds");
 }
 
 void GeneralSounds::PlayRunSound() {

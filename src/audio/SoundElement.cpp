@@ -2,6 +2,7 @@
 
 #include "audio/SoundManger.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -52,7 +53,7 @@ void SoundElement::PlayRandom(const Clips& clips, const char* listName) {
         return;
     }
     StopSound();
-    SetClip(clips[static_cast<size_t>(Random::Game().Range(0, static_cast<int>(clips.size())))]);
+    SetClip(clips[static_cast<size_t>(Engine().GameRandom().Range(0, static_cast<int>(clips.size())))]);
     PlaySound();
 }
 

@@ -1,6 +1,7 @@
 #include "audio/SoundManger.h"
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -44,7 +45,7 @@ void SoundManger::PlayBGMusic(bool value) {
         source->Play();
     } else {
         // Each battle picks up the track somewhere else, so stages do not all sound alike.
-        source->PlayFrom(Random::Game().Range(0.0f, static_cast<float>(source->clip->Length())));
+        source->PlayFrom(Engine().GameRandom().Range(0.0f, static_cast<float>(source->clip->Length())));
     }
 }
 

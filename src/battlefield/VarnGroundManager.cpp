@@ -119,6 +119,11 @@ void VarnGroundManager::SetLevelGround() {
 
 void VarnGroundManager::ClearExtraObjects() {
     DestroyChildren(ExtraObjs);
+    spentShells.Clear();
+}
+
+GameObject& VarnGroundManager::ThrowSpentShell(const GameObject& shellTemplate, Vector3 position) {
+    return spentShells.Throw(GetScene(), shellTemplate, position, ExtraObjs.Get());
 }
 
 void VarnGroundManager::SetGroundSprite() {

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "grid/Pathfinding.h"
+#include "battlefield/SpentShells.h"
 #include "data/Singleton.h"
+#include "grid/Pathfinding.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -67,6 +68,11 @@ public:
 
     Pathfinding* PathFinder() const { return pathfinding.get(); }
 
+    // A spent shell thrown on the stage, under ExtraObjs; the stage keeps at most
+    // SpentShells::Max, recycling the oldest.
+    GameObject& ThrowSpentShell(const GameObject& shellTemplate, Vector3 position);
+    size_t SpentShellCount() const { return spentShells.Count(); }
+
 private:
     Vector3 Reference() const;
     int Mission() const;
@@ -77,6 +83,7 @@ private:
     static void DestroyChildren(const Ref<Transform>& parent);
 
     Ref<VarnLevelManager> LvlMgr;
+    SpentShells spentShells;
     std::shared_ptr<Pathfinding> pathfinding;  // made at start, never shared with a copy
 };
 

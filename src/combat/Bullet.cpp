@@ -3,6 +3,7 @@
 #include "combat/Explosion.h"
 #include "data/ObjectPoolManager.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -86,7 +87,7 @@ GameObject* Bullet::SpawnExplosion() {
     GameObject* blast = ObjectPoolManager::Instance->SpawnFromPool(explosionName, transform->Position(),
                                                                    Quaternion::Identity());
     if (blast) {
-        const float s = Random::Game().Range(kMinBlastScale, kMaxBlastScale);
+        const float s = Engine().GameRandom().Range(kMinBlastScale, kMaxBlastScale);
         blast->transform.localScale = {s, s, s};
         if (Explosion* explosion = blast->GetComponent<Explosion>(); explosion && !source.empty())
             explosion->source = source;

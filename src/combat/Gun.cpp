@@ -11,6 +11,7 @@
 #include "data/ObjectPoolManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -58,7 +59,7 @@ int Gun::Id() const {
 
 GameObject* Gun::ShootTowardsLoc(Vector3 target, bool bigAndSlow) {
     // Drawn on every shot, also when firing straight, so a seed gives the same fight either way.
-    Random& random = Random::Game();
+    Random& random = Engine().GameRandom();
     const float ox = random.Range(-kAimSpread, kAimSpread);
     const float oy = random.Range(-kAimSpread, kAimSpread);
     const float oz = random.Range(-kAimSpread, kAimSpread);
@@ -135,9 +136,9 @@ GameObject* Gun::spawnBullet(Vector3 position, Quaternion rotation) {
 
 GameObject* Gun::spawnShell() {
     if (!gunShell || !ShellLoc) return nullptr;
-    const VarnGroundManager* ground = VarnGroundManager::Instance();
-    Transform* extras = ground ? ground->ExtraObjs.Get() : nullptr;
-    GameObject* shell = Instantiate(*gunShell, ShellLoc->Position(), Quaternion::Identity(), extras);
+    VarnGroundManager* ground = VarnGroundManager::Instance();
+    GameObject* shell = ground ? &ground->ThrowSpentShell(*gunShell, ShellLoc->Position())
+                               : Instantiate(*gunShell, ShellLoc->Position(), Quaternion::Identity());
     if (Body* body = shell->GetComponent<Body>()) body->velocity = ShellLoc->Forward() * shellVel;
     return shell;
 }

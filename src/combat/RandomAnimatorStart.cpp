@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 
@@ -12,7 +13,7 @@ const bool registered = ComponentRegistry::Add<RandomAnimatorStart>("RandomAnima
 }  // namespace
 
 void RandomAnimatorStart::OnStart() {
-    const int phase = Random::Game().Range(0, 2);
+    const int phase = Engine().GameRandom().Range(0, 2);
     if (Animator* animator = GetComponent<Animator>()) {
         animator->Play("DefaultState", 0, static_cast<float>(phase));
     }

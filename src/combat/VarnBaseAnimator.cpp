@@ -5,6 +5,7 @@
 #include "data/ObjectPoolManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -60,7 +61,7 @@ void VarnBaseAnimator::OnGroundHit() {
 }
 
 void VarnBaseAnimator::Die() {
-    const int n = Random::Game().Range(1, numDeathAni + 1);
+    const int n = Engine().GameRandom().Range(1, numDeathAni + 1);
     if (!animator) return;
     animator->SetInteger("dieNum", n);
     animator->SetTrigger("die");

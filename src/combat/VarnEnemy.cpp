@@ -6,6 +6,7 @@
 #include "combat/VarnEnemyManager.h"
 #include "combat/VarnPlayer.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraList.h"
 
 namespace varn {
 
@@ -87,7 +89,7 @@ void VarnEnemy::Die() {
 }
 
 void VarnEnemy::DropCoins() {
-    Random& random = Random::Game();
+    Random& random = Engine().GameRandom();
     const int n = random.Range(1, 3);
     const VarnEnemyManager* manager = VarnEnemyManager::Instance();
     const VarnGroundManager* ground = VarnGroundManager::Instance();
@@ -103,7 +105,7 @@ void VarnEnemy::DropCoins() {
 }
 
 bool VarnEnemy::IsVisible() const {
-    const Camera* camera = Camera::Main();
+    const Camera* camera = Engine().Cameras().Main();
     if (!camera) return false;
     const Vector3 p = camera->WorldToScreen(transform->Position());
     return p.x > 0 && p.x < camera->ScreenWidth() && p.y > 0 && p.y < camera->ScreenHeight();

@@ -15,6 +15,7 @@
 #include "flow/VarnLevelManager.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -256,7 +257,7 @@ Routine VarnEnemyManager::EnemyLoop() {
                 if (!firing || !e || !e->IsAlive() || e->Passive) continue;
                 e->StartShootingAni();
                 anyFired = true;
-                co_await Seconds(Random::Game().Range(kMinTurnWait, kMaxTurnWait));
+                co_await Seconds(Engine().GameRandom().Range(kMinTurnWait, kMaxTurnWait));
             }
             genEnemy = GeneralEnemy();
             if (!anyFired && genEnemy && genEnemy->IsAlive() && !genEnemy->Passive && genEnemy->IsVisible()) {
@@ -316,7 +317,7 @@ Routine VarnEnemyManager::JkaraCoroutine() {
         }
         if (pickable.empty()) break;
         const size_t at =
-            pickable[static_cast<size_t>(Random::Game().Range(0, static_cast<int>(pickable.size())))];
+            pickable[static_cast<size_t>(Engine().GameRandom().Range(0, static_cast<int>(pickable.size())))];
         Ref<VarnEnemy> enemy = visible[at];
         enemy->GetComponent<VarnEnemySoldier>()->DoJkaraEffect(static_cast<int>(i % numJkaraFallAni));
         visible.erase(visible.begin() + static_cast<std::ptrdiff_t>(at));

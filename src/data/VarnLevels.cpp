@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/content/DataFolders.h"
+
 namespace varn {
 
 namespace {
@@ -9,6 +11,16 @@ namespace {
 const std::string kFile = std::string(VarnLevels::FileName) + ".json";
 
 }  // namespace
+
+std::filesystem::path VarnLevels::GameFile() {
+    const DataFolders& folders = DataFolders::Main();
+    if (!folders.data.empty()) {
+        const std::filesystem::path copy = folders.data / kFile;
+        std::error_code ignored;
+        if (std::filesystem::exists(copy, ignored)) return copy;
+    }
+    return folders.Packaged() / kFile;
+}
 
 const VarnLevels::Converter& VarnLevels::ItemConverter() const {
     static const Converter converter = [](JsonDoc record) {

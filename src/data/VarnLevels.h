@@ -2,6 +2,7 @@
 // and kept for the life of the process.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,10 @@ public:
     const Converter& ItemConverter() const override;
     // The game never writes the level file.
     void Save() override {}
+
+    // The level file the game loads: the writable data folder's copy when there is one, else
+    // the packaged file.
+    static std::filesystem::path GameFile();
 
     // All records in file order; the first access loads the file. Null when it had no records.
     static std::shared_ptr<ItemList> LevelsList() { return Instance()->Items(); }

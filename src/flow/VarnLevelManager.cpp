@@ -7,6 +7,7 @@
 #include "combat/VarnEnemyGeneral.h"
 #include "combat/VarnEnemyManager.h"
 #include "combat/VarnPlayer.h"
+#include "data/VarnLevels.h"
 #include "flow/GameManager.h"
 #include "flow/VarnLevelExitGate.h"
 #include "platform/content/ComponentRegistry.h"
@@ -16,6 +17,7 @@
 #include "platform/core/Trace.h"
 #include "platform/store/PrefsStore.h"
 #include "services/AnalyticsManager.h"
+#include "ui/MessagePanelUI.h"
 #include "ui/SaveMePanel.h"
 #include "ui/VarnUIManager.h"
 
@@ -100,8 +102,7 @@ void VarnLevelManager::StartLevel() {
 
 Routine VarnLevelManager::StartLevelCoroutine() {
     co_await NextFrame();
-    Required(VarnGroundManager::Instance(), "VarnGroundManager").SetLevelGround();
-    Required(VarnEnemyManager::Instance(), "VarnEnemyManager").CreateLevelEnemies();
+    if (!BuildStage()) co_return;
     LevelEnemiesDead = false;
     ResetExitGate();
     Required(Player(), "VarnPlayer").LevelReset();
@@ -109,6 +110,39 @@ Routine VarnLevelManager::StartLevelCoroutine() {
     if (VarnUIManager::Instance) VarnUIManager::Instance->ControlsActive = false;
     Trace::Emit("stage_start", {{"mission", LevelIndex}, {"stage", LevelSubIndex}});
     Required(VarnUIManager::Instance.Get(), "VarnUIManager").ShowLevelStartUI();
+}
+
+// A scene without its managers is a broken scene, whose error ends the routine; what goes wrong
+// while building from the stage's record ends the mission on the error panel.
+bool VarnLevelManager::BuildStage() {
+    VarnGroundManager& ground = Required(VarnGroundManager::Instance(), "VarnGroundManager");
+    VarnEnemyManager& enemies = Required(VarnEnemyManager::Instance(), "VarnEnemyManager");
+    try {
+        ground.SetLevelGround();
+        enemies.CreateLevelEnemies();
+        return true;
+    } catch (const std::exception& e) {
+        OnStageBuildFailed(e.what());
+        return false;
+    }
+}
+
+// The player is not left on a half-built field: the mission ends and the error panel leads home.
+void VarnLevelManager::OnStageBuildFailed(const std::string& message) {
+    const std::string where = "mission " + std::to_string(LevelIndex) + " stage " +
+                              std::to_string(LevelSubIndex) + " (record " + std::to_string(FileIndex()) +
+                              " of " + VarnLevels::GameFile().string() + ")";
+    Log::Error("The stage of " + where + " cannot be built: " + message);
+    Trace::Emit("content_error", {{"mission", LevelIndex},
+                                  {"stage", LevelSubIndex},
+                                  {"record", FileIndex()},
+                                  {"message", where + ": " + message}});
+    if (GameManager* game = GameManager::Instance()) game->EndGame(false);
+    if (MessagePanelUI* panel = MessagePanelUI::Instance()) {
+        panel->ShowError(message);
+    } else if (VarnUIManager::Instance) {
+        VarnUIManager::Instance->ReturnHome();
+    }
 }
 
 void VarnLevelManager::EndMission(bool showEndPanel) {

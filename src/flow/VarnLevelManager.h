@@ -59,6 +59,9 @@ public:
 private:
     static std::string StageEventName(int mission, int stage);
     void WinStage();
+    // Builds the battlefield and the enemies from the stage's record; false when that failed.
+    bool BuildStage();
+    void OnStageBuildFailed(const std::string& message);
 
     Ref<VarnPlayer> playerInstance;
     RoutineHandle exitGateRoutine;

@@ -5,6 +5,7 @@
 #include "flow/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -24,7 +25,7 @@ void Coin::OnStart() {
     if (VarnPlayer* player = VarnPlayer::Instance()) _player = Ref<Transform>(player->transform);
     StartRoutine(PlayerCheckAndMove(), "PlayerCheckAndMove");
     if (Animator* spin = GetComponentInChildren<Animator>())
-        spin->Play("coinRot", 0, Random::Game().Range(0.1f, 0.9f));
+        spin->Play("coinRot", 0, Engine().GameRandom().Range(0.1f, 0.9f));
 }
 
 Vector3 Coin::PlayerDir() const {

@@ -2,10 +2,12 @@
 
 #include "pickups/VarnEffectsManager.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraList.h"
 #include "platform/ui/UIRect.h"
 
 namespace varn {
@@ -28,7 +30,7 @@ void PowerCardFlyUI::OnStart() {
 
 void PowerCardFlyUI::FlyToUI(int code, Vector3 strtLoc, Vector3 edLoc) {
     if (Flying()) OnUIReached();  // the card in flight lands at once
-    const Camera* cam = Camera::Main();
+    const Camera* cam = Engine().Cameras().Main();
     startloc = cam ? cam->WorldToScreen(strtLoc) : edLoc;
     endLoc = edLoc;
     cardCode = code;

@@ -6,6 +6,7 @@
 #include "pickups/PowerCardFlyUI.h"
 #include "pickups/PowerCardUI.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -73,7 +74,7 @@ void PowerCardUIManager::SetPowerCardFly(int code, Vector3 loc) {
 // Keys 1 to 3 press the slots in the bar's order, as a finger would, while the fight is on.
 void PowerCardUIManager::OnUpdate() {
     for (int i = 0; i < 3; ++i) {
-        if (GameInput::WasPressed(kCardKeys[i])) PlayFromKey(i);
+        if (Engine().Input().WasPressed(kCardKeys[i])) PlayFromKey(i);
     }
 }
 

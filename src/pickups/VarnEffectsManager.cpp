@@ -13,6 +13,7 @@
 #include "data/ObjectPoolManager.h"
 #include "pickups/PowerCardUIManager.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -157,7 +158,7 @@ Routine VarnEffectsManager::BombThrowRoutine() {
                 }
             }
             if (chosen && ObjectPoolManager::Instance) {
-                Random& random = Random::Game();
+                Random& random = Engine().GameRandom();
                 const float rx = random.Range(-BombScatter, BombScatter);
                 const float rz = random.Range(-BombScatter, BombScatter);
                 GameObject* bomb = ObjectPoolManager::Instance->SpawnFromPool(

@@ -2,12 +2,13 @@
 
 #include <string>
 
-#include "platform/core/Version.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Settings.h"
 #include "platform/core/Application.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/Version.h"
 #include "services/AdManager.h"
 
 namespace varn {
@@ -61,7 +62,7 @@ void AdNetworkBridge::OnStart() {
 
 void AdNetworkBridge::OnUpdate() {
     if (!network) return;
-    if (Application::Paused() != appPaused) OnApplicationPause(Application::Paused());
+    if (Engine().App().Paused() != appPaused) OnApplicationPause(Engine().App().Paused());
     network->Update(GetTime().unscaledDeltaTime);
 }
 

@@ -1,9 +1,11 @@
 #include "ui/ExitArrow.h"
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraList.h"
 #include "platform/ui/UIRect.h"
 
 namespace varn {
@@ -21,7 +23,7 @@ void ExitArrow::OnStart() {
 }
 
 void ExitArrow::OnUpdate() {
-    const Camera* cam = Camera::Main();
+    const Camera* cam = Engine().Cameras().Main();
     if (!rectTransform || !ExitGate || !cam) return;
     const Vector3 p = cam->WorldToScreen(ExitGate->Position());
     rectTransform->SetPosition({p.x, p.y});

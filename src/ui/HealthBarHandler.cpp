@@ -4,12 +4,14 @@
 
 #include "combat/Destructable.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraList.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
 #include "ui/VarnUIManager.h"
@@ -45,7 +47,7 @@ void HealthBarHandler::OnStart() {
     GameObject* bar = GetScene().Instantiate(*barPrefab, ui->HealthBarParent.Get());
     healthBarUI = Ref<UIRect>(bar->GetComponent<UIRect>());
     barImage = Ref<Image>(FindFill(*bar));
-    cam = Ref<Camera>(Camera::Main());
+    cam = Ref<Camera>(Engine().Cameras().Main());
     if (!healthBarUI || !barImage) {
         Log::Error(DebugName() + ": the bar template " + bar->name + " needs a UIRect and an Image");
         return;

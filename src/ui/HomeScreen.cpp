@@ -3,6 +3,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Settings.h"
 #include "platform/core/Application.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/services/UrlOpener.h"
@@ -54,7 +55,7 @@ void HomeScreen::OnOptionsButtonPressed() {
 }
 
 void HomeScreen::OnQuitButtonPressed() {
-    Application::RequestQuit();
+    Engine().App().RequestQuit();
 }
 
 }  // namespace varn

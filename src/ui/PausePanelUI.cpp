@@ -3,6 +3,7 @@
 #include "flow/GameManager.h"
 #include "platform/audio/AudioBuses.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Trace.h"
@@ -32,7 +33,7 @@ void PausePanelUI::OnStart() {
 // The pause key works only while a mission is played and no advert covers it; it also closes the
 // panel.
 void PausePanelUI::OnUpdate() {
-    if (!GameInput::WasPressed(InputButton::Pause)) return;
+    if (!Engine().Input().WasPressed(InputButton::Pause)) return;
     if (const AdManager* ads = AdManager::Instance(); ads && ads->AdShowing()) return;
     if (Paused()) {
         SetPausePanel(false);

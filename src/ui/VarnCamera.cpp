@@ -5,11 +5,13 @@
 
 #include "combat/VarnPlayer.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraList.h"
 
 namespace varn {
 
@@ -24,7 +26,7 @@ void VarnCamera::Describe(Fields& f) {
 }
 
 Camera* VarnCamera::TheCamera() {
-    if (!_camera) _camera = Ref<Camera>(Camera::Main());
+    if (!_camera) _camera = Ref<Camera>(Engine().Cameras().Main());
     return _camera.Get();
 }
 

@@ -72,6 +72,17 @@ void VarnUIManager::OnMenuPressed() {
     Show(scrollObj, true);
 }
 
+void VarnUIManager::ReturnHome() {
+    if (uiBackSimple) {
+        uiBackSimple->color.a = 0;
+        uiBackSimple->raycastTarget = false;
+    }
+    SetExitArrow(false);
+    SetLowHealth(false);
+    ControlsActive = false;
+    SetHomeScreen(true);
+}
+
 void VarnUIManager::StartMission(int level) {
     VarnLevelManager* levels = LevelManager();
     if (!levels) return;

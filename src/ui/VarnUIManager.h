@@ -53,6 +53,9 @@ public:
     void SetHomeScreen(bool show);
     void SetScrollPanel(bool show);
     void OnMenuPressed();
+    // Back to the home screen from wherever a mission broke off: the backdrop cleared, the HUD's
+    // indicators off.
+    void ReturnHome();
     // Starts mission `level`, or shows the mission map for an index past the last mission.
     void StartMission(int level);
     void ShowLevelStartUI();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ScreenButtons.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
@@ -18,8 +19,7 @@ namespace {
 class SimInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Screen::SetSize(540, 960);
-        GameInput::Reset();
+        scene.Engine().View().SetSize(540, 960);
         GameObject* canvas = scene.CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
         canvas->AddComponent<UIRect>();
@@ -38,7 +38,6 @@ protected:
         button->onClick.push_back(call);
         button->AddListener([this] { ++clicks; });
     }
-    void TearDown() override { GameInput::Reset(); }
 
     InputEvent Pointer(InputEvent::Kind kind, Vector2 at, int64_t frame = 0) {
         InputEvent e;
@@ -95,13 +94,13 @@ TEST_F(SimInputTest, KeysMoveTheStickAndPressesLastOneFrame) {
     GameObject* probe = scene.CreateObject("Probe");
     struct Probe : Component {
         bool* seen = nullptr;
-        void OnUpdate() override { *seen = *seen || GameInput::WasPressed(InputButton::Card3); }
+        void OnUpdate() override { *seen = *seen || Engine().Input().WasPressed(InputButton::Card3); }
     };
     probe->AddComponent<Probe>()->seen = &pressedInFrame;
     scene.RunFrames(1);
     EXPECT_TRUE(pressedInFrame);
-    EXPECT_EQ(GameInput::MoveAxes(), Vector2(1, -1));
-    EXPECT_FALSE(GameInput::WasPressed(InputButton::Card3));  // spent at the frame's end
+    EXPECT_EQ(scene.Engine().Input().MoveAxes(), Vector2(1, -1));
+    EXPECT_FALSE(scene.Engine().Input().WasPressed(InputButton::Card3));  // spent at the frame's end
 }
 
 TEST_F(SimInputTest, PositionsAreKeptOnTheRecordsGrid) {

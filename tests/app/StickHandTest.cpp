@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/SimInput.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
@@ -18,8 +19,7 @@ namespace {
 class StickHandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Screen::SetSize(540, 960);
-        GameInput::Reset();
+        scene.Engine().View().SetSize(540, 960);
         GameObject* canvas = scene.CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
         canvas->AddComponent<UIRect>();
@@ -36,7 +36,6 @@ protected:
         baseRect->sizeDelta = {300, 300};
         stick->background = Ref<UIRect>(baseRect);
     }
-    void TearDown() override { GameInput::Reset(); }
 
     Scene scene;
     UIEventSystem& ui = scene.AddSystem<UIEventSystem>(scene);
@@ -77,10 +76,10 @@ TEST_F(StickHandTest, WithoutAStickToTouchItUsesTheKeys) {
     stick->gameObject->SetActive(false);
     hand.Steer({0, -1}, stick, ui, input);
     scene.RunFrames(1);
-    EXPECT_EQ(GameInput::MoveAxes(), Vector2(0, -1));
+    EXPECT_EQ(scene.Engine().Input().MoveAxes(), Vector2(0, -1));
     hand.Release(input);
     scene.RunFrames(1);
-    EXPECT_EQ(GameInput::MoveAxes(), Vector2());
+    EXPECT_EQ(scene.Engine().Input().MoveAxes(), Vector2());
 }
 
 }  // namespace

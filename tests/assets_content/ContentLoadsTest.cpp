@@ -9,6 +9,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/content/DataFolders.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Screen.h"
@@ -57,7 +58,6 @@ TEST(ShippedContent, EveryAnimationControllerLoads) {
 }
 
 TEST(ShippedContent, TheGameSceneLoadsAndRunsASecondWithoutComplaint) {
-    Screen::SetSize(540, 960);
     ResourceStore::SetMain(std::make_unique<ResourceStore>(fs::path(VARN_SOURCE_DIR) / "assets/resources"));
     Complaints complaints;
     {

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioBuses.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -29,7 +30,7 @@ struct AudioWorld {
     std::vector<std::string> warnings;
 
     explicit AudioWorld(uint32_t seed = 11) {
-        Random::Game().Seed(seed);
+        scene.Engine().GameRandom().Seed(seed);
         auto null = std::make_unique<NullAudioBackend>();
         backend = null.get();
         buses = &scene.AddSystem<AudioBuses>(std::move(null));

@@ -30,6 +30,7 @@
 #include "flow/VarnLevelManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -120,9 +121,9 @@ struct CombatWorld {
     GameObject* bigBlast = nullptr;
 
     explicit CombatWorld(uint32_t seed = 7) {
-        Random::Game().Seed(seed);
-        GameInput::SetKeyboardAxes({0, 0});
-        Screen::SetSize(540, 960);
+        scene.Engine().GameRandom().Seed(seed);
+        scene.Engine().Input().SetKeyboardAxes({0, 0});
+        scene.Engine().View().SetSize(540, 960);
         PrefsStore::SetMain(PrefsStore::OpenInMemory());
         std::string error;
         const auto layers =
@@ -170,7 +171,7 @@ struct CombatWorld {
     }
     ~CombatWorld() {
         Log::SetListener({});
-        GameInput::SetKeyboardAxes({0, 0});
+        scene.Engine().Input().SetKeyboardAxes({0, 0});
     }
 
     // ---- templates

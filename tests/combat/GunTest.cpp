@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CombatWorld.h"
+#include "battlefield/SpentShells.h"
 
 using namespace varn;
 using namespace varn::test;
@@ -122,6 +123,37 @@ TEST(Gun, AShotWithoutAPoolStillThrowsAShellAndSounds) {
     const Body* shell = rig.w.extras->transform.GetChild(0)->gameObject->GetComponent<Body>();
     EXPECT_NEAR(shell->velocity.x, 3, 1e-4f);
     EXPECT_NEAR(shell->velocity.z, 0, 1e-4f);
+}
+
+// A long fight throws thousands of shells; the stage keeps the newest few hundred, the oldest one
+// thrown again each time, and the next stage starts with none.
+TEST(Gun, ALongFightKeepsAtMostAFewHundredShellsRecyclingTheOldest) {
+    GunRig rig("Gun05", "noSuchAmmo");
+    GameObject* shellTemplate = rig.w.templates.CreateObject("Shell");
+    shellTemplate->AddComponent<Body>();
+    rig.gun->gunShell = Ref<GameObject>(shellTemplate);
+    GameObject* port = rig.w.scene.CreateObject("Port", rig.gun->transform);
+    rig.gun->ShellLoc = Ref<Transform>(&port->transform);
+    const Ref<GameObject> first(rig.gun->spawnShell());
+    for (size_t i = 1; i < SpentShells::Max; ++i) rig.gun->spawnShell();
+    rig.w.scene.RunFrames(1);
+    EXPECT_EQ(rig.w.extras->transform.ChildCount(), SpentShells::Max);
+    first->transform.SetPosition({5, 0, 5});  // lying where it fell
+
+    GameObject* next = rig.gun->spawnShell();
+    EXPECT_EQ(next, first.Get());  // the oldest, thrown again from the port
+    EXPECT_EQ(next->transform.Position(), port->transform.Position());
+    EXPECT_TRUE(next->ActiveSelf());
+    for (int i = 0; i < 5000; ++i) rig.gun->spawnShell();
+    rig.w.scene.RunFrames(1);
+    EXPECT_EQ(rig.w.extras->transform.ChildCount(), SpentShells::Max);
+    EXPECT_EQ(rig.w.ground->SpentShellCount(), SpentShells::Max);
+
+    rig.w.ground->ClearExtraObjects();
+    rig.w.scene.RunFrames(1);
+    EXPECT_EQ(rig.w.ground->SpentShellCount(), 0u);
+    rig.gun->spawnShell();
+    EXPECT_EQ(rig.w.ground->SpentShellCount(), 1u);
 }
 
 struct Hands {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CombatWorld.h"
+#include "platform/core/EngineContext.h"
+#include "platform/ui/GameInput.h"
 
 using namespace varn;
 using namespace varn::test;
@@ -24,7 +26,7 @@ struct Fight {
 
 TEST(VarnPlayer, AHalfDeflectedStickRunsAtFullSpeed) {
     Fight f;
-    GameInput::SetKeyboardAxes({0.5f, 0});
+    f.w.scene.Engine().Input().SetKeyboardAxes({0.5f, 0});
     f.w.Seconds(0.5);
     EXPECT_FLOAT_EQ(f.animator->GetFloat("speed"), 1);
     EXPECT_NEAR(f.player->transform->Position().x - f.here.x, 2.5f, 0.1f);
@@ -132,9 +134,9 @@ TEST(VarnPlayer, WhileHeHoldsAValidTargetACloserEnemyDoesNotTakeOver) {
     VarnEnemy* closer = f.Enemy({1, 0, 3});
     f.w.Frames(3);
     EXPECT_EQ(f.player->detectedEnemy.Get(), target);
-    GameInput::SetKeyboardAxes({0, 0.2f});  // a step, then still again: he looks anew
+    f.w.scene.Engine().Input().SetKeyboardAxes({0, 0.2f});  // a step, then still again: he looks anew
     f.w.Frames(1);
-    GameInput::SetKeyboardAxes({0, 0});
+    f.w.scene.Engine().Input().SetKeyboardAxes({0, 0});
     f.w.Frames(1);
     EXPECT_EQ(f.player->detectedEnemy.Get(), closer);
     EXPECT_FALSE(f.Marked(target));
@@ -214,7 +216,7 @@ TEST(VarnPlayer, PassiveHeNeitherMovesNorAims) {
     Fight f;
     f.Enemy({0, 0, 5});
     f.player->SetPlayerPassive(true);
-    GameInput::SetKeyboardAxes({1, 0});
+    f.w.scene.Engine().Input().SetKeyboardAxes({1, 0});
     f.w.Frames(10);
     EXPECT_EQ(f.player->transform->Position(), f.here);
     EXPECT_FALSE(f.player->detectedEnemy);

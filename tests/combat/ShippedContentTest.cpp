@@ -11,6 +11,7 @@
 #include "data/ObjectPoolManager.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Layers.h"
@@ -108,7 +109,6 @@ TEST(ShippedContent, TheControllersOfferTheGamesVocabulary) {
 // The shipped scene and templates fight a stage: the enemies shoot their shells at the player.
 TEST(ShippedContent, TheFirstStageFightsWithTheShippedTemplates) {
     PrefsStore::SetMain(PrefsStore::OpenInMemory());
-    Screen::SetSize(540, 960);
     Problems problems;
     const varn::test::StageFolders stages("combat-stage", true);  // records that list soldiers only
     Scene scene;

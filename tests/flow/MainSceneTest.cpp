@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/GameWorld.h"
 #include "battlefield/VarnGroundManager.h"
 #include "combat/VarnPlayer.h"
 #include "data/ObjectPoolManager.h"
+#include "data/VarnLevels.h"
 #include "flow/GameManager.h"
 #include "flow/VarnLevelExitGate.h"
 #include "flow/VarnLevelManager.h"
@@ -15,7 +19,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/store/PrefsStore.h"
+#include "support/ReadOnlyStore.h"
 #include "support/StageFolders.h"
+#include "ui/MessagePanelUI.h"
 #include "ui/VarnUIManager.h"
 
 using namespace varn;
@@ -75,6 +81,111 @@ TEST(MainScene, PooledEffectsFreeThemselvesWhenTheirParticlesDie) {
         EXPECT_FALSE(effect->ActiveSelf());
         EXPECT_EQ(pool.SpawnFromPool(tag, {1, 0, 5}, Quaternion::Identity()), effect);
     }
+}
+
+// A level file in the data folder whose record for a later stage cannot be built: the player gets
+// the error panel over an ended mission, and its button leads home.
+struct BrokenStage {
+    const char* what;
+    int keep;             // records of the good file kept
+    nlohmann::json swap;  // null, or what replaces the element at position swapAt
+    int swapAt;
+    int mission, stage;  // the stage that cannot be built
+};
+
+TEST(MainScene, AStageThatCannotBeBuiltShowsTheErrorPanelAndLeadsHome) {
+    const BrokenStage cases[] = {
+        {"one record short", 14, nullptr, 0, 2, 4},
+        {"only the first stage", 1, nullptr, 0, 0, 1},
+        {"a record that is not an object", 15, 7, 3, 2, 4},
+    };
+    const std::filesystem::path source(VARN_SOURCE_DIR);
+    std::ifstream in(source / "tests/fixtures/stage/assets/packaged/VarnLevels.json");
+    const nlohmann::json good = nlohmann::json::parse(in);
+    const DataFolders saved = DataFolders::Main();
+    const std::filesystem::path data = *DataFolders::MakeTemporary("varn-broken-stage");
+    DataFolders::SetMain({source / "assets", data});
+    ResourceStore::SetMain(std::make_unique<ResourceStore>(DataFolders::Main().Resources()));
+    PrefsStore::SetMain(PrefsStore::OpenInMemory());
+    std::vector<std::string> errors;
+    Log::SetListener([&errors](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    {
+        Scene scene;
+        GameWorld::AddSystems(scene, nullptr);
+        ResourceStore::Main().LoadScene((source / "assets/scenes/main.scene.json").string(), scene);
+        scene.RunFrames(2);
+        VarnLevelManager& levels = *VarnLevelManager::Instance();
+        MessagePanelUI* panel = MessagePanelUI::Instance();
+        ASSERT_NE(panel, nullptr);
+        for (const BrokenStage& c : cases) {
+            SCOPED_TRACE(c.what);
+            nlohmann::json file = good;
+            file["VarnLevels"].erase(file["VarnLevels"].begin() + c.keep, file["VarnLevels"].end());
+            if (!c.swap.is_null()) file["VarnLevels"][c.swapAt] = c.swap;
+            std::ofstream(data / "VarnLevels.json") << file.dump();
+            VarnLevels::Instance()->Clear();
+            errors.clear();
+
+            VarnUIManager::Instance->StartMission(c.mission);
+            scene.RunFrames(2);
+            if (c.stage > 0) {  // as the gate's level-end fade goes on to the next stage
+                levels.LevelSubIndex = c.stage;
+                levels.StartLevel();
+                scene.RunFrames(2);
+            }
+            EXPECT_TRUE(panel->Shown());
+            EXPECT_EQ(panel->headingText->text, MessagePanelUI::ErrorHeading);
+            EXPECT_FALSE(GameManager::Instance()->GameLive());
+            EXPECT_EQ(VarnPlayer::Instance(), nullptr);
+            ASSERT_FALSE(errors.empty());
+            const std::string record = "record " + std::to_string(c.mission * 5 + c.stage);
+            EXPECT_NE(errors.back().find(record + " of " + (data / "VarnLevels.json").string()),
+                      std::string::npos)
+                << errors.back();
+
+            panel->OnButtonPressed();
+            scene.RunFrames(1);
+            EXPECT_FALSE(panel->Shown());
+            EXPECT_TRUE(VarnUIManager::Instance->homeScreenObj->ActiveSelf());
+            EXPECT_FALSE(VarnUIManager::Instance->uiBackSimple->raycastTarget);
+        }
+    }
+    Log::SetListener({});
+    std::filesystem::remove_all(data);
+    DataFolders::SetMain(saved);
+    ResourceStore::SetMain(nullptr);
+    VarnLevels::Instance()->Clear();
+}
+
+// Saves that cannot be written: what they hold is shown, and the player is told once, at the menus.
+TEST(MainScene, SavesThatCannotBeWrittenAreShownAndThePlayerToldOnce) {
+    PrefsStore::SetMain(PrefsStore::OpenInMemory());
+    PrefsStore::Main().SetInt("CoinString", 123);
+    PrefsStore::Main().SetInt("UnlockedLevels", 1);
+    const varn::test::ReadOnlyStore readOnly;
+    const varn::test::StageFolders stages("stage", true);
+    Scene scene;
+    GameWorld::AddSystems(scene, nullptr);
+    ResourceStore::Main().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json", scene);
+    scene.RunFrames(2);
+    MessagePanelUI* panel = MessagePanelUI::Instance();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->Shown());
+    EXPECT_EQ(panel->headingText->text, MessagePanelUI::SaveHeading);
+    EXPECT_EQ(VarnUIManager::Instance->CoinText->text, "123");
+    EXPECT_EQ(GameManager::Instance()->Coins(), 123);
+    EXPECT_EQ(VarnLevelManager::Instance()->UnlockedLevels(), 1);
+    panel->OnButtonPressed();
+    scene.RunFrames(2);
+    EXPECT_FALSE(panel->Shown());
+    EXPECT_TRUE(VarnUIManager::Instance->homeScreenObj->ActiveSelf());
+    VarnUIManager::Instance->StartMission(0);
+    scene.RunFrames(3);
+    GameManager::Instance()->EndGame(false);
+    scene.RunFrames(3);
+    EXPECT_FALSE(panel->Shown());  // once a run
 }
 
 }  // namespace

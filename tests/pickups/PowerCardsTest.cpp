@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "support/ReadOnlyStore.h"
 #include "PickupsWorld.h"
 #include "battlefield/VarnGroundManager.h"
 #include "pickups/VarnPlane.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
+#include "platform/ui/GameInput.h"
+#include "support/ReadOnlyStore.h"
 
 using namespace varn;
 using varn::test::PickupsWorld;
@@ -170,32 +172,32 @@ TEST_F(PowerCards, NoCardIsPlayableBeforeThePlayerHasControlNorAfterTheStageEnds
     w.Seconds(2);  // the briefing map
     EXPECT_FALSE(ButtonOf(92).interactable);
     ButtonOf(92).Click();
-    GameInput::Press(InputButton::Card3);
+    w.scene.Engine().Input().Press(InputButton::Card3);
     w.Frames(1);
-    GameInput::EndFrame();
+    w.scene.Engine().Input().EndFrame();
     EXPECT_EQ(w.Stock(92), 2);
     w.SitThroughBriefing();
     EXPECT_TRUE(ButtonOf(92).interactable);
     w.levels->OnExitGateEntered();
     w.Frames(1);
     EXPECT_FALSE(ButtonOf(92).interactable);
-    GameInput::Press(InputButton::Card3);
+    w.scene.Engine().Input().Press(InputButton::Card3);
     w.Frames(1);
-    GameInput::EndFrame();
+    w.scene.Engine().Input().EndFrame();
     EXPECT_EQ(w.Stock(92), 2);
 }
 
 TEST_F(PowerCards, KeysOneToThreePlayTheSlotsOnlyDuringTheFight) {
     SetStock(92, 2);
     Start();
-    GameInput::Press(InputButton::Card3);
+    w.scene.Engine().Input().Press(InputButton::Card3);
     w.Frames(1);
-    GameInput::EndFrame();
+    w.scene.Engine().Input().EndFrame();
     EXPECT_EQ(w.Stock(92), 2);  // on the home screen: nothing
     Fight();
-    GameInput::Press(InputButton::Card3);
+    w.scene.Engine().Input().Press(InputButton::Card3);
     w.Frames(1);
-    GameInput::EndFrame();
+    w.scene.Engine().Input().EndFrame();
     EXPECT_EQ(w.Stock(92), 1);
 }
 

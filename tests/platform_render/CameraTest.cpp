@@ -4,8 +4,10 @@
 
 #include <cmath>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/render/CameraList.h"
 #include "platform/render/Screen.h"
 
 namespace varn {
@@ -19,8 +21,6 @@ void ExpectNear(Vector3 a, Vector3 b, float eps) {
 
 class CameraTest : public ::testing::Test {
 protected:
-    void TearDown() override { Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight); }
-
     Camera* MakeCamera(Vector3 position, float pitch, float orthoSize) {
         GameObject* o = scene.CreateObject("Main Camera");
         o->transform.SetPosition(position);
@@ -39,7 +39,7 @@ struct ScreenCase {
 
 TEST_F(CameraTest, GroundPointsRoundTripThroughTheScreen) {
     for (const ScreenCase s : {ScreenCase{1080, 1920}, ScreenCase{540, 960}}) {
-        Screen::SetSize(s.width, s.height);
+        scene.Engine().View().SetSize(s.width, s.height);
         const Camera* cam = MakeCamera({0, 16, 5}, Camera::kDefaultPitch, s.height * 7.5f / s.width);
         for (const Vector3 p :
              {Vector3(0, 0, 9), Vector3(-7.5f, 0, 3), Vector3(7.4f, 0, 28), Vector3(2, 0, -4)}) {
@@ -54,7 +54,7 @@ TEST_F(CameraTest, GroundPointsRoundTripThroughTheScreen) {
 }
 
 TEST_F(CameraTest, ScreenPointsRoundTripOntoRaisedGround) {
-    Screen::SetSize(1080, 1920);
+    scene.Engine().View().SetSize(1080, 1920);
     const Camera* cam = MakeCamera({0, 16, 5}, Camera::kDefaultPitch, 13.333f);
     for (const Vector2 s : {Vector2(0, 0), Vector2(540, 960), Vector2(1080, 1920), Vector2(100, 1500)}) {
         const Vector3 w = cam->ScreenToWorld(s, 1.5f);
@@ -66,7 +66,7 @@ TEST_F(CameraTest, ScreenPointsRoundTripOntoRaisedGround) {
 }
 
 TEST_F(CameraTest, VisibleHalfWidthFollowsOrthoSize) {
-    Screen::SetSize(1080, 1920);
+    scene.Engine().View().SetSize(1080, 1920);
     const Camera* cam = MakeCamera({0, 16, 0}, Camera::kDefaultPitch, 1920 * 7.5f / 1080);
     EXPECT_NEAR(cam->orthoSize, 13.3333f, 1e-3f);
     EXPECT_NEAR(cam->WorldToScreen({-7.5f, 0, 10}).x, 0, 1e-2f);
@@ -81,7 +81,7 @@ struct PitchCase {
 // One unit along each world axis, seen by cameras of different pitch: x at full length, ground
 // depth (z) shortened by sin(pitch), height by cos(pitch); depth grows along z and shrinks with height.
 TEST_F(CameraTest, PitchForeshortensGroundAndHeight) {
-    Screen::SetSize(540, 960);
+    scene.Engine().View().SetSize(540, 960);
     for (const PitchCase c : {PitchCase{30}, PitchCase{45}, PitchCase{60}, PitchCase{90}}) {
         const Camera* cam = MakeCamera({0, 10, 0}, c.pitch, 8);
         const float ppu = cam->PixelsPerUnit();
@@ -100,7 +100,7 @@ TEST_F(CameraTest, PitchForeshortensGroundAndHeight) {
 }
 
 TEST_F(CameraTest, UprightPointsStandAtFullHeightOverTheirFoot) {
-    Screen::SetSize(540, 960);
+    scene.Engine().View().SetSize(540, 960);
     const Camera* cam = MakeCamera({0, 16, 0}, Camera::kDefaultPitch, 13.333f);
     const Vector3 foot = cam->WorldToScreen({2, 0, 12});
     ExpectNear(cam->UprightToScreen({2, 0, 12}), foot, 1e-3f);
@@ -112,16 +112,16 @@ TEST_F(CameraTest, UprightPointsStandAtFullHeightOverTheirFoot) {
 TEST_F(CameraTest, MainIsTheFirstEnabledCamera) {
     Camera* first = MakeCamera({0, 10, 0}, 60, 5);
     Camera* second = MakeCamera({0, 10, 0}, 60, 5);
-    EXPECT_EQ(Camera::Main(), first);
+    EXPECT_EQ(scene.Engine().Cameras().Main(), first);
     first->SetEnabled(false);
-    EXPECT_EQ(Camera::Main(), second);
+    EXPECT_EQ(scene.Engine().Cameras().Main(), second);
     second->gameObject->SetActive(false);
-    EXPECT_EQ(Camera::Main(), nullptr);
+    EXPECT_EQ(scene.Engine().Cameras().Main(), nullptr);
     first->SetEnabled(true);
-    EXPECT_EQ(Camera::Main(), first);
+    EXPECT_EQ(scene.Engine().Cameras().Main(), first);
     scene.Destroy(first->gameObject);
     scene.RunFrames(1);
-    EXPECT_EQ(Camera::Main(), nullptr);
+    EXPECT_EQ(scene.Engine().Cameras().Main(), nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/OffscreenTarget.h"
@@ -36,7 +37,6 @@ TEST(EffectsSceneTest, LoadsAndDrawsItsParticlesAndTrails) {
         scene.Clear();
     }
     Log::SetListener({});
-    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
     EXPECT_TRUE(complaints.empty()) << complaints.front();
 }
 

@@ -30,7 +30,6 @@ protected:
         resources.WriteBox("Tall.svg", 64, 128, "#ff0000");
         Open(540, 960);
     }
-    void TearDown() override { Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight); }
 
     void Open(int width, int height) {
         scene = std::make_unique<Scene>();

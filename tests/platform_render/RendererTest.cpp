@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "RenderFixture.h"
+#include "platform/core/EngineContext.h"
+#include "platform/render/Screen.h"
 
 namespace varn {
 namespace {
@@ -106,8 +108,8 @@ TEST_F(RendererTest, SpritesOffScreenAreNotDrawnNorRasterised) {
 TEST_F(RendererTest, WideOutputShowsThePortraitViewBetweenBars) {
     Open(1200, 800);
     const Bitmap b = Frame();
-    EXPECT_EQ(Screen::Width(), 450);
-    EXPECT_EQ(Screen::Height(), 800);
+    EXPECT_EQ(scene->Engine().View().Width(), 450);
+    EXPECT_EQ(scene->Engine().View().Height(), 800);
     EXPECT_EQ(b.At(10, 400) & 0xffffffu, 0u);
     EXPECT_EQ(b.At(1190, 400) & 0xffffffu, 0u);
     EXPECT_EQ(test::ToRgb(b.At(376, 400)).r, 204);

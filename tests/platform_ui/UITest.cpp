@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Screen.h"
@@ -19,13 +20,11 @@ namespace {
 class UI : public ::testing::Test {
 protected:
     void SetUp() override {
-        Screen::SetSize(540, 960);
-        GameInput::Reset();
+        scene.Engine().View().SetSize(540, 960);
         canvasObj = scene.CreateObject("Canvas");
         canvas = canvasObj->AddComponent<Canvas>();
         canvasObj->AddComponent<UIRect>();
     }
-    void TearDown() override { GameInput::Reset(); }
 
     UIRect* AddRect(const char* name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
                     Vector2 size) {
@@ -200,9 +199,9 @@ TEST_F(StickTest, OneFingerHoldsTheStickWhileAnotherPressesAButton) {
 }
 
 TEST_F(StickTest, KeysAndGamepadFeedTheSameAxesWhenNoFingerIsOn) {
-    GameInput::SetGamepadAxes({0.25f, -0.5f});
+    scene.Engine().Input().SetGamepadAxes({0.25f, -0.5f});
     EXPECT_FLOAT_EQ(stick->Horizontal(), 0.25f);
-    GameInput::SetKeyboardAxes({-1, 0});
+    scene.Engine().Input().SetKeyboardAxes({-1, 0});
     EXPECT_FLOAT_EQ(stick->Horizontal(), -1) << "a held key wins over the gamepad";
     events.PointerDown(0, centre + Vector2{0, 75});
     EXPECT_FLOAT_EQ(stick->Horizontal(), 0);
@@ -210,7 +209,7 @@ TEST_F(StickTest, KeysAndGamepadFeedTheSameAxesWhenNoFingerIsOn) {
 
     stick->hideWithGamepad = true;
     events.PointerUp(0, centre);
-    GameInput::SetGamepadInUse(true);
+    scene.Engine().Input().SetGamepadInUse(true);
     EXPECT_FALSE(stick->ShowBase());
     events.PointerDown(0, centre);
     EXPECT_TRUE(stick->ShowBase()) << "a touch brings it back";

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "ServicesWorld.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Screen.h"
 #include "platform/services/AdOverlay.h"
@@ -95,7 +96,7 @@ TEST_F(LocalAdverts, AnInterstitialCanBeSkippedOnlyAfterTwoSecondsAndEndsByItsel
 }
 
 TEST_F(LocalAdverts, TheOverlayTakesEveryTouch) {
-    Screen::SetSize(540, 960);
+    w.scene.Engine().View().SetSize(540, 960);
     w.bridge->LoadInterstitialAd();
     w.ads->ShowSkippableVideoAd();
     w.Frames(1);

@@ -2,7 +2,9 @@
 
 #include "ScreensWorld.h"
 #include "combat/Destructable.h"
+#include "platform/core/EngineContext.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Screen.h"
 #include "ui/ExitArrow.h"
 #include "ui/HealthBarHandler.h"
 
@@ -20,7 +22,7 @@ TEST(FollowCamera, TheTargetSizeShowsFifteenUnitsAcrossOnEveryPortraitScreen) {
         {1080, 1920, 13.3333f}, {1440, 2560, 13.3333f}, {540, 960, 13.3333f}, {1080, 2400, 16.6667f}};
     for (const Case& c : cases) {
         Scene scene;
-        Screen::SetSize(c.width, c.height);
+        scene.Engine().View().SetSize(c.width, c.height);
         GameObject* o = scene.CreateObject("Main Camera");
         auto* camera = o->AddComponent<Camera>();
         camera->orthoSize = 9;
@@ -30,7 +32,6 @@ TEST(FollowCamera, TheTargetSizeShowsFifteenUnitsAcrossOnEveryPortraitScreen) {
         EXPECT_EQ(camera->orthoSize, 9);  // unchanged until the first zoom
         EXPECT_FALSE(follow->Following());
     }
-    Screen::SetSize(1080, 1920);
 }
 
 TEST(FollowCamera, ZoomsInOverAboutTwoSecondsThenFollowsThePlayerAlongTheField) {

@@ -6,6 +6,7 @@
 
 #include "ScreensWorld.h"
 #include "platform/core/Application.h"
+#include "platform/core/EngineContext.h"
 #include "platform/services/UrlOpener.h"
 #include "ui/HomeScreen.h"
 #include "ui/MapButtonUI.h"
@@ -168,10 +169,8 @@ TEST_F(HomeAndMap, AfterTheStoryPlayOpensTheMissionMap) {
 }
 
 TEST_F(HomeAndMap, QuitAsksTheApplicationToEnd) {
-    Application::ClearQuit();
     home->OnQuitButtonPressed();
-    EXPECT_TRUE(Application::QuitRequested());
-    Application::ClearQuit();
+    EXPECT_TRUE(w.scene.Engine().App().QuitRequested());
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "support/ReadOnlyStore.h"
 #include "ScreensWorld.h"
 #include "platform/audio/AudioBuses.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/EngineContext.h"
+#include "platform/ui/GameInput.h"
+#include "support/ReadOnlyStore.h"
 
 using namespace varn;
 using varn::test::ScreensWorld;
@@ -257,9 +259,9 @@ TEST_F(Panels, PauseStopsTheClockAndTheSoundAndMenuAbandonsTheMission) {
 
 TEST_F(Panels, ThePauseKeyWorksOnlyDuringAMission) {
     const auto pressPause = [this] {
-        GameInput::Press(InputButton::Pause);
+        w.scene.Engine().Input().Press(InputButton::Pause);
         w.Frames(1);
-        GameInput::EndFrame();  // as the input step does at each frame's end
+        w.scene.Engine().Input().EndFrame();  // as the input step does at each frame's end
     };
     pressPause();
     EXPECT_FALSE(w.pauseRoot->ActiveSelf());

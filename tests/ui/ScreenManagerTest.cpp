@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "ScreensWorld.h"
+#include "platform/core/EngineContext.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/GameInput.h"
 #include "platform/ui/UIEventSystem.h"
 #include "ui/FloatingJoystickNoHide.h"
 
@@ -34,7 +37,7 @@ TEST(MoveDir, FollowsTheStickInWorldAxesAndTheGlowTurnsWithIt) {
     ScreensWorld w;
     w.Frames(1);
     for (const Case& c : cases) {
-        GameInput::SetKeyboardAxes(c.stick);
+        w.scene.Engine().Input().SetKeyboardAxes(c.stick);
         w.Frames(1);
         const Vector3 d = w.ui->MoveDir();
         EXPECT_EQ(d, c.dir) << c.stick.x << "," << c.stick.y;
@@ -47,10 +50,10 @@ TEST(MoveDir, FollowsTheStickInWorldAxesAndTheGlowTurnsWithIt) {
 TEST(MoveDir, AnUntouchedStickGivesZeroAndHidesTheGlow) {
     ScreensWorld w;
     w.Frames(1);
-    GameInput::SetKeyboardAxes({1, 0});
+    w.scene.Engine().Input().SetKeyboardAxes({1, 0});
     w.Frames(1);
     EXPECT_TRUE(w.glow->gameObject->ActiveSelf());
-    GameInput::SetKeyboardAxes({});
+    w.scene.Engine().Input().SetKeyboardAxes({});
     w.Frames(1);
     EXPECT_EQ(w.ui->MoveDir(), (Vector3{0, 0, 0}));
     EXPECT_FALSE(w.glow->gameObject->ActiveSelf());
@@ -59,11 +62,11 @@ TEST(MoveDir, AnUntouchedStickGivesZeroAndHidesTheGlow) {
 TEST(MoveDir, ControlsOffGiveZeroAndHideTheGlow) {
     ScreensWorld w;
     w.Frames(1);
-    GameInput::SetKeyboardAxes({0, 1});
+    w.scene.Engine().Input().SetKeyboardAxes({0, 1});
     w.Frames(1);
     EXPECT_TRUE(w.glow->gameObject->ActiveSelf());
     w.ui->ControlsActive = false;
-    GameInput::SetKeyboardAxes({1, 0});
+    w.scene.Engine().Input().SetKeyboardAxes({1, 0});
     w.Frames(1);
     EXPECT_EQ(w.ui->MoveDir(), (Vector3{0, 0, 0}));
     EXPECT_FALSE(w.glow->gameObject->ActiveSelf());
@@ -145,7 +148,7 @@ TEST(ScreenManager, TheHudShowsCoinsAndHidesTheArrowAndLowHealthAtStart) {
 class FloatingStick : public ::testing::Test {
 protected:
     FloatingStick() {
-        Screen::SetSize(1080, 1920);
+        scene.Engine().View().SetSize(1080, 1920);
         GameObject* canvas = scene.CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
         canvas->AddComponent<UIRect>();

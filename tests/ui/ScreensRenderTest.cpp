@@ -14,6 +14,7 @@
 #include "flow/VarnLevelManager.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/content/Settings.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/OffscreenTarget.h"
@@ -41,7 +42,7 @@ protected:
         const bool keep = std::getenv("VARN_SCREENSHOT_DIR") != nullptr;
         width = keep ? 540 : 135;
         height = keep ? 960 : 240;
-        Screen::SetSize(width, height);
+        scene.Engine().View().SetSize(width, height);
         PrefsStore::SetMain(PrefsStore::OpenInMemory());
         Settings::SetMain(Settings::FromJson({{"adAppKey", "varn0test"}, {"adAvailability", "ready"}}, {}));
         Log::SetListener([this](LogLevel level, std::string_view line) {

@@ -13,6 +13,7 @@
 #include "platform/audio/AudioBuses.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/EngineContext.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
@@ -57,8 +58,7 @@ struct ScreensWorld : FlowWorld {
     VarnCamera* followCamera = nullptr;
 
     ScreensWorld() {
-        Screen::SetSize(1080, 1920);
-        GameInput::Reset();
+        scene.Engine().View().SetSize(1080, 1920);
         Log::SetConsoleLevel(LogLevel::Error);  // the stand-in pictures of the flow's fixture would fill it
         AdNetwork::SetFactory([this](Scene&) {
             auto network = std::make_unique<FakeAdNetwork>();
@@ -110,7 +110,6 @@ struct ScreensWorld : FlowWorld {
     ~ScreensWorld() {
         Log::SetConsoleLevel(LogLevel::Info);
         Settings::SetMain(Settings());
-        GameInput::Reset();
     }
 
     GameObject* Rect(const char* name, GameObject* parent, Vector2 size) {

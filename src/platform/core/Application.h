@@ -6,12 +6,15 @@ namespace varn {
 
 class Application {
 public:
-    static bool Paused();
-    static void SetPaused(bool paused);
+    bool Paused() const { return paused; }
+    void SetPaused(bool value) { paused = value; }
     // The quit button of the home screen; the frame loop ends once it is set.
-    static void RequestQuit();
-    static bool QuitRequested();
-    static void ClearQuit();
+    void RequestQuit() { quit = true; }
+    bool QuitRequested() const { return quit; }
+
+private:
+    bool paused = false;
+    bool quit = false;
 };
 
 }  // namespace varn

@@ -17,7 +17,9 @@ void Component::SetEnabled(bool value) {
     if (gameObject) gameObject->scene.OnComponentEnabledChanged(this);
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled && gameObject && gameObject->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled && gameObject && gameObject->ActiveInHierarchy();
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     std::string name = routine.Name();
@@ -62,16 +64,26 @@ bool Component::IsCallPending(std::string_view name) const {
     return gameObject && gameObject->scene.IsCallPending(this, name);
 }
 
-Scene& Component::GetScene() const { return gameObject->scene; }
+Scene& Component::GetScene() const {
+    return gameObject->scene;
+}
 
-const Time& Component::GetTime() const { return gameObject->scene.time; }
+EngineContext& Component::Engine() const {
+    return gameObject->scene.Engine();
+}
+
+const Time& Component::GetTime() const {
+    return gameObject->scene.time;
+}
 
 GameObject* Component::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
                                    Transform* parent) const {
     return gameObject->scene.Instantiate(original, position, rotation, parent);
 }
 
-void Component::Destroy(GameObject* object, double delay) const { gameObject->scene.Destroy(object, delay); }
+void Component::Destroy(GameObject* object, double delay) const {
+    gameObject->scene.Destroy(object, delay);
+}
 
 std::string Component::TypeName() const {
     const char* mangled = typeid(*this).name();

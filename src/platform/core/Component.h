@@ -15,6 +15,7 @@
 namespace varn {
 
 class Collider;
+class EngineContext;
 class Fields;
 class GameObject;
 class Scene;
@@ -73,6 +74,8 @@ public:
     T* GetComponentInParent() const;
 
     Scene& GetScene() const;
+    // The platform's services of this component's scene (random stream, input, cameras...).
+    EngineContext& Engine() const;
     const Time& GetTime() const;
     GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
                             Transform* parent = nullptr) const;

@@ -10,17 +10,16 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(draw));
 }
 
-float Random::Value() { return static_cast<float>(static_cast<double>(engine()) / 4294967295.0); }
+float Random::Value() {
+    return static_cast<float>(static_cast<double>(engine()) / 4294967295.0);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();
 }
 
-bool Random::Chance(float probability) { return Value() < probability; }
-
-Random& Random::Game() {
-    static Random game;
-    return game;
+bool Random::Chance(float probability) {
+    return Value() < probability;
 }
 
 }  // namespace varn

@@ -17,9 +17,6 @@ public:
     float Value();                                        // 0..1, both included
     bool Chance(float probability);                       // true with that probability
 
-    // The game's own stream; the autopilot and the advert simulation keep their own Random.
-    static Random& Game();
-
 private:
     std::mt19937 engine;
 };

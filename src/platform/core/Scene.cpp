@@ -4,6 +4,7 @@
 #include <exception>
 #include <unordered_map>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 
@@ -36,7 +37,9 @@ private:
 };
 }  // namespace
 
-Scene::Scene(Kind k) : kind(k) {}
+Scene::Scene(EngineContext& e, Kind k) : kind(k), engine(&e) {}
+
+Scene::Scene(Kind k) : kind(k), ownEngine(std::make_unique<EngineContext>()), engine(ownEngine.get()) {}
 
 Scene::~Scene() {
     Clear();

@@ -23,15 +23,22 @@
 
 namespace varn {
 
+class EngineContext;
+
 class Scene {
 public:
     enum class Kind { Live, TemplateStore };
+    // A scene of the program's engine context, which must outlive it.
+    explicit Scene(EngineContext& engine, Kind kind = Kind::Live);
+    // A scene with an engine context of its own, at its defaults (tests, template stores).
     explicit Scene(Kind kind = Kind::Live);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     ~Scene();
 
     bool IsLive() const { return kind == Kind::Live; }
+    // The platform's services this scene runs with.
+    EngineContext& Engine() const { return *engine; }
 
     // A new empty object (active) under parent.
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
@@ -155,6 +162,8 @@ private:
     void DestroyNow(GameObject& obj);
 
     Kind kind;
+    std::unique_ptr<EngineContext> ownEngine;
+    EngineContext* engine;
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> live;  // creation order
     // The live components of each type asked for by type, in creation order, kept along with live.

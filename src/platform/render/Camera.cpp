@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/CameraList.h"
 #include "platform/render/Screen.h"
 
 namespace varn {
@@ -14,12 +16,6 @@ namespace varn {
 namespace {
 
 const bool registered = ComponentRegistry::Add<Camera>("Camera");
-
-// Enabled cameras in the order they were enabled.
-std::vector<Ref<Camera>>& EnabledCameras() {
-    static std::vector<Ref<Camera>> cameras;
-    return cameras;
-}
 
 struct ViewAxes {
     Vector3 right, up, forward;
@@ -32,26 +28,16 @@ ViewAxes AxesOf(const Transform& t) {
 
 }  // namespace
 
-Camera* Camera::Main() {
-    auto& cameras = EnabledCameras();
-    std::erase_if(cameras, [](const Ref<Camera>& c) { return !c; });
-    for (const Ref<Camera>& c : cameras) {
-        if (c->IsActiveAndEnabled()) return c.Get();
-    }
-    return nullptr;
-}
-
 Quaternion Camera::PitchedRotation(float pitchDeg) {
     return Quaternion::Euler(pitchDeg, 0, 0);
 }
 
 void Camera::OnEnable() {
-    auto& cameras = EnabledCameras();
-    if (std::find(cameras.begin(), cameras.end(), this) == cameras.end()) cameras.emplace_back(this);
+    Engine().Cameras().Add(this);
 }
 
 void Camera::OnDisable() {
-    std::erase_if(EnabledCameras(), [this](const Ref<Camera>& c) { return !c || c == this; });
+    Engine().Cameras().Remove(this);
 }
 
 void Camera::Describe(Fields& f) {
@@ -60,10 +46,10 @@ void Camera::Describe(Fields& f) {
 }
 
 float Camera::ScreenWidth() const {
-    return float(Screen::Width());
+    return float(Engine().View().Width());
 }
 float Camera::ScreenHeight() const {
-    return float(Screen::Height());
+    return float(Engine().View().Height());
 }
 
 float Camera::PixelsPerUnit() const {

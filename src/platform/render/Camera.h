@@ -16,8 +16,6 @@ public:
     float orthoSize = 5;  // half the visible height in world units
     Color backgroundColor{0.18f, 0.2f, 0.13f, 1};
 
-    // The first active and enabled camera, or null.
-    static Camera* Main();
     // The rotation of a camera pitched by pitchDeg down from the horizontal, looking towards +z.
     static Quaternion PitchedRotation(float pitchDeg = kDefaultPitch);
 

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraList.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Screen.h"
@@ -64,10 +66,10 @@ Renderer::Renderer(RenderTarget& t) : target(t), sprites(t.SdlRenderer()), texts
 
 Renderer::~Renderer() = default;
 
-void Renderer::PollInput(Scene&) {
+void Renderer::PollInput(Scene& scene) {
     target.PumpEvents();
     const GameView view = target.View();
-    Screen::SetSize(view.width, view.height);
+    scene.Engine().View().SetSize(view.width, view.height);
 }
 
 void Renderer::ScreenshotAt(double seconds, std::string file) {
@@ -118,7 +120,7 @@ void Renderer::Draw(Scene& scene) {
     sprites.SetFrame(scene.time.frameCount);
     texts.SetFrame(scene.time.frameCount);
     const GameView gameView = target.View();
-    Screen::SetSize(gameView.width, gameView.height);
+    scene.Engine().View().SetSize(gameView.width, gameView.height);
 
     SDL_RenderSetClipRect(r, nullptr);
     SDL_RenderSetViewport(r, nullptr);
@@ -129,7 +131,7 @@ void Renderer::Draw(Scene& scene) {
     SDL_RenderSetViewport(r, &viewport);
     SDL_RenderSetClipRect(r, &clip);
 
-    const Camera* camera = Camera::Main();
+    const Camera* camera = scene.Engine().Cameras().Main();
     const SDL_Color background = ToSdl(camera ? camera->backgroundColor : Color::Black());
     SDL_SetRenderDrawColor(r, background.r, background.g, background.b, 255);
     SDL_RenderFillRect(r, nullptr);

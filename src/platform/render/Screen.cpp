@@ -4,21 +4,9 @@
 
 namespace varn {
 
-namespace {
-int screenWidth = Screen::kDefaultWidth;
-int screenHeight = Screen::kDefaultHeight;
-}  // namespace
-
-int Screen::Width() {
-    return screenWidth;
-}
-int Screen::Height() {
-    return screenHeight;
-}
-
-void Screen::SetSize(int width, int height) {
-    screenWidth = std::max(width, 1);
-    screenHeight = std::max(height, 1);
+void Screen::SetSize(int w, int h) {
+    width = std::max(w, 1);
+    height = std::max(h, 1);
 }
 
 }  // namespace varn

@@ -8,10 +8,14 @@ public:
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;
 
-    static int Width();
-    static int Height();
+    int Width() const { return width; }
+    int Height() const { return height; }
     // Sizes below one pixel are taken as one.
-    static void SetSize(int width, int height);
+    void SetSize(int width, int height);
+
+private:
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
 };
 
 }  // namespace varn

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
@@ -24,10 +25,10 @@ void DevOverlay::Draw(Scene& scene) {
     smoothedFrameMs = smoothedFrameMs == 0 ? ms : smoothedFrameMs * 0.97 + ms * 0.03;
     if (!shown) return;
     TextRenderer::Style style;
-    style.size = std::max(12, Screen::Height() / 60);
+    style.size = std::max(12, scene.Engine().View().Height() / 60);
     style.outline = 2;
     style.vertical = TextRenderer::VAlign::Top;
-    float y = float(Screen::Height()) - 6;
+    float y = float(scene.Engine().View().Height()) - 6;
     for (const std::string& line : Lines(scene)) {
         renderer.Texts().Draw(line, {6, y}, style);
         y -= float(style.size) * 1.25f;

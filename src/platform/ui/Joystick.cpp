@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/ui/GameInput.h"
 #include "platform/ui/UIRect.h"
@@ -15,17 +16,17 @@ const bool registered = ComponentRegistry::Add<Joystick>("Joystick");
 
 Vector2 Joystick::Axes() const {
     if (pointerId) return input;
-    return GameInput::MoveAxes();
+    return Engine().Input().MoveAxes();
 }
 
 bool Joystick::ShowBase() const {
-    return !(hideWithGamepad && GameInput::GamepadInUse() && !Touched());
+    return !(hideWithGamepad && Engine().Input().GamepadInUse() && !Touched());
 }
 
 void Joystick::OnPointerDown(const PointerEvent& e) {
     if (pointerId && *pointerId != e.pointerId) return;  // a second finger does not take the stick
     pointerId = e.pointerId;
-    GameInput::SetGamepadInUse(false);
+    Engine().Input().SetGamepadInUse(false);
     OnDrag(e);
 }
 

@@ -6,7 +6,10 @@
 #include <cmath>
 
 #include "platform/core/Application.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "platform/ui/DevOverlay.h"
 #include "platform/ui/GameInput.h"
@@ -87,16 +90,16 @@ void SdlInput::Handle(const SDL_Event& e) {
             switch (e.key.keysym.sym) {
                 case SDLK_ESCAPE:
                 case SDLK_p:
-                    GameInput::Press(InputButton::Pause);
+                    Input().Press(InputButton::Pause);
                     break;
                 case SDLK_1:
-                    GameInput::Press(InputButton::Card1);
+                    Input().Press(InputButton::Card1);
                     break;
                 case SDLK_2:
-                    GameInput::Press(InputButton::Card2);
+                    Input().Press(InputButton::Card2);
                     break;
                 case SDLK_3:
-                    GameInput::Press(InputButton::Card3);
+                    Input().Press(InputButton::Card3);
                     break;
                 case SDLK_F1:
                     if (overlay) overlay->Toggle();
@@ -104,7 +107,7 @@ void SdlInput::Handle(const SDL_Event& e) {
                 default:
                     break;
             }
-            GameInput::SetGamepadInUse(false);
+            Input().SetGamepadInUse(false);
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (!gamepad) {
@@ -117,29 +120,29 @@ void SdlInput::Handle(const SDL_Event& e) {
                 SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gamepad)) == e.cdevice.which) {
                 SDL_GameControllerClose(gamepad);
                 gamepad = nullptr;
-                GameInput::SetGamepadAxes({});
+                Input().SetGamepadAxes({});
             }
             break;
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) gamepadStick.x = StickAxis(e.caxis.value);
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) gamepadStick.y = -StickAxis(e.caxis.value);
-            GameInput::SetGamepadAxes(gamepadStick);
-            if (gamepadStick.x != 0 || gamepadStick.y != 0) GameInput::SetGamepadInUse(true);
+            Input().SetGamepadAxes(gamepadStick);
+            if (gamepadStick.x != 0 || gamepadStick.y != 0) Input().SetGamepadInUse(true);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-            GameInput::SetGamepadInUse(true);
+            Input().SetGamepadInUse(true);
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_START:
-                    GameInput::Press(InputButton::Pause);
+                    Input().Press(InputButton::Pause);
                     break;
                 case SDL_CONTROLLER_BUTTON_X:
-                    GameInput::Press(InputButton::Card1);
+                    Input().Press(InputButton::Card1);
                     break;
                 case SDL_CONTROLLER_BUTTON_Y:
-                    GameInput::Press(InputButton::Card2);
+                    Input().Press(InputButton::Card2);
                     break;
                 case SDL_CONTROLLER_BUTTON_B:
-                    GameInput::Press(InputButton::Card3);
+                    Input().Press(InputButton::Card3);
                     break;
                 default:
                     break;
@@ -149,20 +152,24 @@ void SdlInput::Handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 events.CancelAll();
                 fingers.clear();
-                GameInput::SetKeyboardAxes({});
+                Input().SetKeyboardAxes({});
             }
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::SetPaused(true);
-            if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::SetPaused(false);
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) events.GetScene().Engine().App().SetPaused(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) events.GetScene().Engine().App().SetPaused(false);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            Application::SetPaused(true);
+            events.GetScene().Engine().App().SetPaused(true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            Application::SetPaused(false);
+            events.GetScene().Engine().App().SetPaused(false);
             break;
         default:
             break;
     }
+}
+
+GameInput& SdlInput::Input() const {
+    return events.GetScene().Engine().Input();
 }
 
 void SdlInput::PollInput(Scene&) {
@@ -173,11 +180,11 @@ void SdlInput::PollInput(Scene&) {
     if (held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT)) axes.x += 1;
     if (held(SDL_SCANCODE_S, SDL_SCANCODE_DOWN)) axes.y -= 1;
     if (held(SDL_SCANCODE_W, SDL_SCANCODE_UP)) axes.y += 1;
-    GameInput::SetKeyboardAxes(axes);
+    Input().SetKeyboardAxes(axes);
 }
 
 void SdlInput::EndFrame(Scene&) {
-    GameInput::EndFrame();
+    Input().EndFrame();
 }
 
 }  // namespace varn

@@ -18,6 +18,8 @@ class DevOverlay;
 class UIEventSystem;
 class Window;
 
+class GameInput;
+
 class SdlInput : public SceneSystem {
 public:
     SdlInput(Window& window, UIEventSystem& events);
@@ -33,6 +35,7 @@ public:
 
 private:
     void Handle(const SDL_Event& e);
+    GameInput& Input() const;
     Vector2 FromWindowPoints(float x, float y) const;
     Vector2 FromNormalised(float x, float y) const;
     int FingerId(long long fingerId);

@@ -21,6 +21,7 @@ class Scene;
 class UIEventSystem : public SceneSystem {
 public:
     explicit UIEventSystem(Scene& scene) : scene(scene) {}
+    Scene& GetScene() const { return scene; }
 
     void PointerDown(int pointerId, Vector2 screen);
     void PointerMove(int pointerId, Vector2 screen);

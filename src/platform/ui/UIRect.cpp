@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Screen.h"
@@ -82,7 +83,8 @@ struct UIRect::Chain {
     // A canvas spans the screen in reference units; a rectangle outside any canvas spans it in pixels.
     Vector2 ParentSize(size_t i) const {
         if (HasParent(i)) return sizes[i + 1];
-        return {Screen::Width() / scales[i], Screen::Height() / scales[i]};
+        const Screen& view = rects[i]->Engine().View();
+        return {view.Width() / scales[i], view.Height() / scales[i]};
     }
     // The parent rectangle's lower-left corner in parent units.
     Vector2 ParentMin(size_t i) const {

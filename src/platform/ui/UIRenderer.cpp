@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/RenderTarget.h"
@@ -43,15 +44,16 @@ RectFrame FrameOf(const UIRect& rect) {
     return {c[0], c[3] - c[0], c[1] - c[0]};
 }
 
-SDL_Vertex Vertex(Vector2 screen, SDL_Color color, float u, float v) {
+SDL_Vertex Vertex(float viewHeight, Vector2 screen, SDL_Color color, float u, float v) {
     // SDL counts rows from the top of the game view; textures have v growing downwards.
-    return {{screen.x, static_cast<float>(Screen::Height()) - screen.y}, color, {u, 1 - v}};
+    return {{screen.x, viewHeight - screen.y}, color, {u, 1 - v}};
 }
 
 }  // namespace
 
 void UIRenderer::Draw(Scene& scene) {
     drawn = 0;
+    viewHeight = static_cast<float>(scene.Engine().View().Height());
     // Plain rectangles (backdrops, dimmers) have no texture to carry a blend mode: blend their alpha.
     SDL_SetRenderDrawBlendMode(target.SdlRenderer(), SDL_BLENDMODE_BLEND);
     std::vector<Canvas*> canvases;
@@ -99,10 +101,10 @@ void UIRenderer::DrawImage(const Image& image) {
     std::vector<int> indices;
     auto quad = [&](float u0, float v0, float u1, float v1) {
         const int base = static_cast<int>(v.size());
-        v.push_back(Vertex(f.At(u0, v0), color, u0, v0));
-        v.push_back(Vertex(f.At(u0, v1), color, u0, v1));
-        v.push_back(Vertex(f.At(u1, v1), color, u1, v1));
-        v.push_back(Vertex(f.At(u1, v0), color, u1, v0));
+        v.push_back(Vertex(viewHeight, f.At(u0, v0), color, u0, v0));
+        v.push_back(Vertex(viewHeight, f.At(u0, v1), color, u0, v1));
+        v.push_back(Vertex(viewHeight, f.At(u1, v1), color, u1, v1));
+        v.push_back(Vertex(viewHeight, f.At(u1, v0), color, u1, v0));
         indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     };
     const float amount = math::Clamp01(image.fillAmount);
@@ -121,13 +123,13 @@ void UIRenderer::DrawImage(const Image& image) {
         const float sweep = amount * 2 * 3.14159265f * (image.fillClockwise ? -1 : 1);
         const int steps = std::max(4, int(std::ceil(amount * 64)));
         const int centre = 0;
-        v.push_back(Vertex(f.At(0.5f, 0.5f), color, 0.5f, 0.5f));
+        v.push_back(Vertex(viewHeight, f.At(0.5f, 0.5f), color, 0.5f, 0.5f));
         for (int i = 0; i <= steps; ++i) {
             const float a = start + sweep * float(i) / float(steps);
             const float dx = std::cos(a), dy = std::sin(a);
             const float reach = 0.5f / std::max(std::fabs(dx), std::fabs(dy));  // to the square's edge
             const float u = 0.5f + dx * reach, t = 0.5f + dy * reach;
-            v.push_back(Vertex(f.At(u, t), color, u, t));
+            v.push_back(Vertex(viewHeight, f.At(u, t), color, u, t));
             if (i > 0) indices.insert(indices.end(), {centre, int(v.size()) - 2, int(v.size()) - 1});
         }
     }

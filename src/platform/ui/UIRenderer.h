@@ -27,6 +27,7 @@ private:
     Renderer& renderer;
     RenderTarget& target;
     int drawn = 0;
+    float viewHeight = 0;  // the game view's, for this frame
 };
 
 }  // namespace varn
