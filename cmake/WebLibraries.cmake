@@ -47,5 +47,8 @@ include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/src/platform/web/include"
 # Clang 14 then warns that the experimental coroutine traits go away in LLVM 15: this build's
 # library has no others.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# Clang, unlike the desktop's g++, also warns of a struct declared ahead as a class, which only
+# matters to another ABI than this one.
+add_compile_options(-Wno-mismatched-tags)
 add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web/include/RangesAlgorithms.h")
 add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web/include/CharConvFloat.h")
