@@ -120,9 +120,12 @@ def enemy_controller(art, fire_length=0.5, shots=(0.1,)):
         frames_state("Fire", [art + "Fire", art + "Idle"], fire_length, False, [(s, "SpawnBullet") for s in shots], t,
                      "firingRate"),
         frames_state("Run", run, 0.5, True, [(0.1, "WalkPuff"), (0.35, "WalkPuff")], t),
-        frames_state("Flee1", [art + "Flee1", art + "Cower"], 0.5, True, target=t),
-        frames_state("Flee2", [art + "Flee2", art + "Cower"], 0.5, True, target=t),
-        frames_state("Cower", [art + "Cower"], 1, True, target=t),
+        # The war-cry: its wave startles every soldier it touches, a routed one flees a few steps;
+        # either ends cowering (DoJkaraUp), a frozen one for about as long as he is held.
+        frames_state("Startled", [art + "Idle", art + "Cower"], 0.3, False, [(0.28, "DoJkaraUp")], t),
+        frames_state("Flee1", [art + "Flee1", art + "Cower"], 0.5, False, [(0.48, "DoJkaraUp")], t),
+        frames_state("Flee2", [art + "Flee2", art + "Cower"], 0.5, False, [(0.48, "DoJkaraUp")], t),
+        frames_state("Cower", [art + "Cower"], 2.2, False, target=t),
         frames_state("Death1", [art + "Death1"], 0.8, False, [(0.5, "OnGroundHit")], t),
         frames_state("Death2", [art + "Death2"], 0.8, False, [(0.5, "OnGroundHit")], t),
     ]
@@ -131,11 +134,13 @@ def enemy_controller(art, fire_length=0.5, shots=(0.1,)):
          "conditions": [{"parameter": "JkaraRun"}, {"parameter": "JkaraRunIndx", "mode": "equals", "value": 0}]},
         {"from": "AnyState", "to": "Flee2",
          "conditions": [{"parameter": "JkaraRun"}, {"parameter": "JkaraRunIndx", "mode": "equals", "value": 1}]},
+        {"from": "AnyState", "to": "Startled", "conditions": [{"parameter": "JkaraHit"}]},
         {"from": "AnyState", "to": "Cower", "conditions": [{"parameter": "JkaraUp"}]},
         {"from": "Idle", "to": "Fire", "conditions": [{"parameter": "fire"}]},
         {"from": "Idle", "to": "Run", "conditions": [{"parameter": "move", "mode": "true"}]},
         {"from": "Fire", "to": "Idle", "exitTime": 1},
         {"from": "Run", "to": "Idle", "conditions": [{"parameter": "move", "mode": "false"}]},
+        {"from": "Cower", "to": "Run", "conditions": [{"parameter": "move", "mode": "true"}]},
         {"from": "Cower", "to": "Idle", "exitTime": 1},
     ]
     return {
@@ -143,7 +148,8 @@ def enemy_controller(art, fire_length=0.5, shots=(0.1,)):
             {"name": "fire", "type": "trigger"}, {"name": "gunIndx", "type": "int"},
             {"name": "firingRate", "type": "float", "default": 1}, {"name": "move", "type": "bool"},
             {"name": "JkaraRun", "type": "trigger"}, {"name": "JkaraRunIndx", "type": "int"},
-            {"name": "JkaraUp", "type": "trigger"}, {"name": "die", "type": "trigger"},
+            {"name": "JkaraUp", "type": "trigger"}, {"name": "JkaraHit", "type": "trigger"},
+            {"name": "die", "type": "trigger"},
             {"name": "dieNum", "type": "int", "default": 1},
         ],
         "layers": [{"name": "Base", "defaultState": "Idle", "states": states, "transitions": transitions}],

@@ -121,8 +121,9 @@ briefing = obj("Briefing", [rect(pos=(0,40), size=(960,1280)), image("UI/Maps/Lv
                               for i, p in enumerate(points)]),
 ], active=False)
 
-end_panel = obj("EndPanel", [stretch(), {"component": "Animator", "controller": "Anim/UI/EndPanel"}],
-    [dim(0.35)] + board("Heading", "Mission Success") + [
+# The paper pops in over a still dimming layer; the buttons sit inside the paper's khaki face.
+end_panel = obj("EndPanel", [stretch()], [dim(0.35), obj("Paper", [stretch(),
+    {"component": "Animator", "controller": "Anim/UI/EndPanel"}], board("Heading", "Mission Success") + [
     obj("Success", [rect(pos=(0,240), size=(360,400)), image("UI/Panels/Success", raycast=False)]),
     obj("Fail", [rect(pos=(0,240), size=(360,400)), image("UI/Panels/Fail", raycast=False)], active=False),
     obj("RankBadge", [rect(pos=(-250,-80), size=(200,200)), image("UI/Ranks/Rank1", raycast=False)]),
@@ -130,9 +131,9 @@ end_panel = obj("EndPanel", [stretch(), {"component": "Animator", "controller": 
     obj("Rank", [rect(pos=(110,-110), size=(520,90)), text("Sepoy", 60, "MiddleLeft")]),
     obj("CoinIcon", [rect(pos=(-100,-260), size=(90,90)), image("UI/Icons/Coin", raycast=False)]),
     obj("Score", [rect(pos=(60,-260), size=(220,90)), text("0", 60, "MiddleLeft")]),
-    text_button("PlayButton", "UI/Buttons/Green", "Play", (-225,-440), [call(E, "OnPlayButtonPressed")], size=(400,150)),
-    text_button("MenuButton", "UI/Buttons/Blue", "Menu", (225,-440), [call(E, "OnMenuButtonPressed")], size=(400,150)),
-], active=False)
+    text_button("PlayButton", "UI/Buttons/Green", "Play", (-200,-440), [call(E, "OnPlayButtonPressed")], size=(360,150)),
+    text_button("MenuButton", "UI/Buttons/Blue", "Menu", (200,-440), [call(E, "OnMenuButtonPressed")], size=(360,150)),
+])], active=False)
 
 save_me = obj("SaveMe", [stretch()], board("Heading", "Continue?") + [
     obj("Stopwatch", [rect(pos=(0,220), size=(360,400)), image("UI/Panels/Stopwatch", raycast=False)], [
@@ -174,11 +175,13 @@ home = obj("HomeScreen", [stretch(), image("UI/Home/Background"),
     {"component": "HomeScreen", "storyIntro": {"ref": "Screens/StoryIntro"},
      "optionsPanel": {"ref": "Screens/Controllers/OptionsPanelUI"}}], [
     obj("Title", [rect((0.5,1), (0,-360), (960,400)), image("UI/Home/Title", raycast=False)]),
-    text_button("PlayButton", "UI/Buttons/Green", "Play", (-200,40), [call(H, "OnPlayButtonPressed")], font=68),
-    text_button("MissionsButton", "UI/Buttons/Blue", "Missions", (-200,-150), [call(H, "OnMapButtonPressed")]),
-    icon_button("OptionsButton", "UI/Buttons/RoundBlue", "UI/Icons/Settings", (-380,-360), [call(H, "OnOptionsButtonPressed")]),
-    icon_button("SocialButton", "UI/Buttons/RoundBlue", "UI/Icons/Social", (-200,-360), [call(H, "OnFbButtonPressed")]),
-    icon_button("QuitButton", "UI/Buttons/RoundRed", "UI/Icons/Close", (-20,-360), [call(H, "OnQuitButtonPressed")]),
+    text_button("PlayButton", "UI/Buttons/Green", "Play", (-200,110), [call(H, "OnPlayButtonPressed")], font=68),
+    text_button("MissionsButton", "UI/Buttons/Blue", "Missions", (-200,-60), [call(H, "OnMapButtonPressed")]),
+    text_button("StoryButton", "UI/Buttons/Blue", "Story", (-200,-230), [call(H, "OnStoryButtonPressed")],
+                extra=[obj("Icon", [rect(pos=(-150,0), size=(90,90)), image("UI/Icons/Story", raycast=False)])]),
+    icon_button("OptionsButton", "UI/Buttons/RoundBlue", "UI/Icons/Settings", (-380,-420), [call(H, "OnOptionsButtonPressed")]),
+    icon_button("SocialButton", "UI/Buttons/RoundBlue", "UI/Icons/Social", (-200,-420), [call(H, "OnFbButtonPressed")]),
+    icon_button("QuitButton", "UI/Buttons/RoundRed", "UI/Icons/Close", (-20,-420), [call(H, "OnQuitButtonPressed")]),
 ])
 
 story_texts = ["The enemy crossed the border in\nthe night and dug in along\nthe valley road.",
@@ -232,10 +235,10 @@ controllers = obj("Controllers", None, [
         "map": {"ref": "Screens/Briefing"}, "mapPath": {"ref": "Screens/Briefing/Path"},
         "mapPointsParent": {"ref": "Screens/Briefing/Points"}, "pinParent": {"ref": "Screens/Briefing/Pins"},
         "mapVisitedColort": "#8fa36a"}]),
-    obj("EndLevelUI", [{"component": "EndLevelUI", "endLevelObjects": {"ref": "Screens/EndPanel"},
-        "headingText": {"ref": "Screens/EndPanel/Banner/Heading"}, "playerArmyRank": {"ref": "Screens/EndPanel/Rank"},
-        "Score": {"ref": "Screens/EndPanel/Score"}, "rankBadge": {"ref": "Screens/EndPanel/RankBadge"},
-        "passPicture": {"ref": "Screens/EndPanel/Success"}, "failPicture": {"ref": "Screens/EndPanel/Fail"}}]),
+    obj("EndLevelUI", [{"component": "EndLevelUI", "endLevelObjects": {"ref": "Screens/EndPanel/Paper:Animator"}, "endPanel": {"ref": "Screens/EndPanel"},
+        "headingText": {"ref": "Screens/EndPanel/Paper/Banner/Heading"}, "playerArmyRank": {"ref": "Screens/EndPanel/Paper/Rank"},
+        "Score": {"ref": "Screens/EndPanel/Paper/Score"}, "rankBadge": {"ref": "Screens/EndPanel/Paper/RankBadge"},
+        "passPicture": {"ref": "Screens/EndPanel/Paper/Success"}, "failPicture": {"ref": "Screens/EndPanel/Paper/Fail"}}]),
     obj("SaveMePanel", [{"component": "SaveMePanel", "saveMeObjects": {"ref": "Screens/SaveMe"},
         "watchHandle": {"ref": "Screens/SaveMe/Stopwatch/Hand"}, "coinsPayBtn": {"ref": "Screens/SaveMe/PayButton"},
         "coinstext": {"ref": "Screens/SaveMe/PayButton/Price"}, "watchAdBtn": {"ref": "Screens/SaveMe/WatchButton"}}]),

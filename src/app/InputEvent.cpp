@@ -12,6 +12,20 @@ constexpr InputEvent::Source kSources[] = {InputEvent::Source::Runner, InputEven
 constexpr InputButton kButtons[] = {InputButton::Pause, InputButton::Card1, InputButton::Card2,
                                     InputButton::Card3};
 
+constexpr double kMaxCoordinate = 1e6;  // far beyond any screen, well inside a float
+constexpr int kMaxPointer = 255;
+
+// The text under key, fallback when it is absent; what is there else, for the error.
+std::string TextField(const nlohmann::json& j, const char* key, const std::string& fallback) {
+    const auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    return it->is_string() ? it->get<std::string>() : "a JSON " + std::string(it->type_name());
+}
+
+bool IsCoordinate(const nlohmann::json& v) {
+    return v.is_number() && std::abs(v.get<double>()) <= kMaxCoordinate;
+}
+
 float Round2(float v) {
     return std::round(v * 100.0f) / 100.0f;
 }
@@ -116,14 +130,14 @@ std::optional<InputEvent> InputEvent::FromJson(const nlohmann::json& j, std::str
         return std::nullopt;
     }
     e.frame = frame->get<int64_t>();
-    const std::string by = j.value("by", std::string("input"));
+    const std::string by = TextField(j, "by", "input");
     const auto source = ByName(kSources, &SourceName, by);
     if (!source) {
         error = "by: '" + by + "' is not runner, autopilot, monkey or input";
         return std::nullopt;
     }
     e.source = *source;
-    const std::string kindText = j.value("kind", std::string());
+    const std::string kindText = TextField(j, "kind", "");
     const auto kind = ByName(kKinds, &KindName, kindText);
     if (!kind) {
         error = "kind: '" + kindText + "' is not down, move, up, keys or press";
@@ -131,7 +145,7 @@ std::optional<InputEvent> InputEvent::FromJson(const nlohmann::json& j, std::str
     }
     e.kind = *kind;
     if (e.kind == Kind::Press) {
-        const std::string name = j.value("button", std::string());
+        const std::string name = TextField(j, "button", "");
         const auto button = ByName(kButtons, &ButtonName, name);
         if (!button) {
             error = "button: '" + name + "' is not pause, card1, card2 or card3";
@@ -142,15 +156,16 @@ std::optional<InputEvent> InputEvent::FromJson(const nlohmann::json& j, std::str
     }
     const auto x = j.find("x");
     const auto y = j.find("y");
-    if (x == j.end() || y == j.end() || !x->is_number() || !y->is_number()) {
-        error = "x, y: numbers are needed";
+    if (x == j.end() || y == j.end() || !IsCoordinate(*x) || !IsCoordinate(*y)) {
+        error = "x, y: numbers from -1000000 to 1000000 are needed";
         return std::nullopt;
     }
     e.position = {x->get<float>(), y->get<float>()};
     if (IsPointer(e.kind)) {
         const auto pointer = j.find("pointer");
-        if (pointer == j.end() || !pointer->is_number_integer()) {
-            error = "pointer: a finger number is needed";
+        if (pointer == j.end() || !pointer->is_number_integer() || pointer->get<int64_t>() < 0 ||
+            pointer->get<int64_t>() > kMaxPointer) {
+            error = "pointer: a finger number from 0 to 255 is needed";
             return std::nullopt;
         }
         e.pointer = pointer->get<int>();

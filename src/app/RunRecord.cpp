@@ -115,6 +115,10 @@ std::optional<RunRecord> RunRecord::FromJson(const nlohmann::json& j, std::strin
     }
     nlohmann::json options;
     if (!Read(j, "options", options, error)) return std::nullopt;
+    if (!options.is_object()) {
+        error = "options: an object is needed";
+        return std::nullopt;
+    }
     std::string missions = "all";
     if (options.contains("missions") && !Read(options, "missions", missions, error)) {
         error = "options." + error;
@@ -139,8 +143,15 @@ std::optional<RunRecord> RunRecord::FromJson(const nlohmann::json& j, std::strin
         }
         r.maxFrames = frames;
     }
-    r.autoplay = options.value("autoplay", false);
-    r.monkey = options.value("monkey", false);
+    for (const auto& [key, flag] : {std::pair{"autoplay", &r.autoplay}, std::pair{"monkey", &r.monkey}}) {
+        const auto it = options.find(key);
+        if (it == options.end()) continue;
+        if (!it->is_boolean()) {
+            error = std::string("options.") + key + ": true or false is needed";
+            return std::nullopt;
+        }
+        *flag = it->get<bool>();
+    }
     nlohmann::json seeds;
     if (!Read(j, "seeds", seeds, error) || !ReadWhole(seeds, "game", r.seed, error) ||
         !ReadWhole(seeds, "autopilot", r.autopilotSeed, error) ||
@@ -198,7 +209,12 @@ std::optional<RunRecord> RunRecord::Load(const std::string& path, std::string& e
     const std::optional<nlohmann::json> j = JsonFile::Read(path, error);
     if (!j) return std::nullopt;
     std::string why;
-    auto r = FromJson(*j, why);
+    std::optional<RunRecord> r;
+    try {
+        r = FromJson(*j, why);
+    } catch (const nlohmann::json::exception& e) {  // a kind of value no check above foresaw
+        why = std::string("a value of the wrong kind: ") + e.what();
+    }
     if (!r) error = path + ": " + why;
     return r;
 }

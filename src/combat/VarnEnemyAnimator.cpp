@@ -30,6 +30,14 @@ void VarnEnemyAnimator::DoJkaraRun(int runIndex) {
     animator->SetInteger("JkaraRunIndx", runIndex);
 }
 
+void VarnEnemyAnimator::DoJkaraHit() {
+    if (animator) animator->SetTrigger("JkaraHit");
+}
+
+void VarnEnemyAnimator::SetMoving(bool moving) {
+    if (animator) animator->SetBool("move", moving);
+}
+
 void VarnEnemyAnimator::DoJkaraUp() {
     if (animator) animator->SetTrigger("JkaraUp");
 }

@@ -14,7 +14,11 @@ public:
 
     void StartFire();
     void DoJkaraRun(int runIndex);
+    // The war-cry holds him: he startles, and his animation goes on to cower.
+    void DoJkaraHit();
     void DoJkaraUp();
+    // Whether he runs (a routed soldier walking off the field).
+    void SetMoving(bool moving);
 };
 
 }  // namespace varn

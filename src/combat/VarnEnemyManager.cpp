@@ -299,8 +299,11 @@ Routine VarnEnemyManager::JkaraCoroutine() {
     firing = false;
     if (VarnPlayer* player = VarnPlayer::Instance()) player->DoJkaraEffect();
     std::vector<Ref<VarnEnemy>> visible = GetVisibleEnemyList();
+    // Every enemy it holds shows it: he startles, and his animation goes on to cower.
     for (const Ref<VarnEnemy>& e : visible) {
-        if (e && e->IsAlive()) e->Passive = true;
+        if (!e || !e->IsAlive()) continue;
+        e->Passive = true;
+        if (e->enemyAnimator) e->enemyAnimator->DoJkaraHit();
     }
     co_await Seconds(0.6);
 

@@ -23,7 +23,9 @@ void VarnEnemySoldier::DoJkaraEffect(int jkaraIndx) {
 
 void VarnEnemySoldier::MoveTowardsStandPos(int RunPos) {
     if (!gridWalker) gridWalker = Ref<GridWalker>(GetComponent<GridWalker>());
-    if (gridWalker) gridWalker->MoveToPos(RunPos, [this] { OnStandPosReached(); });
+    if (!gridWalker || !gridWalker->MoveToPos(RunPos, [this] { OnStandPosReached(); })) return;
+    const VarnEnemy* enemy = GetComponent<VarnEnemy>();
+    if (enemy && enemy->enemyAnimator) enemy->enemyAnimator->SetMoving(true);  // he runs off
 }
 
 void VarnEnemySoldier::OnStandPosReached() {

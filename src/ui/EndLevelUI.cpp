@@ -27,6 +27,7 @@ void SetText(const Ref<Text>& label, const std::string& text) {
 
 void EndLevelUI::Describe(Fields& f) {
     f.Field("endLevelObjects", endLevelObjects);
+    f.Field("endPanel", endPanel);
     f.Field("headingText", headingText);
     f.Field("playerArmyRank", playerArmyRank);
     f.Field("Score", Score);
@@ -42,6 +43,7 @@ void EndLevelUI::OnStart() {
 }
 
 void EndLevelUI::SetLevelEndUI(bool show) {
+    if (endPanel) endPanel->SetActive(show);
     if (endLevelObjects) endLevelObjects->gameObject->SetActive(show);
     if (show) Fill();
     Trace::Emit("panel", {{"panel", "end"}, {"shown", show}});

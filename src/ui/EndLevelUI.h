@@ -18,7 +18,10 @@ class Text;
 class EndLevelUI : public Singleton<EndLevelUI> {
 public:
     // Authored.
-    Ref<Animator> endLevelObjects;  // the panel's root; plays "Pass" or "Fail"
+    Ref<Animator> endLevelObjects;  // plays "Pass" or "Fail" on the paper it pops in
+    // Optional: the whole panel (the dimming layer beneath the paper too), shown and hidden with
+    // it; without it, endLevelObjects' own object is the panel.
+    Ref<GameObject> endPanel;
     Ref<Text> headingText;
     Ref<Text> playerArmyRank;
     Ref<Text> Score;

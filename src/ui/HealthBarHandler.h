@@ -18,8 +18,10 @@ class HealthBarHandler : public Component {
 public:
     static constexpr float bartime = 1.0f;  // seconds a bar stays after a change
     static constexpr Vector2 FixedAnchor{0.5f, 1};
-    static constexpr Vector2 FixedPosition{15, -125};
-    static constexpr Vector3 FixedScale{2, 1.5f, 1};
+    // The boss's bar: across the top of the screen, below the coin counter and the pause button,
+    // its whole length (and so every hit's change of its fill) in view.
+    static constexpr Vector2 FixedPosition{0, -250};
+    static constexpr Vector3 FixedScale{1.2f, 1.2f, 1};
 
     Ref<GameObject> barPrefab;  // authored
     Vector3 offset{0, 2, 1};    // where the bar sits, from the character, in world units

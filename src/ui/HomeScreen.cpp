@@ -23,6 +23,7 @@ void HomeScreen::Describe(Fields& f) {
     f.Method("OnFbButtonPressed", [this] { OnFbButtonPressed(); });
     f.Method("OnPlayButtonPressed", [this] { OnPlayButtonPressed(); });
     f.Method("OnMapButtonPressed", [this] { OnMapButtonPressed(); });
+    f.Method("OnStoryButtonPressed", [this] { OnStoryButtonPressed(); });
     f.Method("OnOptionsButtonPressed", [this] { OnOptionsButtonPressed(); });
     f.Method("OnQuitButtonPressed", [this] { OnQuitButtonPressed(); });
 }
@@ -37,9 +38,19 @@ void HomeScreen::OnFbButtonPressed() {
     UrlOpener::Main().Open(url);
 }
 
+// The story comes first only once; after that Play goes to the mission map.
 void HomeScreen::OnPlayButtonPressed() {
     if (StoryIntroObject::Seen() || !storyIntro) {
         OnMapButtonPressed();
+        return;
+    }
+    OnStoryButtonPressed();
+}
+
+// The story again, whenever the player asks for it.
+void HomeScreen::OnStoryButtonPressed() {
+    if (!storyIntro) {
+        Log::Error(DebugName() + ": field storyIntro is not set; there is no story to show");
         return;
     }
     gameObject->SetActive(false);

@@ -1,5 +1,5 @@
 // The home screen's buttons: play (the story intro on a fresh install, the mission map afterwards),
-// the mission map, the social page, options and quit.
+// the mission map, the story again, the social page, options and quit.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -14,7 +14,7 @@ class HomeScreen : public Component {
 public:
     static constexpr const char* SocialPageSetting = "socialPageUrl";
 
-    Ref<GameObject> storyIntro;        // authored: the intro played by the first play
+    Ref<GameObject> storyIntro;        // authored: the intro played by the first play, and on asking
     Ref<OptionsPanelUI> optionsPanel;  // authored, optional
 
     void Describe(Fields& f) override;
@@ -22,6 +22,7 @@ public:
     void OnFbButtonPressed();
     void OnPlayButtonPressed();
     void OnMapButtonPressed();
+    void OnStoryButtonPressed();
     void OnOptionsButtonPressed();
     void OnQuitButtonPressed();
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <regex>
 #include <set>
 
@@ -108,6 +109,30 @@ TEST_F(SvgFiles, RasteriseThroughSdlImageAtTheirSize) {
         SDL_FreeSurface(rgba);
         EXPECT_GT(drawn, 0) << picture << ": nothing is drawn";
     }
+}
+
+// The stick's glow is turned by the stick's angle less 45 degrees (VarnUIManager::GlowTurn), so its
+// arc must sit at 45 degrees, up and to the right, for the light to fall where the knob is.
+TEST_F(SvgFiles, TheStickGlowsArcSitsUpAndToTheRight) {
+    const std::string file = (art::ResourceRoot() / "UI/Stick/Glow.svg").string();
+    SDL_Surface* loaded = IMG_LoadTyped_RW(SDL_RWFromFile(file.c_str(), "rb"), 1, "SVG");
+    ASSERT_NE(loaded, nullptr) << file << ": " << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    double sx = 0, sy = 0, total = 0;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            const double a = row[x * 4 + 3];
+            sx += a * (x + 0.5 - rgba->w / 2.0);
+            sy += a * (rgba->h / 2.0 - (y + 0.5));  // up is positive
+            total += a;
+        }
+    }
+    SDL_FreeSurface(rgba);
+    ASSERT_GT(total, 0);
+    EXPECT_NEAR(std::atan2(sy, sx) * 180 / 3.14159265358979, 45, 3);
 }
 
 // Orange is the enemy shells' colour and nothing else's.

@@ -6,9 +6,11 @@
 
 #include "combat/Gun.h"
 #include "combat/VarnEnemy.h"
+#include "combat/VarnEnemyAnimator.h"
 #include "combat/VarnEnemyManager.h"
 #include "combat/VarnPlayer.h"
 #include "data/ObjectPoolManager.h"
+#include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/core/EngineContext.h"
@@ -131,6 +133,49 @@ TEST(ShippedContent, TheFirstStageFightsWithTheShippedTemplates) {
         ObjectPoolManager::Instance->getWholeList("enemyShell").value_or(std::vector<GameObject*>());
     EXPECT_GT(shells.size(), 0u);
     EXPECT_LT(player->playerHealth->HealthRatio(), 1) << "the shells find him";
+    EXPECT_TRUE(problems.lines.empty()) << problems.First();
+}
+
+// The war-cry in the shipped scene: every enemy it holds, frozen or routed, cowers; the frozen
+// get up once it lets go, the routed run off.
+TEST(ShippedContent, EveryEnemyTheWarCryHoldsCowers) {
+    PrefsStore::SetMain(PrefsStore::OpenInMemory());
+    Problems problems;
+    const varn::test::StageFolders stages("combat-warcry", true);
+    Scene scene;
+    scene.Engine().View().SetSize(540, 960);
+    std::string error;
+    const auto layers = Layers::Load(std::string(VARN_SOURCE_DIR) + "/assets/settings/layers.json", error);
+    scene.AddSystem<PhysicsWorld>(layers ? *layers : Layers());
+    ResourceStore::Main().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json", scene);
+    scene.RunFrames(2);
+    VarnUIManager::Instance->StartMission(0);
+    scene.RunFrames(2);
+    VarnEnemyManager* enemies = VarnEnemyManager::Instance();
+    VarnPlayer* player = VarnPlayer::Instance();
+    ASSERT_TRUE(enemies && player);
+    player->SetPassiveOff();
+    player->playerHealth->ProtectionOn = true;
+    std::vector<Ref<VarnEnemy>> held = enemies->GetVisibleEnemyList();
+    ASSERT_GE(held.size(), 2u);
+    enemies->DoJkaraEffect();
+    scene.RunSeconds(1.4);
+    auto model = [](const Ref<VarnEnemy>& e) { return e->enemyAnimator->GetComponent<Animator>(); };
+    for (const Ref<VarnEnemy>& e : held) EXPECT_TRUE(model(e)->IsInState("Cower")) << e->gameObject->Path();
+    scene.RunSeconds(2.2);
+    int fleeing = 0, standing = 0;
+    for (const Ref<VarnEnemy>& e : held) {
+        if (!e) continue;
+        if (e->Passive) {
+            ++fleeing;
+            EXPECT_TRUE(model(e)->IsInState("Run")) << e->gameObject->Path() << " runs off";
+        } else {
+            ++standing;
+            EXPECT_FALSE(model(e)->IsInState("Cower")) << e->gameObject->Path() << " is up again";
+        }
+    }
+    EXPECT_EQ(fleeing, static_cast<int>(held.size() / 2));
+    EXPECT_GT(standing, 0);
     EXPECT_TRUE(problems.lines.empty()) << problems.First();
 }
 

@@ -215,8 +215,8 @@ TEST_F(HealthBars, APinnedBarSitsNearTheTopCentreWhateverTheCharacterDoes) {
     UIRect* r = handler->Bar();
     EXPECT_EQ(r->anchorMin, (Vector2{0.5f, 1}));
     EXPECT_EQ(r->anchorMax, (Vector2{0.5f, 1}));
-    EXPECT_EQ(r->anchoredPosition, (Vector2{15, -125}));
-    EXPECT_EQ(r->transform->localScale, (Vector3{2, 1.5f, 1}));
+    EXPECT_EQ(r->anchoredPosition, HealthBarHandler::FixedPosition);
+    EXPECT_EQ(r->transform->localScale, HealthBarHandler::FixedScale);
 }
 
 TEST_F(HealthBars, TheBarGoesWithItsCharacter) {

@@ -168,6 +168,19 @@ TEST_F(HomeAndMap, AfterTheStoryPlayOpensTheMissionMap) {
     EXPECT_FALSE(w.homeScreen->ActiveSelf());
 }
 
+TEST_F(HomeAndMap, TheStoryCanBeToldAgainFromItsStart) {
+    home->OnPlayButtonPressed();
+    story->OnNextPressed();
+    story->StartFirstLevel();
+    w.game->EndGame(false);
+    w.ui->SetHomeScreen(true);
+    home->OnStoryButtonPressed();
+    EXPECT_TRUE(intro->ActiveSelf());
+    EXPECT_FALSE(w.homeScreen->ActiveSelf());
+    EXPECT_TRUE(panels[0]->ActiveSelf());
+    EXPECT_FALSE(panels[1]->ActiveSelf());
+}
+
 TEST_F(HomeAndMap, QuitAsksTheApplicationToEnd) {
     home->OnQuitButtonPressed();
     EXPECT_TRUE(w.scene.Engine().App().QuitRequested());

@@ -12,6 +12,10 @@
 // Colliders on objects that move (by code, a Body or a CharacterController) are backed by dynamic
 // bodies, obstacles by static ones, so a trigger meets whatever enters it, moving or not; two
 // colliders that have never moved do not meet. Add the world to the scene before its objects.
+//
+// Inside, one file per part: BodyTable (the records, their handles and fixtures), RestingBodies (the
+// sleep of bodies at rest), SweepQueue (fast triggers swept along their paths), TriggerDispatch (the
+// enter calls) and IgnoreFilter (bodies that pass through each other); this file runs the step.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,73 @@
+// What the physics world keeps per collider and per object: plain records in the body table, found
+// through generation-checked handles. Internal to platform/physics.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ColliderParams.h"
+#include "platform/physics/GroundShape.h"
+
+namespace varn {
+
+// Static: an obstacle that never moved. Follower: a dynamic body put where its transform is each
+// step. Driven: a dynamic body that Box2D moves by its Body's velocity, written back after the step.
+enum class Motion { Static, Follower, Driven };
+
+struct ColliderSlot {
+    uint32_t generation = 0;
+    bool live = false;
+    Ref<Collider> collider;
+    uint32_t record = 0;
+    std::vector<b2Fixture*> fixtures;
+    ColliderParams params;
+    bool trigger = false;
+    float minHalfWidth = 0;
+    bool reportedBadShape = false;
+};
+
+// One Box2D body per object with colliders or a Body: its fixtures are the object's colliders.
+struct BodyRecord {
+    uint32_t generation = 0;
+    bool live = false;
+    Ref<GameObject> object;
+    const GameObject* key = nullptr;
+    b2Body* body = nullptr;
+    std::vector<uint32_t> colliders;
+    int controllers = 0;
+    Ref<Body> rigid;
+    Motion motion = Motion::Static;
+    bool moved = false;  // once moved, it stays dynamic
+    int layer = 0;
+    Quaternion rotation;  // the world rotation and scale the frame was taken from
+    Vector3 scale;
+    GroundFrame frame;       // now
+    GroundFrame builtFrame;  // when the fixtures were last built
+    float yaw = 0;
+    Vector3 written;          // under physics: the position last written back
+    Ref<GameObject> ignored;  // its colliders never meet this object's nor its children's
+    bool placed = false;      // teleported since the last step: it sweeps from placedAt, not its body
+    b2Vec2 placedAt{0, 0};
+    // At rest: Box2D does not solve it and the step passes it by until something could move it.
+    bool asleep = false;
+    bool listedAwake = false;  // in the list of records the step walks
+    int stillSteps = 0;
+};
+
+// Whether mover's colliders are set to pass through other's (its object or one under it).
+inline bool Ignores(const BodyRecord& mover, const BodyRecord& other) {
+    const GameObject* ignored = mover.ignored.Get();
+    const GameObject* obj = other.object.Get();
+    return ignored && obj && obj->transform.IsChildOf(&ignored->transform);
+}
+
+inline bool PassThrough(const BodyRecord& a, const BodyRecord& b) {
+    return Ignores(a, b) || Ignores(b, a);
+}
+
+}  // namespace varn

@@ -1,0 +1,43 @@
+// Between the game's 3D transforms and Box2D's plane, which is world (x, z). Internal to
+// platform/physics.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Math.h"
+
+namespace varn {
+
+inline b2Vec2 Ground(Vector3 v) {
+    return {v.x, v.z};
+}
+inline b2Vec2 ToB2(Vector2 v) {
+    return {v.x, v.y};
+}
+
+// The world rotation as a turn about the vertical axis (yaw, degrees) after the rest of it.
+inline void Decompose(const Quaternion& rotation, float& yaw, Quaternion& rest) {
+    yaw = rotation.EulerAngles().y;
+    rest = Quaternion::Euler(0, -yaw, 0) * rotation;
+}
+
+// Box2D's plane turns the other way round: its angle is minus the yaw.
+inline float BodyAngle(float yawDegrees) {
+    return -yawDegrees * kDeg2Rad;
+}
+
+// Whether a body stands further than tolerance (ground units) from target or turned from angle.
+inline bool Moved(const b2Body& body, b2Vec2 target, float angle, float tolerance) {
+    constexpr float kAngleTolerance = 1e-5f;  // radians
+    const float turn = std::remainder(body.GetAngle() - angle, 2 * kPi);
+    return (body.GetPosition() - target).Length() > tolerance || std::fabs(turn) > kAngleTolerance;
+}
+
+inline bool FiltersMeet(const b2Filter& a, const b2Filter& b) {
+    return (a.maskBits & b.categoryBits) != 0 && (b.maskBits & a.categoryBits) != 0;
+}
+
+}  // namespace varn

@@ -1,0 +1,157 @@
+#include "platform/physics/RestingBodies.h"
+
+#include <algorithm>
+
+namespace varn {
+
+namespace {
+constexpr int kStepsToSleep = 4;  // steps a body lies exactly still before it sleeps
+}  // namespace
+
+RestingBodies::Pose RestingBodies::PoseOf(const Transform& t) {
+    Pose p{t.Parent(), t.localPosition, t.localRotation, t.localScale, {}, {}, {}};
+    if (p.parent) {
+        p.parentPosition = p.parent->Position();
+        p.parentRotation = p.parent->Rotation();
+        p.parentScale = p.parent->LossyScale();
+    }
+    return p;
+}
+
+void RestingBodies::ListAwake(BodyRecord& r) {
+    if (r.listedAwake) return;
+    r.listedAwake = true;
+    const uint32_t index = table.IndexOf(r);
+    awakeUnsorted = awakeUnsorted || (!awake.empty() && awake.back() > index);
+    awake.push_back(index);
+}
+
+void RestingBodies::Rouse(BodyRecord& r) {
+    r.stillSteps = 0;
+    r.asleep = false;
+    r.body->SetAwake(true);
+    ListAwake(r);
+}
+
+void RestingBodies::Wake(BodyRecord& r) {
+    if (!r.asleep) {
+        r.stillSteps = 0;
+        return;
+    }
+    const uint32_t index = table.IndexOf(r);
+    std::erase_if(sleeping, [index](const Sleeper& w) { return w.record == index; });
+    Rouse(r);
+}
+
+void RestingBodies::Forget(const BodyRecord& r) {
+    std::erase(awake, table.IndexOf(r));
+}
+
+void RestingBodies::Sleep(BodyRecord& r, const Body& rigid) {
+    const GameObject* obj = r.object.Get();
+    if (!obj) return;
+    r.asleep = true;
+    r.body->SetAwake(false);
+    Sleeper w{table.IndexOf(r),       r.body,  &obj->transform,  &rigid, nullptr,
+              PoseOf(obj->transform), r.layer, rigid.useGravity, {}};
+    if (r.colliders.size() == 1) {
+        const ColliderSlot& s = table.Slot(r.colliders[0]);
+        w.collider = s.collider.Get();
+        w.params = s.params;
+    }
+    sleeping.push_back(w);
+}
+
+// Anything code could have changed that would move a sleeping body or change how it meets others.
+// While it sleeps its object, body and colliders are alive: losing any of them wakes it. Box2D
+// waking it (a neighbour's contact destroyed) is seen after the step: until something pushes it, it
+// lies as still awake as asleep.
+bool RestingBodies::Disturbed(const Sleeper& w) {
+    const Transform& t = *w.transform;
+    const Pose& rest = w.pose;
+    if (t.Parent() != rest.parent || !(t.localPosition == rest.localPosition) ||
+        !(t.localRotation == rest.localRotation) || !(t.localScale == rest.localScale) ||
+        t.gameObject->layer != w.layer)
+        return true;
+    if (rest.parent) {
+        const Pose& now = ParentPose(*rest.parent);
+        if (!(now.parentPosition == rest.parentPosition) || !(now.parentRotation == rest.parentRotation) ||
+            !(now.parentScale == rest.parentScale))
+            return true;
+    }
+    const Body& rigid = *w.rigid;
+    if (rigid.kinematic || !(rigid.velocity == Vector3::Zero()) || rigid.useGravity != w.gravity) return true;
+    if (w.collider) return !(w.collider->Params() == w.params);
+    for (uint32_t i : table.Record(w.record).colliders) {
+        const ColliderSlot& s = table.Slot(i);
+        const Collider* c = s.collider.Get();
+        if (!c || !(c->Params() == s.params)) return true;
+    }
+    return false;
+}
+
+// The parent part of a pose, worked out once a step for the many bodies that share a parent.
+const RestingBodies::Pose& RestingBodies::ParentPose(const Transform& parent) {
+    if (watchedParent != &parent) {
+        watchedParent = &parent;
+        watchedPose = Pose{};
+        watchedPose.parentPosition = parent.Position();
+        watchedPose.parentRotation = parent.Rotation();
+        watchedPose.parentScale = parent.LossyScale();
+    }
+    return watchedPose;
+}
+
+// Wakes the sleepers that `woken` picks and takes them off the list, keeping the others' order.
+template <class Woken, class Fetch>
+void RestingBodies::RouseWhere(Woken woken, Fetch fetch) {
+    constexpr size_t kAhead = 8;
+    size_t kept = 0;
+    for (size_t i = 0; i < sleeping.size(); ++i) {
+        if (i + kAhead < sleeping.size()) fetch(sleeping[i + kAhead]);
+        if (woken(sleeping[i])) {
+            Rouse(table.Record(sleeping[i].record));
+        } else {
+            if (kept != i) sleeping[kept] = sleeping[i];
+            ++kept;
+        }
+    }
+    sleeping.resize(kept);
+}
+
+void RestingBodies::WatchSleeping(bool layersChanged) {
+    watchedParent = nullptr;
+    // Each check waits on memory far apart: the ones a few places on are fetched meanwhile.
+    RouseWhere([this, layersChanged](const Sleeper& w) { return layersChanged || Disturbed(w); },
+               [](const Sleeper& w) {
+                   __builtin_prefetch(&w.transform->localPosition);
+                   __builtin_prefetch(&w.transform->localScale);
+                   __builtin_prefetch(&w.rigid->velocity);
+                   __builtin_prefetch(w.collider);
+               });
+    if (awakeUnsorted) std::sort(awake.begin(), awake.end());
+    awakeUnsorted = false;
+}
+
+void RestingBodies::RouseWhereBox2DWoke() {
+    RouseWhere([](const Sleeper& w) { return w.body->IsAwake(); },
+               [](const Sleeper& w) { __builtin_prefetch(w.body); });
+}
+
+void RestingBodies::NoteRest(BodyRecord& r, const Body& rigid, Vector3 before) {
+    const GameObject* obj = r.object.Get();
+    const bool still = obj && r.written == before && rigid.velocity == Vector3::Zero() &&
+                       (rigid.Grounded() || !rigid.useGravity);
+    r.stillSteps = still ? r.stillSteps + 1 : 0;
+    if (r.stillSteps >= kStepsToSleep) Sleep(r, rigid);
+}
+
+void RestingBodies::DropSleepers() {
+    std::erase_if(awake, [this](uint32_t i) {
+        BodyRecord& r = table.Record(i);
+        r.listedAwake = !r.asleep;
+        return r.asleep;
+    });
+}
+
+}  // namespace varn

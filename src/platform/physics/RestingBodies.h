@@ -1,0 +1,79 @@
+// Bodies at rest. A body under physics that lay exactly still for a few steps, grounded or held up
+// without gravity, sleeps: Box2D does not solve it and the step passes it by until code changes
+// something that could move it (its transform or its parent's, layer, velocity, kinematic or gravity
+// flag, a collider's shape) or something solid pushes into it. The step walks only the records
+// listed awake, in index order. Internal to platform/physics.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/BodyTable.h"
+
+namespace varn {
+
+class RestingBodies {
+public:
+    explicit RestingBodies(BodyTable& table) : table(table) {}
+
+    // The records the step walks, in index order once WatchSleeping has run.
+    const std::vector<uint32_t>& Awake() const { return awake; }
+
+    void ListAwake(BodyRecord& r);
+    // Wakes r if it sleeps; a body awake starts counting its still steps again.
+    void Wake(BodyRecord& r);
+    // Takes r off the lists before its record is freed.
+    void Forget(const BodyRecord& r);
+
+    // Before the step: wakes the sleepers something could move (all of them when the layers
+    // changed) and puts the awake list in order.
+    void WatchSleeping(bool layersChanged);
+    // After the step: wakes the sleepers Box2D woke (something solid pushed into them).
+    void RouseWhereBox2DWoke();
+    // After the write-back of a driven body: counts its still steps and puts it to sleep after a few.
+    void NoteRest(BodyRecord& r, const Body& rigid, Vector3 before);
+    // Drops the records that fell asleep this step from the awake list.
+    void DropSleepers();
+
+private:
+    // Where a transform stands, in its own values and its parent's world ones.
+    struct Pose {
+        const Transform* parent = nullptr;
+        Vector3 localPosition;
+        Quaternion localRotation;
+        Vector3 localScale;
+        Vector3 parentPosition;
+        Quaternion parentRotation;
+        Vector3 parentScale;
+    };
+    // A sleeping record and what it was like when it fell asleep, kept together so that watching many
+    // costs little.
+    struct Sleeper {
+        uint32_t record;
+        const b2Body* body;
+        const Transform* transform;
+        const Body* rigid;
+        const Collider* collider;  // its only collider; null when it has several
+        Pose pose;
+        int layer;
+        bool gravity;
+        ColliderParams params;
+    };
+
+    static Pose PoseOf(const Transform& t);
+    void Rouse(BodyRecord& r);
+    void Sleep(BodyRecord& r, const Body& rigid);
+    bool Disturbed(const Sleeper& w);
+    const Pose& ParentPose(const Transform& parent);
+    template <class Woken, class Fetch>
+    void RouseWhere(Woken woken, Fetch fetch);
+
+    BodyTable& table;
+    std::vector<uint32_t> awake;
+    std::vector<Sleeper> sleeping;
+    bool awakeUnsorted = false;
+    const Transform* watchedParent = nullptr;
+    Pose watchedPose;
+};
+
+}  // namespace varn
