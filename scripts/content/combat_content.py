@@ -264,7 +264,7 @@ def bullet(name, sprite, trail, speed, blast, distance, on_end, radius, trail_co
     }}
 
 
-def explosion(name, layer, frames, damage, radius, mark=None, sound=None, stay=0.6, live=0.25):
+def explosion(name, layer, frames, damage, radius, mark=None, sound=None, stay=0.6, live=0.25, shake=0):
     children = [{"name": "Visual", "rotation": FLAT, "components": [
         {"component": "SpriteRenderer", "sortingOrder": 5},
         {"component": "Animator", "controller": "Anim/" + name}]}]
@@ -276,6 +276,8 @@ def explosion(name, layer, frames, damage, radius, mark=None, sound=None, stay=0
         components.append({"component": "AudioSource", "clip": sound, "playOnAwake": True, "volume": 0.8})
     explosion_fields = {"component": "Explosion", "damage": damage, "colder": ref(".:SphereCollider"),
                         "rb": ref("."), "deactivationTime": stay, "colliderDeativationTime": live}
+    if shake:
+        explosion_fields["shake"] = shake
     if mark:
         children.append(sprite_child("Mark", mark, -1, active=False))
         explosion_fields["WarningCircle"] = ref("Mark")
@@ -349,6 +351,7 @@ def player():
             {"component": "VarnPlayer", "moveSpeed": 5, "turnSpeed": 8, "HitTarget": {"HitLoc": ref("HitLoc")},
              "playerAnimator": ref("Model:VarnPlayerAnimator"), "walkSound": ref("Steps:SoundElement")},
             {"component": "HealthBarHandler", "barPrefab": {"prefab": "UI/HealthBar"}},
+            {"component": "HitFlash", "body": ref("Model/Body:SpriteRenderer"), "hurtFeedback": True},
         ],
         "children": [
             model("VarnPlayerAnimator", "Anim/Player", "Player/Idle", scale=DRAWN["soldier"]),
@@ -401,7 +404,7 @@ def enemy(mission, kind_path, name, gun_id, hit_points, scale, grip, extra_compo
         {"component": "BattleSound", "HitSounds": HIT_SOUNDS, "DieSounds": DIE_SOUNDS},
         {"component": "VarnEnemy", "hitPoints": hit_points, "HitTarget": {"HitLoc": ref("HitLoc")},
          "enemyAnimator": ref("Model:VarnEnemyAnimator"), "turnSpeed": 8, "Passive": passive},
-    ] + extra_components
+    ] + extra_components + [{"component": "HitFlash", "body": ref("Model/Body:SpriteRenderer")}]
     children = [
         model("VarnEnemyAnimator", controller, art + "Idle", {"gunIndex": gun_id // 10}, round(scale * drawn, 3)),
         {"name": "Hand", "position": scaled([grip[0], 0, grip[1]], drawn),
@@ -446,13 +449,13 @@ def main():
                     sound="Audio/Impacts/Bullet1", stay=0.3, live=0.15))
     write("Effects/Explosions/RocketBlast.prefab.json",
           explosion("RocketBlast", 1, ["Effects/Explosions/Rocket%d" % i for i in range(1, 5)], 12, 1.4,
-                    mark="Effects/Marks/Scorch", sound="Audio/Explosions/Medium", stay=0.6, live=0.3))
+                    mark="Effects/Marks/Scorch", sound="Audio/Explosions/Medium", stay=0.6, live=0.3, shake=4))
     write("Effects/Explosions/Shell.prefab.json",
           explosion("Shell", 2, ["Effects/Explosions/Shell%d" % i for i in range(1, 5)], 4, 0.9,
                     mark="Effects/Marks/ShellMark", sound="Audio/Explosions/Small", stay=0.6, live=0.3))
     write("Effects/Explosions/Big.prefab.json",
           explosion("Big", 3, ["Effects/Explosions/Big%d" % i for i in range(1, 6)], 30, 2.2,
-                    mark="Effects/Marks/Scorch", sound="Audio/Explosions/Big", stay=1.0, live=0.4))
+                    mark="Effects/Marks/Scorch", sound="Audio/Explosions/Big", stay=1.0, live=0.4, shake=10))
 
     write("Effects/Shells/Brass.prefab.json", shell("Brass", "Effects/Shells/Brass"))
     write("Effects/Shells/Shotgun.prefab.json", shell("Shotgun", "Effects/Shells/Shotgun"))

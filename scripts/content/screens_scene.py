@@ -150,7 +150,7 @@ pause = obj("Pause", [stretch()], [dim()] + board("Heading", "Paused") + [
     obj("Icon", [rect(pos=(0,260), size=(200,200)), image("UI/Icons/Pause", raycast=False)]),
     text_button("ResumeButton", "UI/Buttons/Green", "Resume", (0,20), [call(P, "SetPausePanel", False)]),
     text_button("OptionsButton", "UI/Buttons/Blue", "Options", (0,-170), [call(P, "OnOptionsButtonPressed")]),
-    text_button("MenuButton", "UI/Buttons/Red", "Menu", (0,-360), [call(P, "OnMenuButtonPressed")]),
+    text_button("MenuButton", "UI/Buttons/Red", "Menu", (0,-360), [call(P, "AskToAbandon")]),
 ], active=False)
 
 sites = [(540, 360), (540, 960), (540, 1560)]
@@ -181,7 +181,7 @@ home = obj("HomeScreen", [stretch(), image("UI/Home/Background"),
                 extra=[obj("Icon", [rect(pos=(-150,0), size=(90,90)), image("UI/Icons/Story", raycast=False)])]),
     icon_button("OptionsButton", "UI/Buttons/RoundBlue", "UI/Icons/Settings", (-380,-420), [call(H, "OnOptionsButtonPressed")]),
     icon_button("SocialButton", "UI/Buttons/RoundBlue", "UI/Icons/Social", (-200,-420), [call(H, "OnFbButtonPressed")]),
-    icon_button("QuitButton", "UI/Buttons/RoundRed", "UI/Icons/Close", (-20,-420), [call(H, "OnQuitButtonPressed")]),
+    icon_button("QuitButton", "UI/Buttons/RoundRed", "UI/Icons/Close", (-20,-420), [call(H, "AskToQuit")]),
 ])
 
 story_texts = ["The enemy crossed the border in\nthe night and dug in along\nthe valley road.",
@@ -199,19 +199,25 @@ story = obj("StoryIntro", [stretch(), image(color=[0.07,0.08,0.06,1]), button([c
     active=False)
 
 O = "Screens/Controllers/OptionsPanelUI"
+DARK = [0.17, 0.17, 0.2, 1]  # text on the paper of the panels: dark, for contrast
 def slider_row(name, label, y):
-    return [obj(name + "Label", [rect(pos=(-250, y), size=(340, 80)), text(label, 46, "MiddleLeft")]),
-            obj(name, [rect(pos=(170, y), size=(440, 48)), image("UI/Panels/SliderTrack"),
+    label_text = text(label, 42, "MiddleLeft", color=DARK)
+    label_text["outline"] = False
+    return [obj(name + "Label", [rect(pos=(-225, y), size=(290, 80)), label_text]),
+            obj(name, [rect(pos=(185, y), size=(380, 48)), image("UI/Panels/SliderTrack"),
                        {"component": "Slider", "knob": {"ref": "Screens/Options/%s/Knob" % name},
                         "fill": {"ref": "Screens/Options/%s/Fill" % name}}], [
                 obj("Fill", [rect((0,0), (0,0), (-16,-24), amax=(1,1)),
                              image("UI/Panels/SliderFill", raycast=False, type="Filled", fillMethod="Horizontal")]),
-                obj("Knob", [rect(size=(80,80)), image("UI/Panels/SliderKnob", raycast=False)])])]
+                obj("Knob", [rect(size=(72,72)), image("UI/Panels/SliderKnob", raycast=False)])])]
+def toggle(name, icon, label, x, method):
+    return obj(name, [rect(pos=(x,10), size=(380,130)), image("UI/Buttons/Blue"), button([call(O, method)])], [
+        obj("Icon", [rect(pos=(-125,0), size=(84,84)), image(icon, raycast=False)]),
+        obj("Label", [rect(pos=(50,0), size=(250,100)), text(label, 48, "MiddleLeft")])])
 options = obj("Options", [stretch()], [dim()] + board("Heading", "Options") +
     slider_row("MusicVolume", "Music", 330) + slider_row("EffectsVolume", "Effects", 170) + [
-    obj("MusicToggle", [rect(pos=(0,10), size=(440,130)), image("UI/Buttons/Blue"), button([call(O, "OnMusicTogglePressed")])], [
-        obj("Icon", [rect(pos=(-150,0), size=(90,90)), image("UI/Icons/Music", raycast=False)]),
-        obj("Label", [rect(pos=(40,0), size=(320,100)), text("Music on", 52, "MiddleLeft")])])] +
+    toggle("MusicToggle", "UI/Icons/Music", "Music on", -200, "OnMusicTogglePressed"),
+    toggle("ShakeToggle", "UI/Icons/Stick", "Shake on", 200, "OnShakeTogglePressed")] +
     slider_row("StickSize", "Stick size", -160) + slider_row("StickOpacity", "Stick opacity", -320) + [
     text_button("DoneButton", "UI/Buttons/Green", "Done", (0,-470), [call(O, "SetOptionsPanel", False)], size=(400,140)),
 ], active=False)
@@ -223,13 +229,27 @@ message = obj("Message", [stretch()], [dim(0.7)] + board("Heading", "Something w
     text_button("Button", "UI/Buttons/Green", "Home", (0,-400), [call(M, "OnMessageButtonPressed")]),
 ], active=False)
 
+C = "Screens/Controllers/ConfirmPanel"
+question = text("", 48, color=DARK)
+question["outline"] = False
+confirm = obj("Confirm", [stretch()], [dim(0.6),
+    obj("Board", [rect(size=(860,640)), image("UI/Panels/Panel")]),
+    obj("Question", [rect(pos=(0,110), size=(740,260)), question]),
+    text_button("YesButton", "UI/Buttons/Red", "Yes", (-190,-170), [call(C, "OnYesPressed")], size=(320,140)),
+    text_button("NoButton", "UI/Buttons/Green", "No", (190,-170), [call(C, "OnNoPressed")], size=(320,140)),
+], active=False)
+
 controllers = obj("Controllers", None, [
+    obj("ConfirmPanel", [{"component": "ConfirmPanel", "confirmObjects": {"ref": "Screens/Confirm"},
+                          "question": {"ref": "Screens/Confirm/Question"}}]),
     obj("PowerCardUIManager", [{"component": "PowerCardUIManager", "CardsHolder": {"ref": "Screens/HUD/CardBar/Cards"},
                                 "powerCardFlyUI": {"ref": "Screens/HUD/FlyCard"}}]),
     obj("OptionsPanelUI", [{"component": "OptionsPanelUI", "optionsObjects": {"ref": "Screens/Options"},
         "musicSlider": {"ref": "Screens/Options/MusicVolume"}, "effectsSlider": {"ref": "Screens/Options/EffectsVolume"},
         "stickSizeSlider": {"ref": "Screens/Options/StickSize"}, "stickOpacitySlider": {"ref": "Screens/Options/StickOpacity"},
-        "musicToggleLabel": {"ref": "Screens/Options/MusicToggle/Label"}, "stick": {"ref": "Screens/HUD/StickArea"}}]),
+        "musicToggleLabel": {"ref": "Screens/Options/MusicToggle/Label"},
+        "musicToggleIcon": {"ref": "Screens/Options/MusicToggle/Icon:Image"},
+        "shakeToggleLabel": {"ref": "Screens/Options/ShakeToggle/Label"}, "stick": {"ref": "Screens/HUD/StickArea"}}]),
     obj("StartLevelUI", [{"component": "StartLevelUI", "levelStartUI": {"ref": "Screens/Briefing"},
         "uiBackBlack": {"ref": "Screens/Backdrop"}, "uiBackGreen": {"ref": "Screens/GreenBack"},
         "map": {"ref": "Screens/Briefing"}, "mapPath": {"ref": "Screens/Briefing/Path"},
@@ -259,7 +279,7 @@ screens = obj("Screens", [{"component": "Canvas"}, {"component": "UIRect"},
     hud,
     obj("Backdrop", [stretch(), image(color=[0,0,0,0], raycast=False)]),
     obj("GreenBack", [stretch(), image("UI/Backdrops/Green")], active=False),
-    briefing, end_panel, save_me, pause, mission_map, home, story, options, message, controllers])
+    briefing, end_panel, save_me, pause, mission_map, home, story, options, confirm, message, controllers])
 
 GENERATED_BY = "scripts/content/screens_scene.py writes the Screens object"
 

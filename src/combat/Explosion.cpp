@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
+#include "ui/VarnCamera.h"
 
 namespace varn {
 
@@ -23,6 +24,7 @@ void Explosion::Describe(Fields& f) {
     f.Field("rb", rb);
     f.Field("deactivationTime", deactivationTime);
     f.Field("colliderDeativationTime", colliderDeativationTime);
+    f.Field("shake", shake);
     f.Method(kDeactivate, [this] { Deactivate(); });
     f.Method(kDeactivateCollider, [this] { DeactivateCollider(); });
 }
@@ -34,6 +36,9 @@ void Explosion::onSpawned() {
     setCollider(true);
     CallLater(deactivationTime, kDeactivate, [this] { Deactivate(); });
     CallLater(colliderDeativationTime, kDeactivateCollider, [this] { DeactivateCollider(); });
+    if (shake > 0) {
+        if (VarnCamera* camera = VarnCamera::Instance()) camera->Shake(shake);
+    }
 }
 
 bool Explosion::Live() const {

@@ -22,6 +22,7 @@ public:
     Ref<Body> rb;                       // on the template; not used here
     float deactivationTime = 2;         // seconds after spawn: the blast is freed
     float colliderDeativationTime = 3;  // seconds after spawn: the trigger goes off
+    float shake = 0;                    // pixels the screen shakes when it goes off; 0: none
 
     // What set the blast off, as the trace names it ("Gun11 of Rifleman", "Mine"); cleared by
     // every spawn, so whoever spawns it sets it after. Empty: the blast's own name.

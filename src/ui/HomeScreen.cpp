@@ -7,6 +7,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/services/UrlOpener.h"
+#include "ui/ConfirmPanel.h"
 #include "ui/OptionsPanelUI.h"
 #include "ui/StoryIntroObject.h"
 #include "ui/VarnUIManager.h"
@@ -26,6 +27,7 @@ void HomeScreen::Describe(Fields& f) {
     f.Method("OnStoryButtonPressed", [this] { OnStoryButtonPressed(); });
     f.Method("OnOptionsButtonPressed", [this] { OnOptionsButtonPressed(); });
     f.Method("OnQuitButtonPressed", [this] { OnQuitButtonPressed(); });
+    f.Method("AskToQuit", [this] { AskToQuit(); });
 }
 
 void HomeScreen::OnFbButtonPressed() {
@@ -63,6 +65,18 @@ void HomeScreen::OnMapButtonPressed() {
 
 void HomeScreen::OnOptionsButtonPressed() {
     if (optionsPanel) optionsPanel->SetOptionsPanel(true);
+}
+
+void HomeScreen::AskToQuit() {
+    ConfirmPanel* confirm = ConfirmPanel::Instance();
+    if (!confirm) {
+        OnQuitButtonPressed();
+        return;
+    }
+    const Ref<HomeScreen> self(this);
+    confirm->Ask("Quit Varn?", [self] {
+        if (self) self->OnQuitButtonPressed();
+    });
 }
 
 void HomeScreen::OnQuitButtonPressed() {

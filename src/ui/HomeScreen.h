@@ -25,6 +25,8 @@ public:
     void OnStoryButtonPressed();
     void OnOptionsButtonPressed();
     void OnQuitButtonPressed();
+    // Asks whether to quit the game, then does (no confirmation panel: quits at once).
+    void AskToQuit();
 };
 
 }  // namespace varn

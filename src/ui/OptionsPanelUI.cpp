@@ -8,12 +8,14 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Sprite.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
+#include "ui/VarnCamera.h"
 
 namespace varn {
 
@@ -40,9 +42,12 @@ void OptionsPanelUI::Describe(Fields& f) {
     f.Field("stickSizeSlider", stickSizeSlider);
     f.Field("stickOpacitySlider", stickOpacitySlider);
     f.Field("musicToggleLabel", musicToggleLabel);
+    f.Field("musicToggleIcon", musicToggleIcon);
+    f.Field("shakeToggleLabel", shakeToggleLabel);
     f.Field("stick", stick);
     f.Method("SetOptionsPanel", [this](bool v) { SetOptionsPanel(v); });
     f.Method("OnMusicTogglePressed", [this] { OnMusicTogglePressed(); });
+    f.Method("OnShakeTogglePressed", [this] { OnShakeTogglePressed(); });
 }
 
 int OptionsPanelUI::MusicVolume() {
@@ -92,6 +97,14 @@ void OptionsPanelUI::ShowChoices() {
         stickOpacitySlider->SetValue(Fraction(StickOpacity(), MinStickOpacity, MaxStickOpacity), false);
     }
     if (musicToggleLabel) musicToggleLabel->text = MusicOn() ? "Music on" : "Music off";
+    if (musicToggleIcon)
+        musicToggleIcon->sprite = Sprite::Load(MusicOn() ? "UI/Icons/Music" : "UI/Icons/MusicOff");
+    if (shakeToggleLabel) shakeToggleLabel->text = VarnCamera::ShakeOn() ? "Shake on" : "Shake off";
+}
+
+void OptionsPanelUI::OnShakeTogglePressed() {
+    VarnCamera::SetShakeOn(!VarnCamera::ShakeOn());
+    ShowChoices();
 }
 
 void OptionsPanelUI::SetMusicVolume(int percent) {

@@ -1,5 +1,6 @@
 // The options panel, from the home screen and the pause panel: music and effects volume (on the
-// audio buses, heard at once), music on or off, and the stick's size and opacity. Every choice is
+// audio buses, heard at once), music on or off, the screen's shaking on or off, and the stick's
+// size and opacity. Every choice is
 // kept in the preferences store as a whole number under its own key.
 #pragma once
 
@@ -32,6 +33,8 @@ public:
     Ref<Slider> stickSizeSlider;
     Ref<Slider> stickOpacitySlider;
     Ref<Text> musicToggleLabel;
+    Ref<Image> musicToggleIcon;  // the music picture, struck through while the music is off
+    Ref<Text> shakeToggleLabel;
     Ref<Joystick> stick;
 
     void OnStart() override;
@@ -39,6 +42,7 @@ public:
 
     void SetOptionsPanel(bool show);
     void OnMusicTogglePressed();
+    void OnShakeTogglePressed();
     void SetMusicVolume(int percent);
     void SetEffectsVolume(int percent);
     void SetMusicOn(bool on);

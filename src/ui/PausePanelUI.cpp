@@ -9,6 +9,7 @@
 #include "platform/core/Trace.h"
 #include "platform/ui/GameInput.h"
 #include "services/AdManager.h"
+#include "ui/ConfirmPanel.h"
 #include "ui/OptionsPanelUI.h"
 #include "ui/VarnUIManager.h"
 
@@ -23,6 +24,7 @@ void PausePanelUI::Describe(Fields& f) {
     f.Field("optionsPanel", optionsPanel);
     f.Method("SetPausePanel", [this](bool v) { SetPausePanel(v); });
     f.Method("OnMenuButtonPressed", [this] { OnMenuButtonPressed(); });
+    f.Method("AskToAbandon", [this] { AskToAbandon(); });
     f.Method("OnOptionsButtonPressed", [this] { OnOptionsButtonPressed(); });
 }
 
@@ -46,6 +48,7 @@ void PausePanelUI::SetPausePanel(bool show) {
     if (pauseObjects) pauseObjects->SetActive(show);
     Trace::Emit("panel", {{"panel", "pause"}, {"shown", show}});
     if (!show && optionsPanel) optionsPanel->SetOptionsPanel(false);
+    if (ConfirmPanel* confirm = ConfirmPanel::Instance(); !show && confirm) confirm->OnNoPressed();
     GetScene().time.timeScale = show ? 0.0f : 1.0f;
     AudioBuses& audio = AudioBuses::Of(GetScene());
     if (show) {
@@ -53,6 +56,18 @@ void PausePanelUI::SetPausePanel(bool show) {
     } else {
         audio.ResumeAll();
     }
+}
+
+void PausePanelUI::AskToAbandon() {
+    ConfirmPanel* confirm = ConfirmPanel::Instance();
+    if (!confirm) {
+        OnMenuButtonPressed();
+        return;
+    }
+    const Ref<PausePanelUI> self(this);
+    confirm->Ask("Leave this mission?\nThis stage is lost.", [self] {
+        if (self) self->OnMenuButtonPressed();
+    });
 }
 
 void PausePanelUI::OnMenuButtonPressed() {

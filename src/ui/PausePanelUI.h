@@ -1,5 +1,6 @@
 // The pause panel: it stops the game clock and every sound; resume goes on, menu abandons the
-// mission for the mission map. Esc or P (or a gamepad's start) opens and closes it during a mission.
+// mission for the mission map once the player says yes. Esc or P (or a gamepad's start) opens and closes it
+// during a mission.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -21,6 +22,8 @@ public:
 
     void SetPausePanel(bool show);
     void OnMenuButtonPressed();
+    // Asks whether to leave the mission, then does (no confirmation panel: leaves at once).
+    void AskToAbandon();
     void OnOptionsButtonPressed();
     bool Paused() const { return pauseObjects && pauseObjects->ActiveSelf(); }
 };

@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraList.h"
+#include "platform/store/PrefsStore.h"
 
 namespace varn {
 
@@ -64,6 +65,22 @@ void VarnCamera::OnStart() {
     _startZOffset = GroundZSeenAt(PlayerScreenHeight, p.z, _targetOrthoSize) - p.z;
 }
 
+bool VarnCamera::ShakeOn() {
+    return PrefsStore::Main().GetInt(ShakeKey, 1) != 0;
+}
+
+void VarnCamera::SetShakeOn(bool on) {
+    PrefsStore::Main().SetInt(ShakeKey, on ? 1 : 0);
+}
+
+void VarnCamera::Shake(float pixels) {
+    if (!ShakeOn() || pixels <= 0) return;
+    const double now = GetTime().time;
+    const float left = shakePixels * (1 - static_cast<float>(now - shakeStart) / ShakeSeconds);
+    shakePixels = std::max(pixels, left);  // a smaller shake never cuts a bigger one short
+    shakeStart = now;
+}
+
 void VarnCamera::ZoomIn() {
     StartRoutine(zoomRoutine(), "zoomRoutine");
 }
@@ -92,6 +109,11 @@ void VarnCamera::OnLateUpdate() {
     }
     current.z = KeepOnGround(current.z, cam->orthoSize);
     cam->transform->SetPosition(current);
+    // Side to side only: the ground is wider than the view, so a shake never shows past it.
+    const float elapsed = static_cast<float>(GetTime().time - shakeStart);
+    const float fade = shakePixels > 0 && elapsed < ShakeSeconds ? 1 - elapsed / ShakeSeconds : 0;
+    const float perPixel = cam->ScreenWidth() / 540.0f;
+    cam->drawShake = {shakePixels * fade * perPixel * std::sin(elapsed * ShakeWaves * 2 * 3.14159265f), 0};
 }
 
 }  // namespace varn

@@ -18,6 +18,9 @@ public:
     // Where the player stands, as a fraction of the screen's height from the bottom: just below
     // the middle, clear of the stick and the card tray, with the field ahead of him in view.
     static constexpr float PlayerScreenHeight = 0.45f;
+    static constexpr const char* ShakeKey = "ScreenShake";  // preference: 1 shake (default), 0 still
+    static constexpr float ShakeSeconds = 0.3f;
+    static constexpr float ShakeWaves = 18;  // side-to-side swings a second
 
     float _cameraLerpSpeed = 2;  // authored
     // The ground's near and far ends along z: the view stays between them.
@@ -29,6 +32,11 @@ public:
     void Describe(Fields& f) override;
 
     void ZoomIn();
+    // A short side-to-side shake of the picture, pixels wide on a 540-wide screen, unless the
+    // player has turned shaking off. The view the game sees stays still.
+    void Shake(float pixels);
+    static bool ShakeOn();
+    static void SetShakeOn(bool on);
     Routine zoomRoutine();
     void SetFollowPlayer(bool value) { _followPlayer = value; }
 
@@ -50,6 +58,8 @@ private:
     bool _followPlayer = false;
     float _targetOrthoSize = 0;
     Ref<Camera> _camera;
+    float shakePixels = 0;
+    double shakeStart = 0;
 };
 
 }  // namespace varn

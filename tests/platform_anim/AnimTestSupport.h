@@ -14,6 +14,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "support/LogCapture.h"
 
 namespace varn::test {
 
@@ -60,33 +61,6 @@ inline std::shared_ptr<const AnimatorController> Controller(const std::string& t
                                                             const std::string& source = "test.anim.json") {
     return AnimatorController::FromJson(nlohmann::json::parse(text), source);
 }
-
-// Keeps every log line written while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        Log::SetListener([this](LogLevel level, std::string_view line) {
-            lines.push_back({level, std::string(line)});
-        });
-    }
-    ~LogCapture() { Log::SetListener({}); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    bool Has(LogLevel level, const std::string& part) const {
-        for (const auto& [l, line] : lines) {
-            if (l == level && line.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
-    int Count(LogLevel level) const {
-        int n = 0;
-        for (const auto& [l, line] : lines) n += l == level ? 1 : 0;
-        return n;
-    }
-
-    std::vector<std::pair<LogLevel, std::string>> lines;
-};
 
 // One object with a probe and an animator playing the controller.
 struct Rig {

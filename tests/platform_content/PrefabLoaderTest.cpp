@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MethodCall.h"
 #include "platform/core/Scene.h"
+#include "support/LogCapture.h"
 
 using namespace varn;
 using nlohmann::json;
@@ -66,25 +67,14 @@ public:
     }
 };
 
-const bool registered = ComponentRegistry::Add<TestGun>("TestGun") && ComponentRegistry::Add<TestFlash>("TestFlash");
+const bool registered =
+    ComponentRegistry::Add<TestGun>("TestGun") && ComponentRegistry::Add<TestFlash>("TestFlash");
 
-std::filesystem::path Fixtures() { return std::filesystem::path(VARN_SOURCE_DIR) / "tests/fixtures/prefabs"; }
+std::filesystem::path Fixtures() {
+    return std::filesystem::path(VARN_SOURCE_DIR) / "tests/fixtures/prefabs";
+}
 
-// Collects error and warning lines while alive.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        Log::SetListener([this](LogLevel level, std::string_view line) {
-            if (level != LogLevel::Info) lines.emplace_back(line);
-        });
-    }
-    ~LogCapture() { Log::SetListener({}); }
-    std::string All() const {
-        std::string s;
-        for (const auto& l : lines) s += l + "\n";
-        return s;
-    }
-};
+using test::LogCapture;
 
 TEST(PrefabLoader, ReadsValuesChildrenAndInFileReferences) {
     ASSERT_TRUE(registered);
@@ -141,10 +131,10 @@ TEST(PrefabLoader, MissingOrSelfContainingPrefabGivesNoneAndALogLine) {
     ResourceStore store(Fixtures());
     LogCapture log;
     EXPECT_EQ(store.Load<GameObject>("Guns/Gun99"), nullptr);
-    EXPECT_NE(log.All().find("resource not found: Guns/Gun99"), std::string::npos);
+    EXPECT_NE(log.Problems().find("resource not found: Guns/Gun99"), std::string::npos);
     EXPECT_EQ(store.Load<GameObject>("../prefabs/Guns/Gun5"), nullptr) << "paths stay inside the resources";
     EXPECT_EQ(store.Load<GameObject>("Broken/SelfNested"), nullptr);
-    EXPECT_NE(log.All().find("contains itself"), std::string::npos);
+    EXPECT_NE(log.Problems().find("contains itself"), std::string::npos);
     EXPECT_EQ(store.Templates().ObjectCount(), 0u) << "a failed load leaves nothing behind";
 }
 
@@ -157,7 +147,8 @@ TEST(PrefabLoader, BrokenFilesNameFileObjectAndField) {
     const Case cases[] = {
         {R"({"name": "G", "components": [{"component": "TestGun", "damage": "lots"}]})",
          "test.prefab.json: object G: component TestGun: field damage: expected an integer, got a string"},
-        {R"({"name": "G", "components": [{"component": "TestGun", "damge": 3}]})", "field damge: unknown field"},
+        {R"({"name": "G", "components": [{"component": "TestGun", "damge": 3}]})",
+         "field damge: unknown field"},
         {R"({"name": "G", "components": [{"component": "TestGun", "kind": "Cannon"}]})",
          "field kind: unknown value \"Cannon\"; one of: Pistol, Rifle"},
         {R"({"name": "G", "components": [{"component": "TestGun", "levels": [{"range": 1}, {"range": true}]}]})",
@@ -199,7 +190,8 @@ TEST(PrefabLoader, MalformedJsonNamesTheFile) {
         PrefabLoader::ReadJsonFile(file);
         ADD_FAILURE();
     } catch (const ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find(file.string() + ": not valid JSON"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(file.string() + ": not valid JSON"), std::string::npos)
+            << e.what();
     }
     std::filesystem::remove(file);
 }

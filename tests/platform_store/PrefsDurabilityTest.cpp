@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "TestSupport.h"
+#include "support/Files.h"
 #include "platform/core/Random.h"
 #include "platform/store/PrefsStore.h"
 

@@ -10,7 +10,7 @@
 #include <climits>
 #include <string>
 
-#include "TestSupport.h"
+#include "support/Files.h"
 #include "platform/store/PrefsStore.h"
 
 namespace varn {

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "TestSupport.h"
+#include "support/Files.h"
 
 namespace varn {
 namespace {
@@ -185,7 +185,7 @@ TEST(PrefsStoreTest, DamagedFileIsMovedAsideAndAFreshStoreMade) {
             EXPECT_EQ(moved[1].string(), moved[0].string() + "-wal");
         }
         EXPECT_TRUE(
-            log.Has(LogLevel::Error, {StoreFile(folder).string(), "corrupt", "moved", moved[0].string()}));
+            log.HasAll(LogLevel::Error, {StoreFile(folder).string(), "corrupt", "moved", moved[0].string()}));
 
         EXPECT_FALSE(store->HasKey("CoinString"));
         EXPECT_TRUE(store->SetInt("CoinString", 5));
@@ -201,7 +201,7 @@ TEST(PrefsStoreTest, UnusableFolderGivesAStoreInMemoryAndTouchesNothing) {
     LogCapture log;
     std::unique_ptr<PrefsStore> store = PrefsStore::Open(notAFolder);
     EXPECT_TRUE(store->InMemory());
-    EXPECT_TRUE(log.Has(LogLevel::Error, {(notAFolder / "prefs.sqlite").string(), "in memory"}));
+    EXPECT_TRUE(log.HasAll(LogLevel::Error, {(notAFolder / "prefs.sqlite").string(), "in memory"}));
     EXPECT_TRUE(store->SetInt("CoinString", 3));
     EXPECT_EQ(store->GetInt("CoinString"), 3);
     EXPECT_EQ(ReadFile(notAFolder), "player data");

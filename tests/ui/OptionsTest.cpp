@@ -3,8 +3,10 @@
 #include "ScreensWorld.h"
 #include "platform/audio/AudioBuses.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIEventSystem.h"
 #include "ui/OptionsPanelUI.h"
+#include "ui/VarnCamera.h"
 
 using namespace varn;
 using varn::test::ScreensWorld;
@@ -105,6 +107,36 @@ TEST_F(Options, StickSizeAndOpacityChangeTheStickAtOnce) {
     EXPECT_FLOAT_EQ(base->GetComponent<Image>()->color.a, 0.3f);
     EXPECT_EQ(PrefsStore::Main().GetInt("StickSize"), 140);
     EXPECT_EQ(PrefsStore::Main().GetInt("StickOpacity"), 30);
+}
+
+}  // namespace
+
+namespace {
+
+// The toggles say what they are set to, in words and, for the music, in its picture; the
+// screen's shaking is kept in the preferences like every other choice.
+TEST_F(Options, TheTogglesShowTheirStateAndShakingIsKept) {
+    GameObject* toggle = w.Rect("MusicToggle", root, {380, 130});
+    auto* icon = w.Rect("Icon", toggle, {84, 84})->AddComponent<Image>();
+    auto* musicLabel = w.Rect("Label", toggle, {250, 100})->AddComponent<Text>();
+    auto* shakeLabel = w.Rect("ShakeLabel", root, {250, 100})->AddComponent<Text>();
+    options->musicToggleIcon = Ref<Image>(icon);
+    options->musicToggleLabel = Ref<Text>(musicLabel);
+    options->shakeToggleLabel = Ref<Text>(shakeLabel);
+    Start();
+    ASSERT_TRUE(icon->sprite);
+    EXPECT_EQ(icon->sprite->path.find("MusicOff"), std::string::npos);
+    EXPECT_EQ(musicLabel->text, "Music on");
+    EXPECT_EQ(shakeLabel->text, "Shake on");
+    options->OnMusicTogglePressed();
+    EXPECT_NE(icon->sprite->path.find("MusicOff"), std::string::npos);
+    EXPECT_EQ(musicLabel->text, "Music off");
+    options->OnShakeTogglePressed();
+    EXPECT_EQ(shakeLabel->text, "Shake off");
+    EXPECT_EQ(PrefsStore::Main().GetInt(VarnCamera::ShakeKey, 1), 0);
+    EXPECT_FALSE(VarnCamera::ShakeOn());
+    options->OnShakeTogglePressed();
+    EXPECT_TRUE(VarnCamera::ShakeOn());
 }
 
 }  // namespace

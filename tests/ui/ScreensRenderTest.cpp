@@ -115,6 +115,8 @@ TEST_F(ScreensRender, EveryScreenDrawsWithoutErrors) {
     PausePanelUI* pause = scene.FindObjectOfType<PausePanelUI>();
     pause->SetPausePanel(true);
     Shot("pause");
+    pause->AskToAbandon();
+    Shot("confirm-leave");
     pause->SetPausePanel(false);
     VarnPlayer* player = VarnPlayer::Instance();
     ASSERT_NE(player, nullptr);

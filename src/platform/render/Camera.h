@@ -15,6 +15,9 @@ public:
 
     float orthoSize = 5;  // half the visible height in world units
     Color backgroundColor{0.18f, 0.2f, 0.13f, 1};
+    // Pixels the renderer shifts the drawn world by (a screen shake). Only the picture moves:
+    // projections, and so what is on screen for the game, never see it.
+    Vector2 drawShake{0, 0};
 
     // The rotation of a camera pitched by pitchDeg down from the horizontal, looking towards +z.
     static Quaternion PitchedRotation(float pitchDeg = kDefaultPitch);

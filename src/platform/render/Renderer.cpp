@@ -79,7 +79,7 @@ void Renderer::ScreenshotAt(double seconds, std::string file) {
 
 Renderer::Projection Renderer::ProjectionOf(const Camera& camera) {
     Projection p;
-    p.origin = camera.WorldToScreen({0, 0, 0});
+    p.origin = camera.WorldToScreen({0, 0, 0}) + Vector3{camera.drawShake.x, camera.drawShake.y, 0};
     p.x = camera.WorldToScreen({1, 0, 0}) - p.origin;
     p.y = camera.WorldToScreen({0, 1, 0}) - p.origin;
     p.z = camera.WorldToScreen({0, 0, 1}) - p.origin;

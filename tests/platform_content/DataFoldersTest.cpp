@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "support/Files.h"
 #include "platform/content/EngineStartup.h"
 #include "platform/content/Settings.h"
 #include "platform/store/PrefsStore.h"
@@ -76,7 +76,7 @@ TEST(DataFoldersTest, ResolveCreatesTheDataFolder) {
     test::WriteFile(root.path / "file", "");
     test::LogCapture log;
     EXPECT_FALSE(DataFolders::Resolve(root.path / "file" / "saves"));
-    EXPECT_TRUE(log.Has(LogLevel::Error, {(root.path / "file" / "saves").string()}));
+    EXPECT_TRUE(log.HasAll(LogLevel::Error, {(root.path / "file" / "saves").string()}));
 }
 
 TEST(DataFoldersTest, StartupLogsToTheDataFolderAndOpensTheStores) {
@@ -105,7 +105,7 @@ TEST(DataFoldersTest, ASecondGameOnTheSameDataFolderIsRefusedAtStart) {
         test::LogCapture log;
         EXPECT_FALSE(EngineStartup::Start(data.path));
         EXPECT_TRUE(
-            log.Has(LogLevel::Error, {"another Varn game is using the data folder", data.path.string()}));
+            log.HasAll(LogLevel::Error, {"another Varn game is using the data folder", data.path.string()}));
     }
     running.reset();
     EXPECT_TRUE(EngineStartup::Start(data.path));

@@ -1,5 +1,5 @@
-// Helpers for the store tests: a temporary folder, captured log lines, an environment variable set for a
-// test.
+// Helpers for tests that touch files: a temporary folder, an environment variable set for a test,
+// files written and read whole, and (from support/LogCapture.h) the captured log lines.
 #pragma once
 
 #include <cstdlib>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/content/DataFolders.h"
-#include "platform/core/Log.h"
+#include "support/LogCapture.h"
 
 namespace varn::test {
 
@@ -24,38 +24,6 @@ public:
         std::filesystem::remove_all(path, error);
     }
     const std::filesystem::path path;
-};
-
-// Keeps every log line written while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        Log::SetListener([this](LogLevel level, std::string_view message) {
-            lines.push_back({level, std::string(message)});
-        });
-    }
-    ~LogCapture() { Log::SetListener({}); }
-
-    bool Has(LogLevel level, const std::vector<std::string>& parts) const {
-        for (const Line& line : lines) {
-            bool all = line.level == level;
-            for (const std::string& part : parts) all = all && line.text.find(part) != std::string::npos;
-            if (all) return true;
-        }
-        return false;
-    }
-    bool Mentions(const std::string& text) const {
-        for (const Line& line : lines) {
-            if (line.text.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-
-    struct Line {
-        LogLevel level;
-        std::string text;
-    };
-    std::vector<Line> lines;
 };
 
 // Sets (or with nullopt unsets) an environment variable, restoring the old value afterwards.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "TestSupport.h"
+#include "support/Files.h"
 
 namespace varn {
 namespace {
@@ -62,9 +62,9 @@ TEST(SettingsTest, AbsentKeysAndWrongTypeGettersGiveTheCallersDefault) {
     EXPECT_EQ(settings.GetInt("ratio", 9), 9);
     EXPECT_EQ(settings.GetBool("name", true), true);
     EXPECT_EQ(settings.GetString("on", "s"), "s");
-    EXPECT_TRUE(log.Has(LogLevel::Error, {"\"ratio\""}));
-    EXPECT_TRUE(log.Has(LogLevel::Error, {"\"name\""}));
-    EXPECT_TRUE(log.Has(LogLevel::Error, {"\"on\""}));
+    EXPECT_TRUE(log.HasAll(LogLevel::Error, {"\"ratio\""}));
+    EXPECT_TRUE(log.HasAll(LogLevel::Error, {"\"name\""}));
+    EXPECT_TRUE(log.HasAll(LogLevel::Error, {"\"on\""}));
 }
 
 TEST(SettingsTest, BrokenPlayerFileFallsBackWithAnErrorNamingFileAndKey) {
@@ -99,7 +99,7 @@ TEST(SettingsTest, BrokenPlayerFileFallsBackWithAnErrorNamingFileAndKey) {
         const Settings settings = LoadWith(data, c.text);
         std::vector<std::string> logged = c.logged;
         logged.push_back((data.path / Settings::FileName).string());
-        EXPECT_TRUE(log.Has(LogLevel::Error, logged));
+        EXPECT_TRUE(log.HasAll(LogLevel::Error, logged));
         ExpectDefaultWindow(settings);
         EXPECT_EQ(settings.GetString("pingAddress"), "8.8.8.8");
     }
@@ -118,7 +118,7 @@ TEST(SettingsTest, ASettingsFileThatIsNotARegularFileGivesTheDefaults) {
         }
         LogCapture log;
         const Settings settings = Settings::Load(DefaultsFile, file);
-        EXPECT_TRUE(log.Has(LogLevel::Error, {file.string(), "not a regular file"}));
+        EXPECT_TRUE(log.HasAll(LogLevel::Error, {file.string(), "not a regular file"}));
         ExpectDefaultWindow(settings);
     }
 }
@@ -132,8 +132,8 @@ TEST(SettingsTest, GoodKeysSurviveABadNeighbourAndUnknownKeysAreIgnored) {
     EXPECT_EQ(settings.GetInt("window.height"), 800);
     EXPECT_EQ(settings.GetInt("window.width"), 540);
     EXPECT_FALSE(settings.Has("pingAdress"));
-    EXPECT_TRUE(log.Has(LogLevel::Error, {"\"window.width\""}));
-    EXPECT_TRUE(log.Has(LogLevel::Warning, {"\"pingAdress\""}));
+    EXPECT_TRUE(log.HasAll(LogLevel::Error, {"\"window.width\""}));
+    EXPECT_TRUE(log.HasAll(LogLevel::Warning, {"\"pingAdress\""}));
 }
 
 TEST(SettingsTest, TheAdvertKeyNeverReachesTheLog) {
