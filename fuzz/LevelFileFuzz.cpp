@@ -89,7 +89,6 @@ void ReadAsTheGameDoes(const FuzzCheck& check) {
 // under the sanitizers.
 Scene& GameScene() {
     static Scene* scene = [] {
-        PrefsStore::SetMain(PrefsStore::OpenInMemory());
         auto* made = new Scene();
         GameWorld::AddSystems(*made, nullptr);
         ResourceStore::Main().AddLoader<AudioClip>(

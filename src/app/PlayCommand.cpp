@@ -223,11 +223,11 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
     const auto run = std::make_shared<PlayRun>();
     EngineContext& engine = run->engine;
     // Folders, log file, preferences and settings; sprites and prefabs from the assets found.
-    if (!EngineStartup::Start(options->dataDir)) return 2;
+    if (!EngineStartup::Start(engine, options->dataDir)) return 2;
     ApplySettings(*options, Settings::Main());
     // The demo plays in a scratch copy of the player's saves: what it unlocks, wins and spends is
     // gone when it ends, and the player's own store is left as it was.
-    if (options->autoplay) PrefsStore::SetMain(PrefsStore::Main().ScratchCopy());
+    if (options->autoplay) engine.SetPrefs(engine.Prefs().ScratchCopy());
     ResourceStore::SetMain(std::make_unique<ResourceStore>(DataFolders::Main().Resources()));
     const uint32_t seed = options->seed ? *options->seed : std::random_device{}();
     engine.GameRandom().Seed(seed);

@@ -10,6 +10,7 @@
 #include "app/TraceRecorder.h"
 #include "data/ObjectPoolManager.h"
 #include "flow/VarnLevelManager.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -47,7 +48,7 @@ SimRunner::SimRunner(Scene& scene, SimInput& input, TraceRecorder& trace, InputD
     : scene(scene), input(input), trace(trace), driver(driver), config(std::move(config)) {}
 
 int SimRunner::UnlockedLevels() const {
-    return PrefsStore::Main().GetInt(VarnLevelManager::UNLOCKEDLEVELS, 0);
+    return scene.Engine().Prefs().GetInt(VarnLevelManager::UNLOCKEDLEVELS, 0);
 }
 
 void SimRunner::BeforeFrame() {
@@ -127,7 +128,7 @@ void SimRunner::Click(const Button& button) {
 }
 
 void SimRunner::ForceUnlock(int mission) {
-    PrefsStore::Main().SetInt(VarnLevelManager::UNLOCKEDLEVELS, mission);
+    scene.Engine().Prefs().SetInt(VarnLevelManager::UNLOCKEDLEVELS, mission);
     forced = true;
     Log::Info("sim: mission " + std::to_string(mission) + " unlocked for the run");
 }

@@ -167,8 +167,7 @@ bool PrepareSettings(const RunRecord& setup, const fs::path& folder, std::string
     return true;
 }
 
-bool PreparePrefs(const RunRecord& setup, std::string& error) {
-    PrefsStore& prefs = PrefsStore::Main();
+bool PreparePrefs(PrefsStore& prefs, const RunRecord& setup, std::string& error) {
     const std::map<std::string, int> held = prefs.Entries();
     if (held == setup.prefs) return true;
     if (!held.empty()) {
@@ -253,14 +252,14 @@ int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, cons
         return 2;
     }
     Log::SetConsoleLevel(LogLevel::Warning);
-    if (!EngineStartup::Start(folder.path)) return 2;
+    if (!EngineStartup::Start(engine, folder.path)) return 2;
     if (mode == Mode::Replay) {
-        if (!PreparePrefs(setup, error)) {
+        if (!PreparePrefs(engine.Prefs(), setup, error)) {
             Fail(error);
             return 2;
         }
     } else {
-        setup.prefs = PrefsStore::Main().Entries();
+        setup.prefs = engine.Prefs().Entries();
         setup.settings = RecordableSettings(folder.path);
     }
     ResourceStore::SetMain(std::make_unique<ResourceStore>(DataFolders::Main().Resources()));
@@ -337,7 +336,7 @@ int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, cons
         totals.missions = *missions;
         const GameManager* game = GameManager::Instance();
         totals.coinsNow = game ? game->Coins() : 0;
-        totals.prefs = PrefsStore::Main().Entries();
+        totals.prefs = engine.Prefs().Entries();
         totals.pools = PoolSizes();
         totals.objectsMax = runner.ObjectsMax();
         Json report = RunReport::Build(trace.Events(), totals);

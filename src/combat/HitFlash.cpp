@@ -2,6 +2,7 @@
 
 #include "combat/Destructable.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -35,7 +36,7 @@ void HitFlash::Flash() {
     flashUntil = GetTime().time + FlashSeconds;
     if (!hurtFeedback) return;
     if (VarnCamera* camera = VarnCamera::Instance()) camera->Shake(shakePixels);
-    if (VarnCamera::ShakeOn()) Haptics::Vibrate(vibrateMilliseconds);
+    if (VarnCamera::ShakeOn(Engine().Prefs())) Haptics::Vibrate(vibrateMilliseconds);
 }
 
 bool HitFlash::Flashing() const {

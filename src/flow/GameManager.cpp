@@ -2,6 +2,7 @@
 
 #include "flow/VarnLevelManager.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/store/PrefsStore.h"
@@ -44,23 +45,23 @@ void GameManager::ResetGame() {
 }
 
 int GameManager::Coins() const {
-    return PrefsStore::Main().GetOrSetInt(COINSTRING, StartingCoins);
+    return Engine().Prefs().GetOrSetInt(COINSTRING, StartingCoins);
 }
 
 void GameManager::SetCoins(int value) {
-    PrefsStore::Main().SetInt(COINSTRING, value);
+    Engine().Prefs().SetInt(COINSTRING, value);
     if (VarnUIManager::Instance) VarnUIManager::Instance->SetCoins(Coins());
 }
 
 // Changes of the purse are one change in the store each: another game on the same store cannot
 // come between the read and the write, and the sum saturates instead of wrapping round.
 void GameManager::AddCoins(int value) {
-    PrefsStore::Main().AddInt(COINSTRING, value, StartingCoins);
+    Engine().Prefs().AddInt(COINSTRING, value, StartingCoins);
     if (VarnUIManager::Instance) VarnUIManager::Instance->SetCoins(Coins());
 }
 
 bool GameManager::SpendCoins(int amount) {
-    const bool spent = PrefsStore::Main().Spend(COINSTRING, amount, StartingCoins);
+    const bool spent = Engine().Prefs().Spend(COINSTRING, amount, StartingCoins);
     if (VarnUIManager::Instance) VarnUIManager::Instance->SetCoins(Coins());
     return spent;
 }

@@ -11,6 +11,7 @@
 #include "flow/GameManager.h"
 #include "flow/VarnLevelExitGate.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -52,13 +53,13 @@ void VarnLevelManager::Describe(Fields& f) {
 }
 
 int VarnLevelManager::UnlockedLevels() const {
-    return PrefsStore::Main().GetInt(UNLOCKEDLEVELS, 0);
+    return Engine().Prefs().GetInt(UNLOCKEDLEVELS, 0);
 }
 
 // The check and the write are one change in the store, so two games cannot skip a mission.
 void VarnLevelManager::SetUnlockedLevels(int value) {
     if (value >= TotalLevels) return;
-    PrefsStore::Main().Update(UNLOCKEDLEVELS, 0, [value](int stored) -> std::optional<int> {
+    Engine().Prefs().Update(UNLOCKEDLEVELS, 0, [value](int stored) -> std::optional<int> {
         if (value != stored + 1) return std::nullopt;
         return value;
     });

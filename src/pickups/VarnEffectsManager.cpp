@@ -36,11 +36,11 @@ void VarnEffectsManager::Describe(Fields& f) {
 // Read on demand, never cached; a card never stored starts with two, written at once. A negative
 // stock (a damaged or edited store) counts as none.
 int VarnEffectsManager::GetPowerCardCount(int code) const {
-    return std::max(0, PrefsStore::Main().GetOrSetInt(CountKey(code), STARTCOUNT));
+    return std::max(0, Engine().Prefs().GetOrSetInt(CountKey(code), STARTCOUNT));
 }
 
 void VarnEffectsManager::SetPowerCardCount(int code, int value) {
-    PrefsStore::Main().SetInt(CountKey(code), value);
+    Engine().Prefs().SetInt(CountKey(code), value);
 }
 
 void VarnEffectsManager::ActivateCard(int code) {
@@ -58,7 +58,7 @@ void VarnEffectsManager::OnPowerCardCollected(int code, Vector3 loc) {
 
 void VarnEffectsManager::OnPowerCardUIReached(int code) {
     // One change in the store, so a second game on it cannot come between the read and the write.
-    PrefsStore::Main().AddInt(CountKey(code), 1, STARTCOUNT, 0);
+    Engine().Prefs().AddInt(CountKey(code), 1, STARTCOUNT, 0);
     Trace::Emit("card_added", {{"code", code}});
     if (PowerCardUIManager* bar = PowerCardUIManager::Instance()) bar->AddCard(code);
 }
@@ -66,7 +66,7 @@ void VarnEffectsManager::OnPowerCardUIReached(int code) {
 bool VarnEffectsManager::OnPowerCardBtnPressed(int code) {
     // A card that cannot be taken from the stock (none left, or the store cannot be written) is
     // not played: no free card.
-    if (!PrefsStore::Main().Spend(CountKey(code), 1, STARTCOUNT)) {
+    if (!Engine().Prefs().Spend(CountKey(code), 1, STARTCOUNT)) {
         Log::Warning("Power card " + std::to_string(code) + " not played: the stock could not be taken from");
         return false;
     }

@@ -1,6 +1,7 @@
 #include "services/AnalyticsManager.h"
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/services/AnalyticsSink.h"
@@ -14,7 +15,7 @@ const bool registered = ComponentRegistry::Add<AnalyticsManager>("AnalyticsManag
 void AnalyticsManager::ShootEvent(const std::string& eventName) {
     sentEvents.push_back(eventName);
     Trace::Emit("analytics", {{"name", eventName}});
-    AnalyticsSink::Main().Send(eventName);
+    Engine().Analytics().Send(eventName);
     Log::Info("Analytics: event " + eventName);
 }
 

@@ -37,12 +37,12 @@ void HomeScreen::OnFbButtonPressed() {
                    "\" should be an http or https address; the social page is not opened");
         return;
     }
-    UrlOpener::Main().Open(url);
+    Engine().Urls().Open(url);
 }
 
 // The story comes first only once; after that Play goes to the mission map.
 void HomeScreen::OnPlayButtonPressed() {
-    if (StoryIntroObject::Seen() || !storyIntro) {
+    if (StoryIntroObject::Seen(Engine().Prefs()) || !storyIntro) {
         OnMapButtonPressed();
         return;
     }

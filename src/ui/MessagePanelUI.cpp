@@ -4,6 +4,7 @@
 
 #include "flow/GameManager.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Trace.h"
 #include "platform/store/PrefsStore.h"
@@ -36,7 +37,7 @@ void MessagePanelUI::OnStart() {
 }
 
 void MessagePanelUI::OnUpdate() {
-    if (saveWarned || Shown() || PrefsStore::Main().Saving()) return;
+    if (saveWarned || Shown() || Engine().Prefs().Saving()) return;
     if (const GameManager* game = GameManager::Instance(); game && game->GameLive()) return;
     ShowSaveWarning();
 }

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioBuses.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Sprite.h"
@@ -22,8 +23,8 @@ namespace varn {
 namespace {
 const bool registered = ComponentRegistry::Add<OptionsPanelUI>("OptionsPanelUI");
 
-int Stored(const char* key, int fallback, int lo, int hi) {
-    return std::clamp(PrefsStore::Main().GetInt(key, fallback), lo, hi);
+int Stored(PrefsStore& prefs, const char* key, int fallback, int lo, int hi) {
+    return std::clamp(prefs.GetInt(key, fallback), lo, hi);
 }
 
 int Percent(float value, int lo, int hi) {
@@ -50,20 +51,20 @@ void OptionsPanelUI::Describe(Fields& f) {
     f.Method("OnShakeTogglePressed", [this] { OnShakeTogglePressed(); });
 }
 
-int OptionsPanelUI::MusicVolume() {
-    return Stored(MusicVolumeKey, 100, 0, 100);
+int OptionsPanelUI::MusicVolume() const {
+    return Stored(Engine().Prefs(), MusicVolumeKey, 100, 0, 100);
 }
-int OptionsPanelUI::EffectsVolume() {
-    return Stored(EffectsVolumeKey, 100, 0, 100);
+int OptionsPanelUI::EffectsVolume() const {
+    return Stored(Engine().Prefs(), EffectsVolumeKey, 100, 0, 100);
 }
-bool OptionsPanelUI::MusicOn() {
-    return PrefsStore::Main().GetInt(MusicOnKey, 1) != 0;
+bool OptionsPanelUI::MusicOn() const {
+    return Engine().Prefs().GetInt(MusicOnKey, 1) != 0;
 }
-int OptionsPanelUI::StickSize() {
-    return Stored(StickSizeKey, 100, MinStickSize, MaxStickSize);
+int OptionsPanelUI::StickSize() const {
+    return Stored(Engine().Prefs(), StickSizeKey, 100, MinStickSize, MaxStickSize);
 }
-int OptionsPanelUI::StickOpacity() {
-    return Stored(StickOpacityKey, 100, MinStickOpacity, MaxStickOpacity);
+int OptionsPanelUI::StickOpacity() const {
+    return Stored(Engine().Prefs(), StickOpacityKey, 100, MinStickOpacity, MaxStickOpacity);
 }
 
 // The choices of the last run take effect at start, before the panel is ever opened.
@@ -99,21 +100,22 @@ void OptionsPanelUI::ShowChoices() {
     if (musicToggleLabel) musicToggleLabel->text = MusicOn() ? "Music on" : "Music off";
     if (musicToggleIcon)
         musicToggleIcon->sprite = Sprite::Load(MusicOn() ? "UI/Icons/Music" : "UI/Icons/MusicOff");
-    if (shakeToggleLabel) shakeToggleLabel->text = VarnCamera::ShakeOn() ? "Shake on" : "Shake off";
+    if (shakeToggleLabel)
+        shakeToggleLabel->text = VarnCamera::ShakeOn(Engine().Prefs()) ? "Shake on" : "Shake off";
 }
 
 void OptionsPanelUI::OnShakeTogglePressed() {
-    VarnCamera::SetShakeOn(!VarnCamera::ShakeOn());
+    VarnCamera::SetShakeOn(Engine().Prefs(), !VarnCamera::ShakeOn(Engine().Prefs()));
     ShowChoices();
 }
 
 void OptionsPanelUI::SetMusicVolume(int percent) {
-    PrefsStore::Main().SetInt(MusicVolumeKey, std::clamp(percent, 0, 100));
+    Engine().Prefs().SetInt(MusicVolumeKey, std::clamp(percent, 0, 100));
     ApplyAudio();
 }
 
 void OptionsPanelUI::SetEffectsVolume(int percent) {
-    PrefsStore::Main().SetInt(EffectsVolumeKey, std::clamp(percent, 0, 100));
+    Engine().Prefs().SetInt(EffectsVolumeKey, std::clamp(percent, 0, 100));
     ApplyAudio();
 }
 
@@ -123,19 +125,19 @@ void OptionsPanelUI::OnMusicTogglePressed() {
 
 // Off, the music bus is silent, so a new track started at a stage change stays unheard too.
 void OptionsPanelUI::SetMusicOn(bool on) {
-    PrefsStore::Main().SetInt(MusicOnKey, on ? 1 : 0);
+    Engine().Prefs().SetInt(MusicOnKey, on ? 1 : 0);
     if (SoundManger* music = SoundManger::Instance()) music->SetBGMusic(on);
     ApplyAudio();
     ShowChoices();
 }
 
 void OptionsPanelUI::SetStickSize(int percent) {
-    PrefsStore::Main().SetInt(StickSizeKey, std::clamp(percent, MinStickSize, MaxStickSize));
+    Engine().Prefs().SetInt(StickSizeKey, std::clamp(percent, MinStickSize, MaxStickSize));
     ApplyStick();
 }
 
 void OptionsPanelUI::SetStickOpacity(int percent) {
-    PrefsStore::Main().SetInt(StickOpacityKey, std::clamp(percent, MinStickOpacity, MaxStickOpacity));
+    Engine().Prefs().SetInt(StickOpacityKey, std::clamp(percent, MinStickOpacity, MaxStickOpacity));
     ApplyStick();
 }
 

@@ -50,11 +50,11 @@ public:
     void SetStickOpacity(int percent);
 
     // The stored choices, defaults when absent and kept inside their ranges.
-    static int MusicVolume();
-    static int EffectsVolume();
-    static bool MusicOn();
-    static int StickSize();
-    static int StickOpacity();
+    int MusicVolume() const;
+    int EffectsVolume() const;
+    bool MusicOn() const;
+    int StickSize() const;
+    int StickOpacity() const;
 
 private:
     void ApplyAudio();

@@ -3,6 +3,7 @@
 #include "audio/SoundManger.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/store/PrefsStore.h"
 #include "ui/VarnUIManager.h"
@@ -45,15 +46,15 @@ void StoryIntroObject::OnNextPressed() {
 }
 
 void StoryIntroObject::StartFirstLevel() {
-    PrefsStore::Main().SetInt(SeenKey, 1);
+    Engine().Prefs().SetInt(SeenKey, 1);
     if (AudioSource* music = Music()) music->UnPause();
     if (SoundManger* sounds = SoundManger::Instance()) sounds->PlayBGMusic(true);
     if (VarnUIManager::Instance) VarnUIManager::Instance->StartMission(0);
     gameObject->SetActive(false);
 }
 
-bool StoryIntroObject::Seen() {
-    return PrefsStore::Main().GetInt(SeenKey, 0) != 0;
+bool StoryIntroObject::Seen(const PrefsStore& prefs) {
+    return prefs.GetInt(SeenKey, 0) != 0;
 }
 
 }  // namespace varn

@@ -10,6 +10,8 @@
 
 namespace varn {
 
+class PrefsStore;
+
 class StoryIntroObject : public Component {
 public:
     static constexpr const char* SeenKey = "StoryIntroSeen";
@@ -24,7 +26,7 @@ public:
     void StartFirstLevel();
     int CurrentPanel() const { return current; }
     // Whether the intro has been played to its end (or skipped) on this install.
-    static bool Seen();
+    static bool Seen(const PrefsStore& prefs);
 
 private:
     void ShowPanel(int index);

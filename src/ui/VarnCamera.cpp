@@ -65,16 +65,16 @@ void VarnCamera::OnStart() {
     _startZOffset = GroundZSeenAt(PlayerScreenHeight, p.z, _targetOrthoSize) - p.z;
 }
 
-bool VarnCamera::ShakeOn() {
-    return PrefsStore::Main().GetInt(ShakeKey, 1) != 0;
+bool VarnCamera::ShakeOn(const PrefsStore& prefs) {
+    return prefs.GetInt(ShakeKey, 1) != 0;
 }
 
-void VarnCamera::SetShakeOn(bool on) {
-    PrefsStore::Main().SetInt(ShakeKey, on ? 1 : 0);
+void VarnCamera::SetShakeOn(PrefsStore& prefs, bool on) {
+    prefs.SetInt(ShakeKey, on ? 1 : 0);
 }
 
 void VarnCamera::Shake(float pixels) {
-    if (!ShakeOn() || pixels <= 0) return;
+    if (!ShakeOn(Engine().Prefs()) || pixels <= 0) return;
     const double now = GetTime().time;
     const float left = shakePixels * (1 - static_cast<float>(now - shakeStart) / ShakeSeconds);
     shakePixels = std::max(pixels, left);  // a smaller shake never cuts a bigger one short

@@ -9,6 +9,8 @@
 
 namespace varn {
 
+class PrefsStore;
+
 class Camera;
 
 class VarnCamera : public Singleton<VarnCamera> {
@@ -35,8 +37,8 @@ public:
     // A short side-to-side shake of the picture, pixels wide on a 540-wide screen, unless the
     // player has turned shaking off. The view the game sees stays still.
     void Shake(float pixels);
-    static bool ShakeOn();
-    static void SetShakeOn(bool on);
+    static bool ShakeOn(const PrefsStore& prefs);
+    static void SetShakeOn(PrefsStore& prefs, bool on);
     Routine zoomRoutine();
     void SetFollowPlayer(bool value) { _followPlayer = value; }
 

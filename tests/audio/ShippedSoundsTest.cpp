@@ -43,7 +43,6 @@ struct GameScene {
     std::vector<std::string> problems;
 
     GameScene() {
-        PrefsStore::SetMain(PrefsStore::OpenInMemory());
         Log::SetListener([this](LogLevel level, std::string_view line) {
             if (level == LogLevel::Error) problems.emplace_back(line);
         });

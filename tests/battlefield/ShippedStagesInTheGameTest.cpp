@@ -40,7 +40,6 @@ protected:
         DataFolders::SetMain({kAssets, {}});
         ResourceStore::SetMain(std::make_unique<ResourceStore>(kAssets / "resources"));
         VarnLevels::Instance()->Clear();
-        PrefsStore::SetMain(PrefsStore::OpenInMemory());
         Log::SetListener([this](LogLevel level, std::string_view line) {
             if (level != LogLevel::Info) problems.emplace_back(line);
         });

@@ -124,7 +124,6 @@ struct CombatWorld {
         scene.Engine().GameRandom().Seed(seed);
         scene.Engine().Input().SetKeyboardAxes({0, 0});
         scene.Engine().View().SetSize(540, 960);
-        PrefsStore::SetMain(PrefsStore::OpenInMemory());
         std::string error;
         const auto layers =
             Layers::Load(std::string(VARN_SOURCE_DIR) + "/assets/settings/layers.json", error);

@@ -110,7 +110,6 @@ TEST(ShippedContent, TheControllersOfferTheGamesVocabulary) {
 
 // The shipped scene and templates fight a stage: the enemies shoot their shells at the player.
 TEST(ShippedContent, TheFirstStageFightsWithTheShippedTemplates) {
-    PrefsStore::SetMain(PrefsStore::OpenInMemory());
     Problems problems;
     const varn::test::StageFolders stages("combat-stage", true);  // records that list soldiers only
     Scene scene;
@@ -139,7 +138,6 @@ TEST(ShippedContent, TheFirstStageFightsWithTheShippedTemplates) {
 // The war-cry in the shipped scene: every enemy it holds, frozen or routed, cowers; the frozen
 // get up once it lets go, the routed run off.
 TEST(ShippedContent, EveryEnemyTheWarCryHoldsCowers) {
-    PrefsStore::SetMain(PrefsStore::OpenInMemory());
     Problems problems;
     const varn::test::StageFolders stages("combat-warcry", true);
     Scene scene;

@@ -69,7 +69,6 @@ struct FlowWorld {
                 Layers::Load(std::string(VARN_SOURCE_DIR) + "/assets/settings/layers.json", error);
             scene.AddSystem<PhysicsWorld>(layers ? *layers : Layers());
         }
-        PrefsStore::SetMain(PrefsStore::OpenInMemory());
         Log::SetListener([this](LogLevel level, std::string_view line) {
             if (level == LogLevel::Error) errors.emplace_back(line);
         });

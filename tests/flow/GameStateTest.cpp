@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "FlowWorld.h"
+#include "platform/core/EngineContext.h"
 
 using namespace varn;
 using varn::test::FlowWorld;
@@ -13,7 +14,7 @@ namespace {
 
 TEST(GameState, CoinsStartAtFiftyWrittenOnTheFirstRead) {
     FlowWorld w;
-    PrefsStore& prefs = PrefsStore::Main();
+    PrefsStore& prefs = w.scene.Engine().Prefs();
     EXPECT_FALSE(prefs.HasKey("CoinString"));
     EXPECT_EQ(w.game->Coins(), 50);
     EXPECT_TRUE(prefs.HasKey("CoinString"));
@@ -25,7 +26,7 @@ TEST(GameState, CoinsAreKeptOnlyInTheStoreAndShownOnTheHud) {
     GameObject* label = w.scene.CreateObject("Coins");
     w.ui->CoinText = Ref<Text>(label->AddComponent<Text>());
     w.game->AddCoins(7);
-    EXPECT_EQ(PrefsStore::Main().GetInt("CoinString"), 57);
+    EXPECT_EQ(w.scene.Engine().Prefs().GetInt("CoinString"), 57);
     EXPECT_EQ(w.ui->CoinText->text, "57");
     w.game->SetCoins(-3);  // no bounds
     EXPECT_EQ(w.game->Coins(), -3);
@@ -36,7 +37,7 @@ TEST(GameState, TheHudShowsTheBalanceWhenItStarts) {
     FlowWorld w;
     GameObject* label = w.scene.CreateObject("Coins");
     w.ui->CoinText = Ref<Text>(label->AddComponent<Text>());
-    PrefsStore::Main().SetInt("CoinString", 120);
+    w.scene.Engine().Prefs().SetInt("CoinString", 120);
     w.Frames(1);
     EXPECT_EQ(w.ui->CoinText->text, "120");
 }
@@ -44,7 +45,7 @@ TEST(GameState, TheHudShowsTheBalanceWhenItStarts) {
 TEST(GameState, UnlockedMissionsReadZeroOnAFreshInstallAndWriteNothing) {
     FlowWorld w;
     EXPECT_EQ(w.levels->UnlockedLevels(), 0);
-    EXPECT_FALSE(PrefsStore::Main().HasKey("UnlockedLevels"));
+    EXPECT_FALSE(w.scene.Engine().Prefs().HasKey("UnlockedLevels"));
 }
 
 struct UnlockCase {
@@ -58,7 +59,7 @@ class UnlockRule : public ::testing::TestWithParam<UnlockCase> {};
 TEST_P(UnlockRule, MissionsUnlockOneAtATimeBelowTheMissionCount) {
     FlowWorld w;
     const UnlockCase c = GetParam();
-    if (c.stored >= 0) PrefsStore::Main().SetInt("UnlockedLevels", c.stored);
+    if (c.stored >= 0) w.scene.Engine().Prefs().SetInt("UnlockedLevels", c.stored);
     w.levels->SetUnlockedLevels(c.value);
     EXPECT_EQ(w.levels->UnlockedLevels(), c.expected);
 }
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Values, UnlockRule,
 
 TEST(GameState, WinningAnEarlierMissionAgainUnlocksNothing) {
     FlowWorld w;
-    PrefsStore::Main().SetInt("UnlockedLevels", 2);
+    w.scene.Engine().Prefs().SetInt("UnlockedLevels", 2);
     w.levels->LevelIndex = 0;
     w.levels->UnlockNextLevel();
     EXPECT_EQ(w.levels->UnlockedLevels(), 2);
@@ -117,7 +118,7 @@ TEST(GameState, TwoGamesAddingCoinsToOneStoreLoseNone) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             FlowWorld w;
-            PrefsStore::SetMain(PrefsStore::Open(folder));
+            w.scene.Engine().SetPrefs(PrefsStore::Open(folder));
             for (int i = 0; i < kCoins; ++i) w.game->AddCoins(1);
             _exit(0);
         }

@@ -16,6 +16,7 @@
 #include "flow/VarnLevelManager.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/store/PrefsStore.h"
@@ -31,7 +32,6 @@ namespace {
 // The game's own scene file loads, every manager in it registers, the game starts on it and a
 // mission's first stage opens.
 TEST(MainScene, LoadsStartsAtTheHomeScreenAndOpensAMission) {
-    PrefsStore::SetMain(PrefsStore::OpenInMemory());
     const varn::test::StageFolders stages("stage", true);  // stage records that need no templates
     std::vector<std::string> problems;
     Log::SetListener([&problems](LogLevel level, std::string_view line) {
@@ -64,7 +64,6 @@ TEST(MainScene, LoadsStartsAtTheHomeScreenAndOpensAMission) {
 
 // The scene's pooled effects free themselves when their particles have died, and are reused.
 TEST(MainScene, PooledEffectsFreeThemselvesWhenTheirParticlesDie) {
-    PrefsStore::SetMain(PrefsStore::OpenInMemory());
     const varn::test::StageFolders stages("stage", true);
     Scene scene;
     GameWorld::AddSystems(scene, nullptr);
@@ -106,7 +105,6 @@ TEST(MainScene, AStageThatCannotBeBuiltShowsTheErrorPanelAndLeadsHome) {
     const std::filesystem::path data = *DataFolders::MakeTemporary("varn-broken-stage");
     DataFolders::SetMain({source / "assets", data});
     ResourceStore::SetMain(std::make_unique<ResourceStore>(DataFolders::Main().Resources()));
-    PrefsStore::SetMain(PrefsStore::OpenInMemory());
     std::vector<std::string> errors;
     Log::SetListener([&errors](LogLevel level, std::string_view line) {
         if (level == LogLevel::Error) errors.emplace_back(line);
@@ -161,12 +159,12 @@ TEST(MainScene, AStageThatCannotBeBuiltShowsTheErrorPanelAndLeadsHome) {
 
 // Saves that cannot be written: what they hold is shown, and the player is told once, at the menus.
 TEST(MainScene, SavesThatCannotBeWrittenAreShownAndThePlayerToldOnce) {
-    PrefsStore::SetMain(PrefsStore::OpenInMemory());
-    PrefsStore::Main().SetInt("CoinString", 123);
-    PrefsStore::Main().SetInt("UnlockedLevels", 1);
-    const varn::test::ReadOnlyStore readOnly;
+    EngineContext engine;
+    engine.Prefs().SetInt("CoinString", 123);
+    engine.Prefs().SetInt("UnlockedLevels", 1);
+    const varn::test::ReadOnlyStore readOnly(engine);
     const varn::test::StageFolders stages("stage", true);
-    Scene scene;
+    Scene scene(engine);
     GameWorld::AddSystems(scene, nullptr);
     ResourceStore::Main().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json", scene);
     scene.RunFrames(2);

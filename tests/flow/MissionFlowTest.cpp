@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FlowWorld.h"
+#include "platform/core/EngineContext.h"
 
 using namespace varn;
 using varn::test::FlowWorld;
@@ -117,7 +118,7 @@ TEST_F(MissionFlow, AWholeMissionRunsThroughFiveStagesWithTheGate) {
 
 TEST_F(MissionFlow, TheStageEventNamesTheMissionAndTheStageJustWon) {
     w.AddGeneral();
-    PrefsStore::Main().SetInt("UnlockedLevels", 1);
+    w.scene.Engine().Prefs().SetInt("UnlockedLevels", 1);
     StartMission(1);
     w.levels->LevelSubIndex = 4;
     w.levels->OnLevelEnemiesDead();
@@ -198,7 +199,7 @@ TEST_F(MissionFlow, TheLastEnemyDyingWithinTheHalfSecondKeepsTheGateOpen) {
 }
 
 TEST_F(MissionFlow, ADeathWithoutAContinueEndsTheMissionWithNoStageEvent) {
-    PrefsStore::Main().SetInt("CoinString", 49);
+    w.scene.Engine().Prefs().SetInt("CoinString", 49);
     StartMission(0);
     w.HandOverControl();
     w.KillPlayer();
@@ -214,7 +215,7 @@ TEST_F(MissionFlow, ADeathWithoutAContinueEndsTheMissionWithNoStageEvent) {
 }
 
 TEST_F(MissionFlow, ADeathWithFiftyCoinsOffersAContinueThatRevivesInPlace) {
-    PrefsStore::Main().SetInt("CoinString", 50);
+    w.scene.Engine().Prefs().SetInt("CoinString", 50);
     w.AddGeneral();
     StartMission(0);
     w.HandOverControl();
@@ -260,7 +261,6 @@ TEST_F(MissionFlow, APendingGateCloseStillRunsAfterTheGateIsEntered) {
 }
 
 TEST(MissionFlowScene, AMissingManagerEndsTheStageStartWithAnErrorAndTheGameGoesOn) {
-    PrefsStore::SetMain(PrefsStore::OpenInMemory());
     std::vector<std::string> errors;
     Log::SetListener([&errors](LogLevel level, std::string_view line) {
         if (level == LogLevel::Error) errors.emplace_back(line);

@@ -16,6 +16,7 @@
 #include "pickups/PowerCardUIManager.h"
 #include "pickups/VarnEffectsManager.h"
 #include "pickups/VarnPlane.h"
+#include "platform/core/EngineContext.h"
 
 namespace varn::test {
 
@@ -80,7 +81,7 @@ struct PickupsWorld : ScreensWorld {
         }
     }
 
-    int Stock(int code) { return PrefsStore::Main().GetInt("POWERCARD" + std::to_string(code), -1); }
+    int Stock(int code) { return scene.Engine().Prefs().GetInt("POWERCARD" + std::to_string(code), -1); }
     PowerCardUI* Slot(int code) { return slots[static_cast<size_t>(code - 90)]; }
     // An enemy standing in view at x across the field, in the manager's roster.
     VarnEnemy* AddEnemy(float x, float z) {

@@ -32,7 +32,7 @@ protected:
         w.StartMission(0);
         w.SitThroughBriefing();
     }
-    void SetStock(int code, int n) { PrefsStore::Main().SetInt("POWERCARD" + std::to_string(code), n); }
+    void SetStock(int code, int n) { w.scene.Engine().Prefs().SetInt("POWERCARD" + std::to_string(code), n); }
     Button& ButtonOf(int code) { return *w.Slot(code)->Btn(); }
     std::string Label(int code) { return w.Slot(code)->Count->text; }
     Animator& AnimatorOf(int code) { return *w.Slot(code)->GetComponent<Animator>(); }
@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(PowerCards, ACardNeverStoredStartsWithTwoWrittenAtOnce) {
-    PrefsStore::Main().DeleteKey("POWERCARD92");
+    w.scene.Engine().Prefs().DeleteKey("POWERCARD92");
     EXPECT_EQ(w.effects->GetPowerCardCount(92), 2);
     EXPECT_EQ(w.Stock(92), 2);
     EXPECT_EQ(VarnEffectsManager::CountKey(90), "POWERCARD90");
@@ -134,7 +134,7 @@ TEST_F(PowerCards, TheWarCryIsOffForFiveSecondsWithItsWaveAtThePlayer) {
 TEST_F(PowerCards, ACardThatCannotBeTakenFromTheStoreIsNotPlayed) {
     SetStock(91, 3);
     Fight();
-    const varn::test::ReadOnlyStore readOnly;
+    const varn::test::ReadOnlyStore readOnly(w.scene.Engine());
     ButtonOf(91).Click();
     EXPECT_EQ(Label(91), "3");
     EXPECT_EQ(w.scene.Find("WarCryWave"), nullptr);

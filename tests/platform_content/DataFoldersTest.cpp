@@ -5,6 +5,7 @@
 #include "support/Files.h"
 #include "platform/content/EngineStartup.h"
 #include "platform/content/Settings.h"
+#include "platform/core/EngineContext.h"
 #include "platform/store/PrefsStore.h"
 
 namespace varn {
@@ -82,7 +83,8 @@ TEST(DataFoldersTest, ResolveCreatesTheDataFolder) {
 TEST(DataFoldersTest, StartupLogsToTheDataFolderAndOpensTheStores) {
     TempFolder data;
     const DataFolders before = DataFolders::Main();
-    ASSERT_TRUE(EngineStartup::Start(data.path));
+    EngineContext engine;
+    ASSERT_TRUE(EngineStartup::Start(engine, data.path));
     Log::Info("started for the test");
     Log::SetFile("");
     EXPECT_NE(ReadFile(data.path / "varn.log").find("started for the test"), std::string::npos);
@@ -90,7 +92,6 @@ TEST(DataFoldersTest, StartupLogsToTheDataFolderAndOpensTheStores) {
     EXPECT_TRUE(std::filesystem::exists(data.path / "prefs.sqlite"));
     EXPECT_EQ(Settings::Main().GetString("pingAddress"), "8.8.8.8");
 
-    PrefsStore::SetMain(nullptr);
     Settings::SetMain(Settings());
     DataFolders::SetMain(before);
 }
@@ -99,19 +100,19 @@ TEST(DataFoldersTest, ASecondGameOnTheSameDataFolderIsRefusedAtStart) {
     TempFolder data;
     const DataFolders before = DataFolders::Main();
     std::string refusal;
+    EngineContext engine;
     std::unique_ptr<PrefsStore> running = PrefsStore::OpenExclusive(data.path, refusal);
     ASSERT_TRUE(running);
     {
         test::LogCapture log;
-        EXPECT_FALSE(EngineStartup::Start(data.path));
+        EXPECT_FALSE(EngineStartup::Start(engine, data.path));
         EXPECT_TRUE(
             log.HasAll(LogLevel::Error, {"another Varn game is using the data folder", data.path.string()}));
     }
     running.reset();
-    EXPECT_TRUE(EngineStartup::Start(data.path));
-    EXPECT_TRUE(EngineStartup::Start(data.path));  // a start again in one process lets go first
+    EXPECT_TRUE(EngineStartup::Start(engine, data.path));
+    EXPECT_TRUE(EngineStartup::Start(engine, data.path));  // a start again in one process lets go first
     Log::SetFile("");
-    PrefsStore::SetMain(nullptr);
     Settings::SetMain(Settings());
     DataFolders::SetMain(before);
 }

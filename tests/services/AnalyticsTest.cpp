@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/services/AnalyticsSink.h"
@@ -85,14 +86,13 @@ TEST(Analytics, AnUnwritableFileIsReportedOnceByNameAndTheGameGoesOn) {
 
 TEST(Analytics, ShootEventSendsTheNameThroughTheSinkAndKeepsItInOrder) {
     std::vector<std::string> names;
-    AnalyticsSink::SetMain(std::make_unique<RecordingSink>(names));
     Scene scene;
+    scene.Engine().SetAnalytics(std::make_unique<RecordingSink>(names));
     auto* analytics = scene.CreateObject("Analytics")->AddComponent<AnalyticsManager>();
     analytics->ShootEvent("Lvl0_4");
     analytics->ShootEvent("Lvl1_0");
     EXPECT_EQ(names, (std::vector<std::string>{"Lvl0_4", "Lvl1_0"}));
     EXPECT_EQ(analytics->SentEvents(), names);
-    AnalyticsSink::SetMain(nullptr);
 }
 
 TEST(Analytics, UtcFormatCoversTheEpochAndMilliseconds) {

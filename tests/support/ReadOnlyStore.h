@@ -1,4 +1,4 @@
-// Puts the game's store behind a file that can be read but no longer written, as on a read-only
+// Puts a game's store behind a file that can be read but no longer written, as on a read-only
 // data folder, keeping the values it held; the folder goes when the test ends.
 #pragma once
 
@@ -6,28 +6,31 @@
 #include <system_error>
 
 #include "platform/content/DataFolders.h"
+#include "platform/core/EngineContext.h"
 #include "platform/store/PrefsStore.h"
 
 namespace varn::test {
 
 class ReadOnlyStore {
 public:
-    ReadOnlyStore() : folder(*DataFolders::MakeTemporary("varn-read-only")) {
+    explicit ReadOnlyStore(EngineContext& engine)
+        : engine(engine), folder(*DataFolders::MakeTemporary("varn-read-only")) {
         {
             const std::unique_ptr<PrefsStore> file = PrefsStore::Open(folder);
-            for (const auto& [key, value] : PrefsStore::Main().Entries()) file->SetInt(key, value);
+            for (const auto& [key, value] : engine.Prefs().Entries()) file->SetInt(key, value);
         }
-        PrefsStore::SetMain(PrefsStore::OpenReadOnly(folder));
+        engine.SetPrefs(PrefsStore::OpenReadOnly(folder));
     }
     ReadOnlyStore(const ReadOnlyStore&) = delete;
     ReadOnlyStore& operator=(const ReadOnlyStore&) = delete;
     ~ReadOnlyStore() {
-        PrefsStore::SetMain(nullptr);
+        engine.SetPrefs(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
 
 private:
+    EngineContext& engine;
     std::filesystem::path folder;
 };
 

@@ -5,6 +5,7 @@
 #include "ScreensWorld.h"
 #include "combat/Destructable.h"
 #include "combat/HitFlash.h"
+#include "platform/core/EngineContext.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Haptics.h"
@@ -73,13 +74,12 @@ TEST_F(HitFeedback, ThePlayerHurtShakesThePictureAndBuzzesButNeverMovesTheView) 
 
 TEST_F(HitFeedback, TurnedOffInThePreferencesNothingShakesOrBuzzes) {
     flash->hurtFeedback = true;
-    VarnCamera::SetShakeOn(false);
-    EXPECT_EQ(PrefsStore::Main().GetInt(VarnCamera::ShakeKey, 1), 0);
+    VarnCamera::SetShakeOn(w.scene.Engine().Prefs(), false);
+    EXPECT_EQ(w.scene.Engine().Prefs().GetInt(VarnCamera::ShakeKey, 1), 0);
     health->TakeDamage(10);
     EXPECT_TRUE(flash->Flashing()) << "the flash still shows";
     EXPECT_EQ(LargestShake(), 0);
     EXPECT_TRUE(buzzes.empty());
-    VarnCamera::SetShakeOn(true);
 }
 
 }  // namespace

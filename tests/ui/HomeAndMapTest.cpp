@@ -31,7 +31,7 @@ public:
 class HomeAndMap : public ::testing::Test {
 protected:
     HomeAndMap() {
-        UrlOpener::SetMain(std::make_unique<RecordingOpener>(opened));
+        w.scene.Engine().SetUrlOpener(std::make_unique<RecordingOpener>(opened));
         home = w.homeScreen->AddComponent<HomeScreen>();
         intro = w.scene.CreateObject("StoryIntro");
         for (int i = 0; i < 3; ++i) {
@@ -58,7 +58,6 @@ protected:
         }
         w.Frames(1);
     }
-    ~HomeAndMap() override { UrlOpener::SetMain(nullptr); }
 
     std::vector<bool> Unlocked() const {
         std::vector<bool> out;
@@ -92,9 +91,9 @@ TEST_F(HomeAndMap, TheMapUnlocksTheMissionsReached) {
     for (const Case& c : cases) {
         for (MapButtonUI* b : buttons) b->SetMapButton(false);
         if (c.unlocked < 0) {
-            PrefsStore::Main().DeleteKey("UnlockedLevels");
+            w.scene.Engine().Prefs().DeleteKey("UnlockedLevels");
         } else {
-            PrefsStore::Main().SetInt("UnlockedLevels", c.unlocked);
+            w.scene.Engine().Prefs().SetInt("UnlockedLevels", c.unlocked);
         }
         OpenMap();
         EXPECT_EQ(Unlocked(), c.pressable) << c.unlocked;
@@ -115,7 +114,7 @@ TEST_F(HomeAndMap, ReopeningTheMapPlaysItsOpeningAgain) {
 
 TEST_F(HomeAndMap, AMissionButtonMissingFromTheMapIsAnErrorNamingIt) {
     scroll->missionButtons.resize(1);
-    PrefsStore::Main().SetInt("UnlockedLevels", 1);
+    w.scene.Engine().Prefs().SetInt("UnlockedLevels", 1);
     OpenMap();
     ASSERT_EQ(w.errors.size(), 1u);
     EXPECT_NE(w.errors[0].find("missionButtons[1]"), std::string::npos);
@@ -135,7 +134,7 @@ TEST_F(HomeAndMap, TheSocialButtonOpensTheSetAddressEachTime) {
 }
 
 TEST_F(HomeAndMap, PlayTellsTheStoryOnAFreshInstallAndItsEndStartsMissionZero) {
-    PrefsStore::Main().SetInt("UnlockedLevels", 2);
+    w.scene.Engine().Prefs().SetInt("UnlockedLevels", 2);
     AudioSource* music = w.music->MusicSource();
     music->Play();
     home->OnPlayButtonPressed();

@@ -2,6 +2,7 @@
 
 #include "ScreensWorld.h"
 #include "platform/audio/AudioBuses.h"
+#include "platform/core/EngineContext.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIEventSystem.h"
@@ -49,16 +50,16 @@ TEST_F(Options, ANewInstallHasFullVolumesMusicOnAndTheStickAsAuthored) {
     EXPECT_FALSE(root->ActiveSelf());
     EXPECT_FLOAT_EQ(Bus(AudioBus::Music), 1);
     EXPECT_FLOAT_EQ(Bus(AudioBus::Effects), 1);
-    EXPECT_TRUE(OptionsPanelUI::MusicOn());
+    EXPECT_TRUE(options->MusicOn());
     EXPECT_EQ(base->transform.localScale, (Vector3{1, 1, 1}));
     EXPECT_FLOAT_EQ(slider->value, 1);
 }
 
 TEST_F(Options, StoredChoicesTakeEffectAtStartAndOutOfRangeValuesAreKeptInRange) {
-    PrefsStore::Main().SetInt("MusicVolume", 40);
-    PrefsStore::Main().SetInt("EffectsVolume", 250);
-    PrefsStore::Main().SetInt("StickSize", 10);
-    PrefsStore::Main().SetInt("StickOpacity", 50);
+    w.scene.Engine().Prefs().SetInt("MusicVolume", 40);
+    w.scene.Engine().Prefs().SetInt("EffectsVolume", 250);
+    w.scene.Engine().Prefs().SetInt("StickSize", 10);
+    w.scene.Engine().Prefs().SetInt("StickOpacity", 50);
     Start();
     EXPECT_FLOAT_EQ(Bus(AudioBus::Music), 0.4f);
     EXPECT_FLOAT_EQ(Bus(AudioBus::Effects), 1);
@@ -80,17 +81,17 @@ TEST_F(Options, DraggingTheSliderIsHeardAtOnceAndKept) {
     events.PointerMove(0, quarter);
     events.PointerUp(0, quarter);
     EXPECT_NEAR(slider->value, 0.25f, 1e-3);
-    EXPECT_EQ(PrefsStore::Main().GetInt("MusicVolume"), 25);
+    EXPECT_EQ(w.scene.Engine().Prefs().GetInt("MusicVolume"), 25);
     EXPECT_NEAR(Bus(AudioBus::Music), 0.25f, 1e-6);
     EXPECT_NEAR(slider->fill->fillAmount, 0.25f, 1e-3);
     EXPECT_NEAR(slider->knob->anchoredPosition.x, -110, 0.5f);
 }
 
 TEST_F(Options, MusicOffSilencesTheMusicBusUntilTurnedOnAgain) {
-    PrefsStore::Main().SetInt("MusicVolume", 80);
+    w.scene.Engine().Prefs().SetInt("MusicVolume", 80);
     Start();
     options->OnMusicTogglePressed();
-    EXPECT_EQ(PrefsStore::Main().GetInt("MusicOn"), 0);
+    EXPECT_EQ(w.scene.Engine().Prefs().GetInt("MusicOn"), 0);
     EXPECT_FLOAT_EQ(Bus(AudioBus::Music), 0);
     EXPECT_FLOAT_EQ(Bus(AudioBus::Effects), 1);
     options->SetMusicVolume(60);  // the volume is kept for when it comes back
@@ -105,8 +106,8 @@ TEST_F(Options, StickSizeAndOpacityChangeTheStickAtOnce) {
     options->SetStickOpacity(30);
     EXPECT_FLOAT_EQ(base->transform.localScale.x, 1.4f);
     EXPECT_FLOAT_EQ(base->GetComponent<Image>()->color.a, 0.3f);
-    EXPECT_EQ(PrefsStore::Main().GetInt("StickSize"), 140);
-    EXPECT_EQ(PrefsStore::Main().GetInt("StickOpacity"), 30);
+    EXPECT_EQ(w.scene.Engine().Prefs().GetInt("StickSize"), 140);
+    EXPECT_EQ(w.scene.Engine().Prefs().GetInt("StickOpacity"), 30);
 }
 
 }  // namespace
@@ -133,10 +134,10 @@ TEST_F(Options, TheTogglesShowTheirStateAndShakingIsKept) {
     EXPECT_EQ(musicLabel->text, "Music off");
     options->OnShakeTogglePressed();
     EXPECT_EQ(shakeLabel->text, "Shake off");
-    EXPECT_EQ(PrefsStore::Main().GetInt(VarnCamera::ShakeKey, 1), 0);
-    EXPECT_FALSE(VarnCamera::ShakeOn());
+    EXPECT_EQ(w.scene.Engine().Prefs().GetInt(VarnCamera::ShakeKey, 1), 0);
+    EXPECT_FALSE(VarnCamera::ShakeOn(w.scene.Engine().Prefs()));
     options->OnShakeTogglePressed();
-    EXPECT_TRUE(VarnCamera::ShakeOn());
+    EXPECT_TRUE(VarnCamera::ShakeOn(w.scene.Engine().Prefs()));
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(Panels, AFirstWinUnlocksMissionOneBeforeTheRankIsReadAndPlayStartsIt) {
 }
 
 TEST_F(Panels, TheLastMissionWonLeadsPlayToTheMissionMap) {
-    PrefsStore::Main().SetInt("UnlockedLevels", 2);
+    w.scene.Engine().Prefs().SetInt("UnlockedLevels", 2);
     Play(2);
     WinMission();
     w.end->OnPlayButtonPressed();
@@ -113,7 +113,7 @@ TEST_F(Panels, AWonMissionShowsAnInterstitialOnlyWhenNoContinueWasTaken) {
 TEST_F(Panels, AContinueThatCannotBeStoredIsNotGiven) {
     w.Coins(50);
     Play(0);
-    const varn::test::ReadOnlyStore readOnly;
+    const varn::test::ReadOnlyStore readOnly(w.scene.Engine());
     DieIntoTheOffer();
     EXPECT_EQ(w.game->Coins(), 50);  // saved progress still reads
     w.payButton->Click();

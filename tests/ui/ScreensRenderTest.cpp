@@ -50,7 +50,6 @@ protected:
         width = keep ? 540 : 135;
         height = keep ? 960 : 240;
         scene.Engine().View().SetSize(width, height);
-        PrefsStore::SetMain(PrefsStore::OpenInMemory());
         Settings::SetMain(Settings::FromJson({{"adAppKey", "varn0test"}, {"adAvailability", "ready"}}, {}));
         Log::SetListener([this](LogLevel level, std::string_view line) {
             if (level == LogLevel::Error) errors.emplace_back(line);
@@ -220,7 +219,7 @@ TEST_F(ScreensRender, TheEndPanelPopsInItsPaperOverAStillDimmingLayer) {
 
 // The shipped home screen offers the story again to a player who has seen it.
 TEST_F(ScreensRender, TheHomeScreenTellsTheStoryAgainOnAsking) {
-    PrefsStore::Main().SetInt(StoryIntroObject::SeenKey, 1);
+    scene.Engine().Prefs().SetInt(StoryIntroObject::SeenKey, 1);
     GameObject* button = ScreenObject(scene, "HomeScreen/StoryButton");
     ASSERT_NE(button, nullptr);
     button->GetComponent<Button>()->Click();

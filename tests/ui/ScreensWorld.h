@@ -176,7 +176,7 @@ struct ScreensWorld : FlowWorld {
     }
     // The whole briefing, until the player has control.
     void SitThroughBriefing() { Seconds(4.6); }
-    void Coins(int value) { PrefsStore::Main().SetInt("CoinString", value); }
+    void Coins(int value) { scene.Engine().Prefs().SetInt("CoinString", value); }
 };
 
 }  // namespace varn::test

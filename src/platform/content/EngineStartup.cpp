@@ -1,24 +1,26 @@
 #include "platform/content/EngineStartup.h"
 
 #include "platform/core/Device.h"
+#include "platform/core/EngineContext.h"
 
 #include "platform/content/Settings.h"
 #include "platform/core/Log.h"
+#include "platform/services/JsonLinesAnalyticsSink.h"
 #include "platform/store/PrefsStore.h"
 
 namespace varn {
 
-bool EngineStartup::Start(const std::filesystem::path& dataDirOption,
+bool EngineStartup::Start(EngineContext& engine, const std::filesystem::path& dataDirOption,
                           const std::filesystem::path& assetsOverride) {
     const std::optional<DataFolders> folders = DataFolders::Resolve(dataDirOption, assetsOverride);
     if (!folders) return false;
-    return Start(*folders);
+    return Start(engine, *folders);
 }
 
-bool EngineStartup::Start(const DataFolders& folders) {
+bool EngineStartup::Start(EngineContext& engine, const DataFolders& folders) {
     // Two games on one store would each write over the other's coins: the second one stops here.
     std::string refusal;
-    PrefsStore::SetMain(nullptr);  // a store this process had open lets go of its folder first
+    engine.SetPrefs(nullptr);  // a store this context had open lets go of its folder first
     std::unique_ptr<PrefsStore> prefs = PrefsStore::OpenExclusive(folders.data, refusal);
     if (!prefs) {
         Log::Error(refusal);
@@ -27,7 +29,8 @@ bool EngineStartup::Start(const DataFolders& folders) {
     StartLogFile(folders.data);
     DataFolders::SetMain(folders);
     Device::SetIdentifierFolder(folders.data);
-    PrefsStore::SetMain(std::move(prefs));
+    engine.SetPrefs(std::move(prefs));
+    engine.SetAnalytics(std::make_unique<JsonLinesAnalyticsSink>(folders.data / AnalyticsSink::FileName));
     Settings::SetMain(
         Settings::Load(folders.SettingsFolder() / "defaults.json", folders.data / Settings::FileName));
     return true;

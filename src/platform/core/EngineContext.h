@@ -38,6 +38,17 @@ public:
     Application& App() { return *app; }
     // The enabled cameras; the first active one draws.
     CameraList& Cameras() { return *cameras; }
+    // The player's saved coins, cards, unlocked missions and choices; until one is set, a store in
+    // memory that is gone with the context.
+    PrefsStore& Prefs();
+    void SetPrefs(std::unique_ptr<PrefsStore> store);
+    // Where named analytics events go; until one is set (the start-up sets the data folder's
+    // file), nowhere.
+    AnalyticsSink& Analytics();
+    void SetAnalytics(std::unique_ptr<AnalyticsSink> sink);
+    // The browser that web addresses open in; until one is set, the system's.
+    UrlOpener& Urls();
+    void SetUrlOpener(std::unique_ptr<UrlOpener> opener);
 
 private:
     std::unique_ptr<Random> random;
@@ -45,6 +56,9 @@ private:
     std::unique_ptr<GameInput> input;
     std::unique_ptr<Application> app;
     std::unique_ptr<CameraList> cameras;
+    std::unique_ptr<PrefsStore> prefs;
+    std::unique_ptr<AnalyticsSink> analytics;
+    std::unique_ptr<UrlOpener> urls;
 };
 
 }  // namespace varn

@@ -14,10 +14,8 @@ public:
     virtual ~AnalyticsSink() = default;
     virtual void Send(const std::string& eventName) = 0;
 
-    // The game's sink: until one is installed, the JSON-lines file in the main data folder (or,
-    // when there is none, a sink that drops events).
-    static AnalyticsSink& Main();
-    static void SetMain(std::unique_ptr<AnalyticsSink> sink);
+    // A sink that drops every event: a game's until its data folder is known.
+    static std::unique_ptr<AnalyticsSink> Dropping();
 };
 
 }  // namespace varn

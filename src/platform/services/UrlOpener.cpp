@@ -17,11 +17,6 @@ public:
     }
 };
 
-std::unique_ptr<UrlOpener>& Installed() {
-    static std::unique_ptr<UrlOpener> opener;
-    return opener;
-}
-
 }  // namespace
 
 bool UrlOpener::IsWebAddress(const std::string& url) {
@@ -33,14 +28,8 @@ bool UrlOpener::IsWebAddress(const std::string& url) {
     return url.size() > 8;
 }
 
-UrlOpener& UrlOpener::Main() {
-    std::unique_ptr<UrlOpener>& opener = Installed();
-    if (!opener) opener = std::make_unique<SystemUrlOpener>();
-    return *opener;
-}
-
-void UrlOpener::SetMain(std::unique_ptr<UrlOpener> opener) {
-    Installed() = std::move(opener);
+std::unique_ptr<UrlOpener> UrlOpener::System() {
+    return std::make_unique<SystemUrlOpener>();
 }
 
 }  // namespace varn

@@ -16,8 +16,8 @@ public:
     // Only http and https addresses are opened.
     static bool IsWebAddress(const std::string& url);
 
-    static UrlOpener& Main();
-    static void SetMain(std::unique_ptr<UrlOpener> opener);
+    // The system's browser.
+    static std::unique_ptr<UrlOpener> System();
 };
 
 }  // namespace varn

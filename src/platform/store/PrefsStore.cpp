@@ -417,23 +417,6 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
     return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
 }
 
-namespace {
-std::unique_ptr<PrefsStore>& MainStore() {
-    static std::unique_ptr<PrefsStore> store;
-    return store;
-}
-}  // namespace
-
-PrefsStore& PrefsStore::Main() {
-    std::unique_ptr<PrefsStore>& store = MainStore();
-    if (!store) store = OpenInMemory();
-    return *store;
-}
-
-void PrefsStore::SetMain(std::unique_ptr<PrefsStore> store) {
-    MainStore() = std::move(store);
-}
-
 int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
     if (!impl->select) return defaultValue;
     StatementUse use{impl->select};

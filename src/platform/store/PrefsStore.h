@@ -40,8 +40,6 @@ public:
     std::unique_ptr<PrefsStore> ScratchCopy() const;
 
     // The game's store. Until the app installs one, an in-memory store.
-    static PrefsStore& Main();
-    static void SetMain(std::unique_ptr<PrefsStore> store);
 
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
