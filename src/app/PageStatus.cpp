@@ -7,6 +7,7 @@
 #include "app/FrameTimer.h"
 #include "app/ScreenButtons.h"
 #include "combat/VarnPlayer.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/StatusProbe.h"
@@ -87,7 +88,7 @@ std::string PageStatus::Json() const {
     } else {
         status["soldier"] = nullptr;
     }
-    status["prefs"] = PrefsStore::Main().Entries();
+    status["prefs"] = scene.Engine().Prefs().Entries();
     status["events"] = counts;
     if (timer) {
         const FrameTimer::Averages recent = timer->Recent();
