@@ -1,9 +1,15 @@
 // One frame of a stage's fight: 40 soldiers, the general and the player, with the fire cycle
-// running, shots flying and blasts bursting; game logic, routines, animation and physics.
+// running, shots flying and blasts bursting; game logic, routines, animation and physics. Then a
+// late frame of the shipped game, with everything a long fight leaves about.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include "../tests/combat/CombatWorld.h"
+#include "app/RunRecord.h"
+#include "app/SimSession.h"
 #include "combat/VarnEnemyGeneral.h"
+#include "flow/VarnLevelManager.h"
 
 namespace varn {
 namespace {
@@ -42,6 +48,50 @@ void BM_CombatFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(stage.w.scene.ObjectCount());
 }
 BENCHMARK(BM_CombatFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace varn
+
+namespace varn {
+namespace {
+
+// A late frame of the shipped game: the autopilot plays mission 0 headless, as `varn sim` does,
+// into stage 3's heavy part (about 3,000 objects, spent shells lying about); from there each
+// iteration is one frame of the scene with the fight going on around a player who stands still.
+class LateStage : public SimSession::Display {
+public:
+    explicit LateStage(benchmark::State& state) : state(state) {}
+    bool Open(Scene&) override { return true; }
+    bool QuitRequested() const override { return done; }
+    void AfterFrame(Scene& scene) override {
+        const VarnLevelManager* levels = VarnLevelManager::Instance();
+        if (done || !levels || levels->LevelSubIndex != 3 || scene.ObjectCount() < kObjects) return;
+        for (auto _ : state) scene.Frame(1.0 / 60);
+        state.counters["objects"] = static_cast<double>(scene.ObjectCount());
+        done = true;
+    }
+
+    static constexpr size_t kObjects = 3000;
+    benchmark::State& state;
+    bool done = false;
+};
+
+void BM_LateStageFrame(benchmark::State& state) {
+    RunRecord setup;
+    setup.missions = {0};
+    setup.autoplay = true;
+    setup.seed = 1;
+    setup.autopilotSeed = SimSession::DerivedSeed(1, 1);
+    setup.adsSeed = SimSession::DerivedSeed(1, 2);
+    const std::string report =
+        (std::filesystem::temp_directory_path() / "varn-bench-late-stage.json").string();
+    LateStage late(state);
+    SimSession::Run(setup, SimSession::Mode::Record, "", {"", "", "", report, true}, &late);
+    std::filesystem::remove(report);
+    if (!late.done) state.SkipWithError("the run never reached stage 3 with 3,000 objects");
+}
+// A fixed count: each frame moves the fight on, so every run measures the same frames.
+BENCHMARK(BM_LateStageFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace varn

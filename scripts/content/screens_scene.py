@@ -224,7 +224,7 @@ options = obj("Options", [stretch()], [dim()] + board("Heading", "Options") +
 
 # Over everything: a stage that cannot be built (its button leads home), or saves that cannot be written.
 M = "Screens/Controllers/MessagePanelUI"
-message = obj("Message", [stretch()], [dim(0.7)] + board("Heading", "Something went wrong") + [
+message = obj("Message", [stretch()], [dim(0.7)] + board("Heading", "Stage error") + [
     obj("Text", [rect(pos=(0,120), size=(840,640)), text("", 46, bold=False)]),
     text_button("Button", "UI/Buttons/Green", "Home", (0,-400), [call(M, "OnMessageButtonPressed")]),
 ], active=False)

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioBuses.h"
 #include "platform/audio/AudioClipStore.h"
+#include "platform/audio/ClipPrerenderer.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/DataFolders.h"
 #include "platform/content/ResourceStore.h"
@@ -26,15 +27,17 @@ Layers LoadLayers() {
 }  // namespace
 
 void GameWorld::AddSystems(Scene& scene, std::unique_ptr<AudioBackend> audio) {
-    // Sounds that may be heard are synthesised at load, so a fight never waits on one.
-    const AudioClipStore::Render render =
-        audio && !audio->HearsSamples() ? AudioClipStore::Render::WhenNeeded : AudioClipStore::Render::AtLoad;
+    // Sounds that may be heard are synthesised on worker threads from the moment they are loaded,
+    // so neither the first frame nor a fight waits on them; headless runs never make them.
+    const bool heard = audio && audio->HearsSamples();
     scene.AddSystem<PhysicsWorld>(LoadLayers());
     scene.AddSystem<AnimationSystem>();
     scene.AddSystem<AudioBuses>(std::move(audio));
     scene.AddSystem<WebClient>();
     if (!scene.GetSystem<UIEventSystem>()) scene.AddSystem<UIEventSystem>(scene);
-    AudioClipStore::AddLoaderTo(ResourceStore::Main(), render);
+    std::function<void(std::shared_ptr<const AudioClip>)> loaded;
+    if (heard) loaded = scene.AddSystem<ClipPrerenderer>().Adder();
+    AudioClipStore::AddLoaderTo(ResourceStore::Main(), AudioClipStore::Render::WhenNeeded, std::move(loaded));
 }
 
 bool GameWorld::LoadScene(Scene& scene, const std::filesystem::path& file) {

@@ -1,6 +1,7 @@
 #include "app/PlayCommand.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -187,6 +188,7 @@ struct PlayRun {
     std::unique_ptr<Autopilot> autopilot;
     std::unique_ptr<SimRunner> runner;
     FramePacer pacer;
+    std::chrono::steady_clock::time_point started;
     int exitCode = 0;
 
     // False once the run is over: the window closed, the game quit, or the time asked for is up.
@@ -194,6 +196,11 @@ struct PlayRun {
         if (window->QuitRequested() || engine.App().QuitRequested()) return false;
         if (runner && !runner->Finished()) runner->BeforeFrame();
         scene.Frame(pacer.Wait(scene.time.targetFrameRate));
+        if (scene.time.frameCount == 1) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - started);
+            Log::Info("Play: first frame drawn " + std::to_string(ms.count()) + " ms after start");
+        }
         if (runner) runner->AfterFrame();
         return !(options.quitAfter && scene.time.unscaledTime >= *options.quitAfter - 1e-6);
     }
@@ -214,6 +221,7 @@ struct PlayRun {
 }  // namespace
 
 int PlayCommand::Run(const std::vector<std::string>& args) {
+    const auto started = std::chrono::steady_clock::now();
     std::string error;
     std::optional<Options> options = Parse(args, error);
     if (!options) {
@@ -221,6 +229,7 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
         return 2;
     }
     const auto run = std::make_shared<PlayRun>();
+    run->started = started;
     EngineContext& engine = run->engine;
     // Folders, log file, preferences and settings; sprites and prefabs from the assets found.
     if (!EngineStartup::Start(engine, options->dataDir)) return 2;

@@ -196,7 +196,7 @@ void SimRunner::ReadEvents() {
         if (name == "content_error") {
             // The game cannot go on with this mission: the run ends here, as a content error.
             Stop("content error: " +
-                 events[eventsRead].value("message", std::string("a stage cannot be built")));
+                 events[eventsRead++].value("message", std::string("a stage cannot be built")));
             return;
         }
         if (name != "stage_start" && name != "stage_end") continue;

@@ -14,7 +14,7 @@ namespace varn {
 
 class MessagePanelUI : public Singleton<MessagePanelUI> {
 public:
-    static constexpr const char* ErrorHeading = "Something went wrong";
+    static constexpr const char* ErrorHeading = "Stage error";
     static constexpr const char* SaveHeading = "Progress not saved";
     static constexpr const char* SaveMessage =
         "Your saves cannot be written. Your progress so far is shown, but nothing you win or spend now "

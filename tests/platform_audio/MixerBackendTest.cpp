@@ -48,5 +48,32 @@ TEST_F(MixerBackendTest, ALoopCanStartPartWayAndManyVoicesFindChannels) {
     EXPECT_EQ(mixer->Play(clip, 20.0, false, 1.0f), 0);  // past the end: nothing to hear
 }
 
+// A clip still being synthesised does not hold the frame up: its voice starts once the clip is
+// ready, as far on as it would have got; one that would be over by then is not heard at all.
+TEST_F(MixerBackendTest, AVoiceOfAClipNotYetMadeStartsWhenItIsReady) {
+    const auto Deferred = [](double seconds) {
+        const auto frames = static_cast<int64_t>(seconds * AudioClip::kSampleRate);
+        return std::make_shared<const AudioClip>(AudioClip::Deferred("later", frames, false, [frames] {
+            return AudioClip::FromFloats("later", 1, std::vector<float>(static_cast<size_t>(frames), 0.1f));
+        }));
+    };
+    const auto song = Deferred(30.0);
+    const auto blip = Deferred(0.2);
+    const auto voice = mixer->Play(song, 0.0, false, 1.0f);
+    const auto shortVoice = mixer->Play(blip, 0.0, false, 1.0f);
+    ASSERT_NE(voice, 0);
+    ASSERT_NE(shortVoice, 0);
+    EXPECT_FALSE(song->IsReady());  // Play did not make it
+    mixer->Advance(0.5);
+    EXPECT_FALSE(mixer->IsSounding(voice));
+    song->Rendered();
+    blip->Rendered();
+    mixer->Advance(0.1);
+    EXPECT_TRUE(mixer->IsSounding(voice));
+    EXPECT_FALSE(mixer->IsSounding(shortVoice));  // 0.6 s on, a 0.2 s clip is over
+    mixer->Stop(voice);
+    EXPECT_FALSE(mixer->IsSounding(voice));
+}
+
 }  // namespace
 }  // namespace varn

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -12,6 +13,7 @@ struct AudioClip::Pending {
     int64_t frames = 0;
     std::function<AudioClip()> render;
     std::once_flag once;
+    std::atomic<bool> done{false};
     AudioClip clip;
 };
 
@@ -70,8 +72,13 @@ const AudioClip& AudioClip::Rendered() const {
         }
         p.clip = std::move(made);
         p.render = nullptr;
+        p.done.store(true, std::memory_order_release);
     });
     return p.clip;
+}
+
+bool AudioClip::IsReady() const {
+    return !pending || pending->done.load(std::memory_order_acquire);
 }
 
 int64_t AudioClip::Frames() const {

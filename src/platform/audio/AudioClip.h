@@ -31,6 +31,8 @@ public:
     static AudioClip Deferred(std::string name, int64_t frames, bool loop, std::function<AudioClip()> render);
 
     bool IsDeferred() const { return pending != nullptr; }
+    // Its samples are made: Rendered() returns at once.
+    bool IsReady() const;
     // The clip with its samples made: itself, or a deferred clip's rendering.
     const AudioClip& Rendered() const;
     int Channels() const { return Rendered().channels; }

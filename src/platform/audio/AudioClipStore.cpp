@@ -90,14 +90,17 @@ const bool registered = ResourceStore::AddStandardLoader(
     });
 }  // namespace
 
-void AudioClipStore::AddLoaderTo(ResourceStore& store, Render render) {
+void AudioClipStore::AddLoaderTo(ResourceStore& store, Render render,
+                                 std::function<void(std::shared_ptr<const AudioClip>)> loaded) {
     const fs::path root = store.Root();
-    store.AddLoader<AudioClip>({kRecipeSuffix, kSongSuffix}, [root, render](const fs::path& file) {
+    store.AddLoader<AudioClip>({kRecipeSuffix, kSongSuffix}, [root, render, loaded](const fs::path& file) {
         std::string name = fs::relative(file, root).generic_string();
         for (const char* suffix : {kRecipeSuffix, kSongSuffix}) {
             if (EndsWith(name, suffix)) name.resize(name.size() - std::string(suffix).size());
         }
-        return std::make_shared<const AudioClip>(LoadFile(file.string(), name, render));
+        auto clip = std::make_shared<const AudioClip>(LoadFile(file.string(), name, render));
+        if (loaded) loaded(clip);
+        return clip;
     });
 }
 

@@ -2,6 +2,7 @@
 // or a *.song.json song, synthesised once and kept for the life of the store.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,8 +30,10 @@ public:
     // The file a resource path is read from, or "" when neither kind exists.
     std::string FileFor(const std::string& path) const;
 
-    // Lets `store` load clips by resource path, so prefab and scene files can name them.
-    static void AddLoaderTo(ResourceStore& store, Render render = Render::AtLoad);
+    // Lets `store` load clips by resource path, so prefab and scene files can name them. `loaded`
+    // hears of each clip as it is loaded (to synthesise deferred ones ahead).
+    static void AddLoaderTo(ResourceStore& store, Render render = Render::AtLoad,
+                            std::function<void(std::shared_ptr<const AudioClip>)> loaded = nullptr);
     // One recipe or song file as a clip named `name`; throws naming the file and the field. The file
     // is read and checked now, whenever it is rendered.
     static AudioClip LoadFile(const std::string& file, const std::string& name,

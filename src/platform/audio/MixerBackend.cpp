@@ -70,7 +70,17 @@ int MixerBackend::FreeChannel() {
 AudioBackend::Voice MixerBackend::Play(std::shared_ptr<const AudioClip> clip, double offset, bool loop,
                                        float volume) {
     if (!clip || clip->Frames() == 0) return 0;
-    Advance(0);  // channels that ran out are free again
+    const Voice voice = next++;
+    if (!clip->IsReady()) {
+        waiting[voice] = {std::move(clip), offset, loop, volume};
+        return voice;
+    }
+    return Start(voice, clip, offset, loop, volume) ? voice : 0;
+}
+
+bool MixerBackend::Start(Voice voice, const std::shared_ptr<const AudioClip>& clip, double offset, bool loop,
+                         float volume) {
+    FreeEnded();  // channels that ran out are free again
     auto whole = Pcm(clip);
     const size_t from = static_cast<size_t>(clip->FrameAt(offset)) * 2;
     std::shared_ptr<const std::vector<int16_t>> pcm = whole;
@@ -82,28 +92,27 @@ AudioBackend::Voice MixerBackend::Play(std::shared_ptr<const AudioClip> clip, do
             rest->insert(rest->end(), whole->begin(), whole->begin() + static_cast<std::ptrdiff_t>(from));
         pcm = rest;
     } else if (from >= whole->size() && !loop) {
-        return 0;  // nothing left to hear
+        return false;  // nothing left to hear
     }
     const int channel = FreeChannel();
     if (channel < 0) {
         Log::Warning("audio: every mixer channel is busy; " + clip->name + " is not played");
-        return 0;
+        return false;
     }
     Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(pcm->data())),
                                          static_cast<Uint32>(pcm->size() * sizeof(int16_t)));
     if (!chunk) {
         Log::Warning("audio: " + clip->name + ": " + Mix_GetError());
-        return 0;
+        return false;
     }
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         Log::Warning("audio: " + clip->name + ": " + Mix_GetError());
         Mix_FreeChunk(chunk);
-        return 0;
+        return false;
     }
-    const Voice voice = next++;
     voices[voice] = {channel, chunk, std::move(pcm), false};
-    return voice;
+    return true;
 }
 
 void MixerBackend::Release(Playing& playing) {
@@ -112,6 +121,7 @@ void MixerBackend::Release(Playing& playing) {
 }
 
 void MixerBackend::Stop(Voice voice) {
+    waiting.erase(voice);
     auto found = voices.find(voice);
     if (found == voices.end()) return;
     Mix_HaltChannel(found->second.channel);  // the mixer lets go of the PCM before this returns
@@ -120,6 +130,7 @@ void MixerBackend::Stop(Voice voice) {
 }
 
 void MixerBackend::Pause(Voice voice) {
+    if (auto found = waiting.find(voice); found != waiting.end()) found->second.paused = true;
     if (auto found = voices.find(voice); found != voices.end()) {
         Mix_Pause(found->second.channel);
         found->second.paused = true;
@@ -127,6 +138,7 @@ void MixerBackend::Pause(Voice voice) {
 }
 
 void MixerBackend::Resume(Voice voice) {
+    if (auto found = waiting.find(voice); found != waiting.end()) found->second.paused = false;
     if (auto found = voices.find(voice); found != voices.end()) {
         Mix_Resume(found->second.channel);
         found->second.paused = false;
@@ -134,13 +146,31 @@ void MixerBackend::Resume(Voice voice) {
 }
 
 void MixerBackend::SetVolume(Voice voice, float volume) {
+    if (auto found = waiting.find(voice); found != waiting.end()) found->second.volume = volume;
     if (auto found = voices.find(voice); found != voices.end()) {
         Mix_Volume(found->second.channel,
                    static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     }
 }
 
-void MixerBackend::Advance(double) {
+void MixerBackend::Advance(double seconds) {
+    for (auto it = waiting.begin(); it != waiting.end();) {
+        Waiting& w = it->second;
+        w.waited += seconds;
+        if (!w.paused) w.offset += seconds;
+        if (!w.clip->IsReady() && w.waited < kLongestWait) {
+            ++it;
+            continue;
+        }
+        const Waiting ready = std::move(w);
+        const Voice voice = it->first;
+        it = waiting.erase(it);
+        if (Start(voice, ready.clip, ready.offset, ready.loop, ready.volume) && ready.paused) Pause(voice);
+    }
+    FreeEnded();
+}
+
+void MixerBackend::FreeEnded() {
     for (auto it = voices.begin(); it != voices.end();) {
         if (!Mix_Playing(it->second.channel)) {
             Release(it->second);

@@ -39,11 +39,27 @@ private:
         std::shared_ptr<const std::vector<int16_t>> pcm;  // what the chunk points into
         bool paused = false;
     };
+    // A voice whose clip is still being synthesised: it starts, as far on as it would have got, when
+    // the clip is ready, so no frame waits on a synthesis.
+    struct Waiting {
+        std::shared_ptr<const AudioClip> clip;
+        double offset = 0;
+        bool loop = false;
+        float volume = 1;
+        bool paused = false;
+        double waited = 0;  // seconds of real time
+    };
+    static constexpr double kLongestWait = 2.0;  // then the clip is made here, as the frame waits
+
+    bool Start(Voice voice, const std::shared_ptr<const AudioClip>& clip, double offset, bool loop,
+               float volume);
     std::shared_ptr<const std::vector<int16_t>> Pcm(const std::shared_ptr<const AudioClip>& clip);
     int FreeChannel();
+    void FreeEnded();
     void Release(Playing& playing);
 
     std::map<Voice, Playing> voices;
+    std::map<Voice, Waiting> waiting;
     // Whole clips already in the device's format, by clip; dropped once the clip is gone.
     std::map<const AudioClip*,
              std::pair<std::weak_ptr<const AudioClip>, std::shared_ptr<const std::vector<int16_t>>>>

@@ -4,11 +4,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 
 namespace varn {
 
 namespace {
 struct LogState {
+    // Sounds are synthesised on worker threads, which may log too. Recursive: a listener may log.
+    std::recursive_mutex mutex;
     std::ofstream file;
     LogLevel consoleLevel = LogLevel::Info;
     std::function<void(LogLevel, std::string_view)> listener;
@@ -44,6 +47,7 @@ void Log::Error(std::string_view message) {
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
+    const std::lock_guard lock(s.mutex);
     if (level >= s.consoleLevel) std::cerr << "varn: " << Prefix(level) << ": " << message << '\n';
     if (s.file.is_open()) {
         s.file << Prefix(level) << ": " << message << '\n';
@@ -54,6 +58,7 @@ void Log::Write(LogLevel level, std::string_view message) {
 
 bool Log::SetFile(const std::string& path) {
     LogState& s = State();
+    const std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
     if (path.empty()) return true;
     // A FIFO in its place would block the open until something reads it.
@@ -65,10 +70,12 @@ bool Log::SetFile(const std::string& path) {
 }
 
 void Log::SetConsoleLevel(LogLevel level) {
+    const std::lock_guard lock(State().mutex);
     State().consoleLevel = level;
 }
 
 void Log::SetListener(std::function<void(LogLevel, std::string_view)> listener) {
+    const std::lock_guard lock(State().mutex);
     State().listener = std::move(listener);
 }
 

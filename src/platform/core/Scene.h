@@ -63,7 +63,7 @@ public:
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : OfType<T>()) {
-            auto* t = dynamic_cast<T*>(c);
+            auto* t = ComponentCast<T>(c);
             if (t && (includeInactive || c->gameObject->ActiveInHierarchy())) return t;
         }
         return nullptr;
@@ -72,7 +72,7 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : OfType<T>()) {
-            auto* t = dynamic_cast<T*>(c);
+            auto* t = ComponentCast<T>(c);
             if (t && (includeInactive || c->gameObject->ActiveInHierarchy())) out.push_back(t);
         }
         return out;
@@ -82,7 +82,7 @@ public:
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
         out.clear();
         for (Component* c : OfType<T>()) {
-            auto* t = dynamic_cast<T*>(c);
+            auto* t = ComponentCast<T>(c);
             if (t && (includeInactive || c->gameObject->ActiveInHierarchy())) out.push_back(t);
         }
     }
@@ -177,7 +177,7 @@ private:
         auto [it, fresh] = typed.try_emplace(std::type_index(typeid(T)));
         TypedList& list = it->second;
         if (fresh) {
-            list.matches = [](Component* c) { return dynamic_cast<T*>(c) != nullptr; };
+            list.matches = [](Component* c) { return ComponentCast<T>(c) != nullptr; };
             for (Component* c : live) {
                 if (list.matches(c)) list.items.push_back(c);
             }
