@@ -72,14 +72,13 @@ levels-sheet: build
 clean:
 	rm -rf build
 
-# Every screen of the game drawn off screen into build/screenshots/*.png, to look at.
+# The game's own pictures in docs/screenshots/ (the README shows them): every screen and panel,
+# a fight on each ground and a boss from the autopilot's recorded runs played back under Xvfb,
+# and an animated picture of the autopilot fighting. Playback is real time: a few minutes.
 screenshots: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
-	cmake --build build/release -j $(JOBS) --target test_ui
-	mkdir -p build/screenshots
-	VARN_SCREENSHOT_DIR=$(CURDIR)/build/screenshots ./build/release/test_ui --gtest_filter='ScreensRender.*'
-	@ls build/screenshots
-
+	cmake --build build/release -j $(JOBS) --target varn test_ui
+	./scripts/screenshots build/release
 
 # The game in a browser: build/web is a static site (page, program, packed assets, manifest,
 # service worker) for any web server. The libraries are built once into ~/.cache/varn-web

@@ -102,10 +102,12 @@ hud = obj("HUD", [stretch()], [
                                   {"component": "PowerCardUI", "Code": code, "Count": {"ref": "Screens/HUD/CardBar/Cards/Card%d/Bubble/Count" % code}}], [
                 obj("Bubble", [rect(pos=(62, 84), size=(72,72)), image("UI/Hud/CardCount", raycast=False)], [
                     obj("Count", [rect(size=(72,72)), text("2", 40)])]),
-                obj("Key", [rect(pos=(-58, -82), size=(40,40)), text(str(i + 1), 30, bold=False, color=[1,1,1,0.75])])])
+                obj("Key", [rect(pos=(-58, -82), size=(40,40)), text(str(i + 1), 38)])])
             for i, (code, x) in enumerate(((90, -190), (91, 0), (92, 190)))])]),
     obj("FlyCard", [rect(size=(160,200)), {"component": "PowerCardFlyUI"}],
         [obj("Card%d" % code, [rect(size=(160,200)), image("UI/Hud/Card%d" % code, raycast=False)]) for code in (90, 91, 92)]),
+    obj("Hint", [rect((0.5,0), (0,560), (760,120)), image(color=[0.08,0.09,0.07,0.72], raycast=False)], [
+        obj("Text", [rect(size=(720,110)), text("Drag to move", 60)])], active=False),
     obj("ExitArrow", [rect((0.5,1), (0,-90), (128,160), pivot=(0.5,1)), image("UI/Hud/ExitArrow", raycast=False),
                       {"component": "ExitArrow", "ExitGate": {"ref": "Battlefield/ExitGate"}}], active=False),
 ])
@@ -240,6 +242,8 @@ confirm = obj("Confirm", [stretch()], [dim(0.6),
 ], active=False)
 
 controllers = obj("Controllers", None, [
+    obj("FirstPlayHints", [{"component": "FirstPlayHints", "hintObjects": {"ref": "Screens/HUD/Hint"},
+                            "hintText": {"ref": "Screens/HUD/Hint/Text"}, "stick": {"ref": "Screens/HUD/StickArea"}}]),
     obj("ConfirmPanel", [{"component": "ConfirmPanel", "confirmObjects": {"ref": "Screens/Confirm"},
                           "question": {"ref": "Screens/Confirm/Question"}}]),
     obj("PowerCardUIManager", [{"component": "PowerCardUIManager", "CardsHolder": {"ref": "Screens/HUD/CardBar/Cards"},

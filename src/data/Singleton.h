@@ -14,9 +14,9 @@ public:
     // The registered object of T; null before the first is created and once it is destroyed.
     static T* Instance() { return m_Instance.Get(); }
 
-    // Registers this object, replacing any earlier one. A class that overrides OnCreate calls
-    // Singleton<T>::OnCreate() first.
-    void OnCreate() override { m_Instance = Ref<T>(static_cast<T*>(this)); }
+protected:
+    // Registers this object, replacing any earlier one, before its own OnCreate runs.
+    void BeforeCreate() final { m_Instance = Ref<T>(static_cast<T*>(this)); }
 
 private:
     static inline Ref<T> m_Instance;

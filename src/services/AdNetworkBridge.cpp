@@ -26,7 +26,6 @@ std::string Details(const AdError& e) {
 }  // namespace
 
 void AdNetworkBridge::OnCreate() {
-    Singleton<AdNetworkBridge>::OnCreate();
     network = AdNetwork::Create(GetScene());
 }
 

@@ -9,6 +9,12 @@ namespace {
 
 class TestManager : public Singleton<TestManager> {};
 class OtherManager : public Singleton<OtherManager> {};
+// Its own OnCreate calls no base: it is registered all the same, before that runs.
+class BusyManager : public Singleton<BusyManager> {
+public:
+    bool registeredFirst = false;
+    void OnCreate() override { registeredFirst = Instance() == this; }
+};
 
 TEST(SingletonTest, NoInstanceBeforeOneIsCreated) {
     EXPECT_EQ(OtherManager::Instance(), nullptr);
@@ -21,6 +27,13 @@ TEST(SingletonTest, TheLatestCreatedObjectIsTheInstance) {
     TestManager* second = scene.CreateObject("Second")->AddComponent<TestManager>();
     EXPECT_EQ(TestManager::Instance(), second);
     EXPECT_EQ(OtherManager::Instance(), nullptr);
+}
+
+TEST(SingletonTest, AManagerWithItsOwnOnCreateIsRegisteredBeforeItRuns) {
+    Scene scene;
+    BusyManager* manager = scene.CreateObject("Busy")->AddComponent<BusyManager>();
+    EXPECT_TRUE(manager->registeredFirst);
+    EXPECT_EQ(BusyManager::Instance(), manager);
 }
 
 TEST(SingletonTest, ADestroyedInstanceReadsAsNull) {

@@ -17,7 +17,7 @@ AnimatedComponent::AnimatedComponent() : serial(NextSerial()) {}
 
 AnimatedComponent::AnimatedComponent(const AnimatedComponent& o) : Component(o), serial(NextSerial()) {}
 
-void AnimatedComponent::OnCreate() {
+void AnimatedComponent::BeforeCreate() {
     if (registered || !gameObject->scene.IsLive()) return;
     AnimationSystem::Of(gameObject->scene).Register(this);
     registered = true;

@@ -93,7 +93,6 @@ void Animator::Restart() {
 }
 
 void Animator::OnCreate() {
-    AnimatedComponent::OnCreate();
     Ensure();
 }
 

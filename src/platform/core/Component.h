@@ -44,6 +44,12 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+protected:
+    // A base class's own set-up at creation (a manager registering itself), run just before
+    // OnCreate; a base overrides it final, so that no subclass has to remember to call it.
+    virtual void BeforeCreate() {}
+
+public:
     // Authored fields and the methods that buttons and animation events may call by name.
     virtual void Describe(Fields&) {}
 

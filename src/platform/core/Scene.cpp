@@ -181,7 +181,10 @@ void Scene::CreateAndEnable(std::span<GameObject* const> roots) {
     for (Component* c : woken) {
         if (c->created || !c->gameObject->ActiveInHierarchy()) continue;
         c->created = true;
-        GuardedCall(c, "OnCreate", [&] { c->OnCreate(); });
+        GuardedCall(c, "OnCreate", [&] {
+            c->BeforeCreate();
+            c->OnCreate();
+        });
     }
     for (Component* c : woken) {
         if (c->enableCalled || !c->created || !c->IsActiveAndEnabled()) continue;
@@ -206,7 +209,10 @@ void Scene::OnComponentAttached(Component* c) {
     pendingStart.push_back(c);
     if (!c->gameObject->ActiveInHierarchy()) return;
     c->created = true;
-    GuardedCall(c, "OnCreate", [&] { c->OnCreate(); });
+    GuardedCall(c, "OnCreate", [&] {
+        c->BeforeCreate();
+        c->OnCreate();
+    });
     if (c->IsActiveAndEnabled() && !c->enableCalled) {
         c->enableCalled = true;
         GuardedCall(c, "OnEnable", [&] { c->OnEnable(); });
@@ -220,7 +226,10 @@ void Scene::OnHierarchyActiveChanged(GameObject& obj, bool nowActive) {
             Component* c = obj.components[i].get();
             if (!c->created) {
                 c->created = true;
-                GuardedCall(c, "OnCreate", [&] { c->OnCreate(); });
+                GuardedCall(c, "OnCreate", [&] {
+                    c->BeforeCreate();
+                    c->OnCreate();
+                });
             }
         }
         for (size_t i = 0; i < obj.components.size(); ++i) {

@@ -76,7 +76,6 @@ void ParticleSystem::Describe(Fields& f) {
 }
 
 void ParticleSystem::OnCreate() {
-    AnimatedComponent::OnCreate();
     const uint32_t seed = randomSeed != 0 ? static_cast<uint32_t>(randomSeed)
                                           : AnimationSystem::Of(gameObject->scene).NextSeed();
     run.random.Seed(seed);
