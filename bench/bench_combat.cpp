@@ -3,7 +3,9 @@
 // late frame of the shipped game, with everything a long fight leaves about.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "../tests/combat/CombatWorld.h"
 #include "app/RunRecord.h"
@@ -56,7 +58,7 @@ namespace varn {
 namespace {
 
 // A late frame of the shipped game: the autopilot plays mission 0 headless, as `varn sim` does,
-// into stage 3's heavy part (about 3,000 objects, spent shells lying about); from there each
+// into stage 3's heavy part (1,300 objects and more, spent shells lying about); from there each
 // iteration is one frame of the scene with the fight going on around a player who stands still.
 class LateStage : public SimSession::Display {
 public:
@@ -65,15 +67,18 @@ public:
     bool QuitRequested() const override { return done; }
     void AfterFrame(Scene& scene) override {
         const VarnLevelManager* levels = VarnLevelManager::Instance();
-        if (done || !levels || levels->LevelSubIndex != 3 || scene.ObjectCount() < kObjects) return;
+        if (done || !levels || levels->LevelSubIndex != 3) return;
+        peak = std::max(peak, scene.ObjectCount());
+        if (scene.ObjectCount() < kObjects) return;
         for (auto _ : state) scene.Frame(1.0 / 60);
         state.counters["objects"] = static_cast<double>(scene.ObjectCount());
         done = true;
     }
 
-    static constexpr size_t kObjects = 3000;
+    static constexpr size_t kObjects = 1300;  // the stage peaks near 1,400 now that shells are kept few
     benchmark::State& state;
     bool done = false;
+    size_t peak = 0;  // the most objects stage 3 held
 };
 
 void BM_LateStageFrame(benchmark::State& state) {
@@ -88,7 +93,10 @@ void BM_LateStageFrame(benchmark::State& state) {
     LateStage late(state);
     SimSession::Run(setup, SimSession::Mode::Record, "", {"", "", "", report, true}, &late);
     std::filesystem::remove(report);
-    if (!late.done) state.SkipWithError("the run never reached stage 3 with 3,000 objects");
+    if (!late.done) {
+        const std::string error = "stage 3 never held 1,300 objects; at most " + std::to_string(late.peak);
+        state.SkipWithError(error.c_str());
+    }
 }
 // A fixed count: each frame moves the fight on, so every run measures the same frames.
 BENCHMARK(BM_LateStageFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
