@@ -4,9 +4,9 @@
 #include <cmath>
 #include <deque>
 
+#include "battlefield/VarnGroundManager.h"
 #include "grid/PathNode.h"
 #include "grid/Pathfinding.h"
-#include "battlefield/VarnGroundManager.h"
 
 namespace varn {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "grid/Pathfinding.h"
 #include "battlefield/VarnGroundManager.h"
+#include "grid/Pathfinding.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"

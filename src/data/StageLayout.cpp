@@ -1,9 +1,9 @@
 #include "data/StageLayout.h"
 
-#include "grid/Pathfinding.h"
 #include "data/LevelCodes.h"
 #include "data/TextJoin.h"
 #include "data/VarnLevel.h"
+#include "grid/Pathfinding.h"
 
 namespace varn {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "data/LevelRules.h"
 #include "grid/FieldMap.h"
 #include "grid/Grid.h"
-#include "data/LevelRules.h"
 
 namespace varn {
 

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/Version.h"
 #include "platform/content/DataFolders.h"
+#include "platform/core/Version.h"
 
 namespace varn {
 namespace {
@@ -77,7 +77,7 @@ TEST(InstallTest, TheInstalledGameRunsFromAnyFolderOnItsOwnAssets) {
     const fs::path prefix = scratch.path / "prefix", elsewhere = scratch.path / "elsewhere";
     fs::create_directories(elsewhere / "home");
     const Outcome install = RunIn(scratch.path, Quote(VARN_CMAKE_COMMAND) + " --install " +
-                                                Quote(VARN_BUILD_DIR) + " --prefix " + Quote(prefix));
+                                                    Quote(VARN_BUILD_DIR) + " --prefix " + Quote(prefix));
     ASSERT_EQ(install.code, 0) << install.err;
 
     for (const char* file :

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "grid/Pathfinding.h"
 #include "data/VarnLevelsChecker.h"
+#include "grid/Pathfinding.h"
 
 namespace varn {
 namespace {

@@ -43,7 +43,8 @@ TEST(NamedClips, EveryClipNamedByATemplateTheSceneOrTheCodeExists) {
             for (std::sregex_iterator it(text.begin(), text.end(), named), end; it != end; ++it) {
                 ++seen;
                 const std::string clip = (*it)[1];
-                if (!ClipExists(clip)) missing.insert(fs::relative(entry.path(), kRoot).string() + ": " + clip);
+                if (!ClipExists(clip))
+                    missing.insert(fs::relative(entry.path(), kRoot).string() + ": " + clip);
             }
         }
     };

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/Files.h"
 #include "platform/content/EngineStartup.h"
 #include "platform/content/Settings.h"
 #include "platform/core/EngineContext.h"
 #include "platform/store/PrefsStore.h"
+#include "support/Files.h"
 
 namespace varn {
 namespace {

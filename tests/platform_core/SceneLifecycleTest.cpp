@@ -68,7 +68,8 @@ TEST_F(SceneLifecycle, ComponentsRunInCreationOrderWithinEachStep) {
     scene.CreateObject("b")->AddComponent<Recorder>();
     journal.clear();
     scene.RunFrames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update", "a.late", "b.late"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update", "a.late", "b.late"}));
 }
 
 TEST_F(SceneLifecycle, DeactivatingParentDisablesChildrenAndStopsUpdates) {

@@ -17,9 +17,9 @@
 #include <memory>
 #include <string>
 
-#include "support/Files.h"
 #include "platform/core/Random.h"
 #include "platform/store/PrefsStore.h"
+#include "support/Files.h"
 
 namespace varn {
 namespace {

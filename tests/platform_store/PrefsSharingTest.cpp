@@ -10,8 +10,8 @@
 #include <climits>
 #include <string>
 
-#include "support/Files.h"
 #include "platform/store/PrefsStore.h"
+#include "support/Files.h"
 
 namespace varn {
 namespace {

@@ -32,7 +32,9 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) {
     return it == t.byName.end() ? nullptr : it->second();
 }
 
-bool ComponentRegistry::Has(const std::string& name) { return Registry().byName.count(name) > 0; }
+bool ComponentRegistry::Has(const std::string& name) {
+    return Registry().byName.count(name) > 0;
+}
 
 std::string ComponentRegistry::NameOf(const Component& c) {
     const Tables& t = Registry();

@@ -13,15 +13,23 @@ namespace {
 
 const char* KindOf(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a bool";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a bool";
         case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "an integer";
-        case json::value_t::number_float: return "a number";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "a list";
-        case json::value_t::object: return "an object";
-        default: return "something else";
+        case json::value_t::number_unsigned:
+            return "an integer";
+        case json::value_t::number_float:
+            return "a number";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::array:
+            return "a list";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "something else";
     }
 }
 
@@ -87,8 +95,8 @@ std::vector<float> JsonFieldReader::Numbers(std::string_view name, const json& j
                                             size_t maxCount) const {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
         Fail(name, "expected a list of " + std::to_string(minCount) +
-                       (maxCount > minCount ? " or " + std::to_string(maxCount) : std::string()) + " numbers, got " +
-                       KindOf(j));
+                       (maxCount > minCount ? " or " + std::to_string(maxCount) : std::string()) +
+                       " numbers, got " + KindOf(j));
     }
     std::vector<float> out;
     for (const json& e : j) {
@@ -186,7 +194,8 @@ void JsonFieldReader::Enum(std::string_view name, int& v, std::span<const EnumNa
         }
         allowed += allowed.empty() ? n.name : std::string(", ") + n.name;
     }
-    Fail(name, (j->is_string() ? "unknown value \"" + j->get<std::string>() + "\"" : std::string("expected a name")) +
+    Fail(name, (j->is_string() ? "unknown value \"" + j->get<std::string>() + "\""
+                               : std::string("expected a name")) +
                    "; one of: " + allowed);
 }
 
@@ -198,7 +207,8 @@ void JsonFieldReader::Reference(std::string_view name, RefSlot& slot) {
         return;
     }
     const bool isRef = j->is_object() && j->size() == 1 && j->contains("ref") && (*j)["ref"].is_string();
-    const bool isPrefab = j->is_object() && j->size() == 1 && j->contains("prefab") && (*j)["prefab"].is_string();
+    const bool isPrefab =
+        j->is_object() && j->size() == 1 && j->contains("prefab") && (*j)["prefab"].is_string();
     if (!isRef && !isPrefab) {
         if (ReadingValues()) Fail(name, R"(expected null, {"ref": "path"} or {"prefab": "resource path"})");
         return;
@@ -211,7 +221,8 @@ void JsonFieldReader::Reference(std::string_view name, RefSlot& slot) {
         slot.Assign(prefab);
     } else if (isRef && !ReadingValues()) {
         std::string why;
-        if (!resolvers.reference || !resolvers.reference((*j)["ref"].get<std::string>(), slot, why)) Fail(name, why);
+        if (!resolvers.reference || !resolvers.reference((*j)["ref"].get<std::string>(), slot, why))
+            Fail(name, why);
     }
 }
 
@@ -269,7 +280,9 @@ void JsonFieldReader::BeginElement(size_t index) {
     stack.push_back({&(*list)[index], std::move(label), {}});
 }
 
-void JsonFieldReader::EndElement() { stack.pop_back(); }
+void JsonFieldReader::EndElement() {
+    stack.pop_back();
+}
 
 void JsonFieldReader::EndList() {
     stack.pop_back();

@@ -62,7 +62,8 @@ private:
     [[noreturn]] void Fail(std::string_view name, const std::string& message) const;
     std::string FieldPath(std::string_view name) const;
     bool ReadingValues() const { return pass == Pass::Values; }
-    std::vector<float> Numbers(std::string_view name, const nlohmann::json& j, size_t minCount, size_t maxCount) const;
+    std::vector<float> Numbers(std::string_view name, const nlohmann::json& j, size_t minCount,
+                               size_t maxCount) const;
 
     std::string where;
     Pass pass;

@@ -77,8 +77,9 @@ public:
     static bool AddStandardLoader(std::type_index type, std::vector<std::string> extensions, AssetLoader load,
                                   MissingAsset missing = {});
     template <class T>
-    static bool AddStandardLoader(std::vector<std::string> extensions,
-                                  std::function<std::shared_ptr<const T>(const std::filesystem::path&)> load) {
+    static bool AddStandardLoader(
+        std::vector<std::string> extensions,
+        std::function<std::shared_ptr<const T>(const std::filesystem::path&)> load) {
         return AddStandardLoader(
             typeid(T), std::move(extensions),
             [load = std::move(load)](const std::filesystem::path& f) -> std::shared_ptr<const void> {

@@ -69,7 +69,9 @@ struct CallArgument<R (C::*)(A) const> {
 }  // namespace detail
 
 template <class R>
-concept DescribedRecord = requires(R r, class Fields& f) { r.Describe(f); };
+concept DescribedRecord = requires(R r, class Fields& f) {
+    r.Describe(f);
+};
 
 class Fields {
 public:
@@ -100,8 +102,7 @@ public:
     virtual void Method(std::string_view, MethodFn) {}
     // A lambda taking nothing, or one int, float, bool or const std::string&.
     template <class F>
-        requires(!std::is_same_v<std::decay_t<F>, MethodFn>)
-    void Method(std::string_view name, F fn) {
+    requires(!std::is_same_v<std::decay_t<F>, MethodFn>) void Method(std::string_view name, F fn) {
         using A = typename detail::CallArgument<F>::type;
         if constexpr (std::is_void_v<A>) {
             Method(name, MethodFn(std::function<void()>(std::move(fn))));
@@ -115,7 +116,7 @@ public:
     template <class T>
     void Field(std::string_view name, Ref<T>& ref);
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Field(std::string_view name, E& v, std::span<const EnumName> names) {
         int i = static_cast<int>(v);
         Enum(name, i, names);

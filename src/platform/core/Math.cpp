@@ -16,21 +16,27 @@ float WrapDegrees(float deg) {
 }
 }  // namespace
 
-float Vector2::Length() const { return std::sqrt(x * x + y * y); }
+float Vector2::Length() const {
+    return std::sqrt(x * x + y * y);
+}
 
 Vector2 Vector2::Normalized() const {
     const float len = Length();
     return len > kEpsilon ? *this / len : Vector2{};
 }
 
-float Vector3::Length() const { return std::sqrt(SqrLength()); }
+float Vector3::Length() const {
+    return std::sqrt(SqrLength());
+}
 
 Vector3 Vector3::Normalized() const {
     const float len = Length();
     return len > kEpsilon ? *this / len : Vector3{};
 }
 
-Vector3 Vector3::Cross(Vector3 a, Vector3 b) { return Vector3(glm::cross(a.Glm(), b.Glm())); }
+Vector3 Vector3::Cross(Vector3 a, Vector3 b) {
+    return Vector3(glm::cross(a.Glm(), b.Glm()));
+}
 
 Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) {
     t = math::Clamp01(t);
@@ -117,14 +123,22 @@ Color Color::Lerp(Color a, Color b, float t) {
 }
 
 namespace math {
-float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float Clamp(float v, float lo, float hi) {
+    return std::min(std::max(v, lo), hi);
+}
+float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 float MoveTowards(float from, float to, float maxStep) {
     if (std::fabs(to - from) <= maxStep) return to;
     return from + (to > from ? maxStep : -maxStep);
 }
-float Repeat(float t, float length) { return t - std::floor(t / length) * length; }
+float Repeat(float t, float length) {
+    return t - std::floor(t / length) * length;
+}
 float DeltaAngle(float fromDeg, float toDeg) {
     float d = Repeat(toDeg - fromDeg, 360.0f);
     if (d > 180.0f) d -= 360.0f;

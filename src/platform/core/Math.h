@@ -58,7 +58,9 @@ struct Vector3 {
     static constexpr Vector3 Forward() { return {0, 0, 1}; }
     static constexpr Vector3 Right() { return {1, 0, 0}; }
 };
-inline Vector3 operator*(float s, Vector3 v) { return v * s; }
+inline Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
 
 struct Quaternion {
     float w = 1, x = 0, y = 0, z = 0;

@@ -43,6 +43,8 @@ std::suspend_always Routine::promise_type::await_transform(Routine&& nested) {
     return {};
 }
 
-const char* Routine::Name() const { return handle ? handle.promise().function : "(empty routine)"; }
+const char* Routine::Name() const {
+    return handle ? handle.promise().function : "(empty routine)";
+}
 
 }  // namespace varn

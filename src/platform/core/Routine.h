@@ -32,9 +32,15 @@ struct UntilWait {
     std::function<bool()> predicate;
 };
 
-inline NextFrameWait NextFrame() { return {}; }
-inline SecondsWait Seconds(double s) { return {s}; }
-inline UntilWait Until(std::function<bool()> predicate) { return {std::move(predicate)}; }
+inline NextFrameWait NextFrame() {
+    return {};
+}
+inline SecondsWait Seconds(double s) {
+    return {s};
+}
+inline UntilWait Until(std::function<bool()> predicate) {
+    return {std::move(predicate)};
+}
 
 class Routine {
 public:
@@ -81,11 +87,19 @@ struct Routine::promise_type {
     std::exception_ptr error;
     const char* function;
 
-    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() {
+        return Routine(Handle::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept {
+        return {};
+    }
+    std::suspend_always final_suspend() noexcept {
+        return {};
+    }
     void return_void() {}
-    void unhandled_exception() { error = std::current_exception(); }
+    void unhandled_exception() {
+        error = std::current_exception();
+    }
 
     std::suspend_always await_transform(NextFrameWait);
     std::suspend_always await_transform(SecondsWait w);

@@ -102,10 +102,14 @@ void RoutineScheduler::Advance(Entry& entry, bool first) {
 bool RoutineScheduler::Due(const Routine::promise_type& p) const {
     if (clock.frameCount <= p.startFrame) return false;
     switch (p.wait) {
-        case Routine::promise_type::Wait::Frame: return true;
-        case Routine::promise_type::Wait::Seconds: return clock.time - p.startTime >= p.seconds - kWaitSlack;
-        case Routine::promise_type::Wait::Until: return p.until && p.until();
-        default: return false;
+        case Routine::promise_type::Wait::Frame:
+            return true;
+        case Routine::promise_type::Wait::Seconds:
+            return clock.time - p.startTime >= p.seconds - kWaitSlack;
+        case Routine::promise_type::Wait::Until:
+            return p.until && p.until();
+        default:
+            return false;
     }
 }
 

@@ -6,9 +6,9 @@
 namespace varn {
 
 struct Time {
-    double time = 0;            // game seconds since the scene started (scaled)
-    float deltaTime = 0;        // scaled seconds of this frame (fixed step inside OnFixedUpdate)
-    double unscaledTime = 0;    // real seconds since the scene started
+    double time = 0;          // game seconds since the scene started (scaled)
+    float deltaTime = 0;      // scaled seconds of this frame (fixed step inside OnFixedUpdate)
+    double unscaledTime = 0;  // real seconds since the scene started
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;

@@ -19,7 +19,9 @@ void Transform::SetPosition(Vector3 world) {
     localPosition = parent ? parent->InverseTransformPoint(world) : world;
 }
 
-Quaternion Transform::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+Quaternion Transform::Rotation() const {
+    return parent ? parent->Rotation() * localRotation : localRotation;
+}
 
 void Transform::SetRotation(Quaternion world) {
     localRotation = parent ? parent->Rotation().Inverse() * world : world;
