@@ -2,7 +2,8 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test bench asan-test fuzz install package deps build debug clean format format-check screenshots art-sheet levels-sheet
+.PHONY: run test bench asan-test fuzz install package deps build debug clean format format-check screenshots art-sheet levels-sheet \
+	web-deps web serve-web web-test
 
 run: build
 	./build/release/varn play
@@ -77,3 +78,21 @@ screenshots: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build build/release -j $(JOBS) --target varn test_ui
 	./scripts/screenshots build/release
+
+# The game in a browser: build/web is a static site (page, program, packed assets, manifest,
+# service worker) for any web server. The libraries are built once into ~/.cache/varn-web
+# (VARN_WEB_CACHE), keyed by their Debian source versions.
+web-deps:
+	./scripts/install-deps --web
+
+web: web-deps
+	JOBS=$(JOBS) ./scripts/web-build
+
+# Serves build/web on 127.0.0.1 (WEB_PORT, 8080 by default) to try it in a browser.
+WEB_PORT ?= 8080
+serve-web: web
+	node tests/web/serve.js build/web $(WEB_PORT)
+
+# The browser build played by touch in headless Chromium, screenshots in build/web-shots/.
+web-test: web-deps
+	JOBS=$(JOBS) ./scripts/web-test

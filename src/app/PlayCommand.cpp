@@ -8,7 +8,9 @@
 #include <random>
 
 #include "app/Autopilot.h"
+#include "app/FrameTimer.h"
 #include "app/GameWorld.h"
+#include "app/PageStatus.h"
 #include "app/SimInput.h"
 #include "app/SimRunner.h"
 #include "app/SimSession.h"
@@ -24,6 +26,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/render/FrameLoop.h"
 #include "platform/render/FramePacer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
@@ -135,6 +138,10 @@ std::optional<PlayCommand::Options> PlayCommand::Parse(const std::vector<std::st
             o.autoplay = true;
             continue;
         }
+        if (a == "--status-probe") {
+            o.statusProbe = true;
+            continue;
+        }
         error = "unknown option '" + a + "'";
         return std::nullopt;
     }
@@ -163,6 +170,56 @@ void PlayCommand::ApplySettings(Options& options, const Settings& settings) {
     if (!options.fullscreen) options.fullscreen = settings.GetBool("window.fullscreen", false);
 }
 
+namespace {
+
+// Everything one run of the game owns. The frames may run after PlayCommand::Run has returned (a
+// browser page calls them), so they own it rather than Run's stack. The scene comes after the
+// window it draws into, so it goes first, and the context they both use outlives them.
+struct PlayRun {
+    PlayRun() : scene(engine) {}
+
+    EngineContext engine;
+    PlayCommand::Options options;
+    std::unique_ptr<Window> window;
+    Scene scene;
+    Renderer* renderer = nullptr;
+    std::unique_ptr<PageStatus> status;
+    std::unique_ptr<TraceRecorder> trace;
+    std::unique_ptr<Autopilot> autopilot;
+    std::unique_ptr<SimRunner> runner;
+    FramePacer pacer;
+    std::chrono::steady_clock::time_point started;
+    int exitCode = 0;
+
+    // False once the run is over: the window closed, the game quit, or the time asked for is up.
+    bool Frame() {
+        if (window->QuitRequested() || engine.App().QuitRequested()) return false;
+        if (runner && !runner->Finished()) runner->BeforeFrame();
+        scene.Frame(pacer.Wait(scene.time.targetFrameRate));
+        if (scene.time.frameCount == 1) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - started);
+            Log::Info("Play: first frame drawn " + std::to_string(ms.count()) + " ms after start");
+        }
+        if (runner) runner->AfterFrame();
+        return !(options.quitAfter && scene.time.unscaledTime >= *options.quitAfter - 1e-6);
+    }
+
+    void Finish() {
+        Log::Info("Play: ended after " + std::to_string(scene.time.frameCount) + " frames, " +
+                  std::to_string(scene.time.unscaledTime) + " s");
+        if (options.screenshotAt && !renderer->ScreenshotWritten()) {
+            Log::Error("Play: no screenshot was written to " + options.screenshotFile);
+            exitCode = 1;
+        }
+        if (trace) trace->Uninstall();
+        status.reset();
+        scene.Clear();
+    }
+};
+
+}  // namespace
+
 int PlayCommand::Run(const std::vector<std::string>& args) {
     const auto started = std::chrono::steady_clock::now();
     std::string error;
@@ -171,7 +228,9 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "varn play: %s\n", error.c_str());
         return 2;
     }
-    EngineContext engine;
+    const auto run = std::make_shared<PlayRun>();
+    run->started = started;
+    EngineContext& engine = run->engine;
     // Folders, log file, preferences and settings; sprites and prefabs from the assets found.
     if (!EngineStartup::Start(engine, options->dataDir)) return 2;
     ApplySettings(*options, Settings::Main());
@@ -183,66 +242,50 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
     engine.GameRandom().Seed(seed);
     Log::Info("Play: seed " + std::to_string(seed));
 
-    const std::unique_ptr<Window> window =
+    std::unique_ptr<Window> window =
         Window::Open({options->windowWidth, options->windowHeight, options->fullscreen, "Varn"});
     if (!window) return 1;
     const GameView view = window->View();
     engine.View().SetSize(view.width, view.height);
 
-    int exitCode = 0;
-    {
-        Scene scene(engine);
-        Renderer& renderer = scene.AddSystem<Renderer>(*window);
-        if (options->screenshotAt) renderer.ScreenshotAt(*options->screenshotAt, options->screenshotFile);
-        UIEventSystem& ui = scene.AddSystem<UIEventSystem>(scene);
-        SdlInput& input = scene.AddSystem<SdlInput>(*window, ui);
-        scene.AddSystem<UIRenderer>(renderer, *window);
-        input.SetOverlay(&scene.AddSystem<DevOverlay>(renderer));
-        GameWorld::AddSystems(scene, MixerBackend::CreateOrNull());
-        const std::filesystem::path sceneFile = options->sceneFile.empty()
-                                                    ? GameWorld::MainSceneFile()
-                                                    : std::filesystem::path(options->sceneFile);
-        if (!GameWorld::LoadScene(scene, sceneFile)) return 2;
+    run->options = *options;
+    run->window = std::move(window);
+    Scene& scene = run->scene;
+    // The page's tests read the frame work: the timer goes first, to see each frame begin.
+    const FrameTimer* timer = options->statusProbe ? &scene.AddSystem<FrameTimer>() : nullptr;
+    Renderer& renderer = scene.AddSystem<Renderer>(*run->window);
+    run->renderer = &renderer;
+    if (options->screenshotAt) renderer.ScreenshotAt(*options->screenshotAt, options->screenshotFile);
+    UIEventSystem& ui = scene.AddSystem<UIEventSystem>(scene);
+    SdlInput& input = scene.AddSystem<SdlInput>(*run->window, ui);
+    scene.AddSystem<UIRenderer>(renderer, *run->window);
+    input.SetOverlay(&scene.AddSystem<DevOverlay>(renderer));
+    GameWorld::AddSystems(scene, MixerBackend::CreateOrNull());
+    const std::filesystem::path sceneFile =
+        options->sceneFile.empty() ? GameWorld::MainSceneFile() : std::filesystem::path(options->sceneFile);
+    if (!GameWorld::LoadScene(scene, sceneFile)) return 2;
 
-        // The demo: the autopilot plays every mission, started from the mission map as in a sim,
-        // and the game stays on its menus when they are done. A person's input still counts.
-        std::unique_ptr<TraceRecorder> trace;
-        std::unique_ptr<Autopilot> autopilot;
-        std::unique_ptr<SimRunner> runner;
-        if (options->autoplay) {
-            SimInput& thumb = scene.AddSystem<SimInput>(ui);
-            trace = std::make_unique<TraceRecorder>(scene.time);
-            trace->Install();
-            autopilot = std::make_unique<Autopilot>(SimSession::DerivedSeed(seed, 1));
-            std::vector<int> missions;
-            const VarnLevelManager* levels = VarnLevelManager::Instance();
-            for (int m = 0; m < (levels ? levels->TotalLevels : 0); ++m) missions.push_back(m);
-            runner = std::make_unique<SimRunner>(scene, thumb, *trace, autopilot.get(),
-                                                 SimRunner::Config{missions, std::nullopt, false});
-        }
-
-        FramePacer pacer;
-        while (!window->QuitRequested() && !engine.App().QuitRequested()) {
-            if (runner && !runner->Finished()) runner->BeforeFrame();
-            scene.Frame(pacer.Wait(scene.time.targetFrameRate));
-            if (scene.time.frameCount == 1) {
-                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::steady_clock::now() - started);
-                Log::Info("Play: first frame drawn " + std::to_string(ms.count()) + " ms after start");
-            }
-            if (runner) runner->AfterFrame();
-            if (options->quitAfter && scene.time.unscaledTime >= *options->quitAfter - 1e-6) break;
-        }
-        Log::Info("Play: ended after " + std::to_string(scene.time.frameCount) + " frames, " +
-                  std::to_string(scene.time.unscaledTime) + " s");
-        if (options->screenshotAt && !renderer.ScreenshotWritten()) {
-            Log::Error("Play: no screenshot was written to " + options->screenshotFile);
-            exitCode = 1;
-        }
-        if (trace) trace->Uninstall();
-        scene.Clear();
+    if (options->statusProbe && !options->autoplay) {
+        run->status = std::make_unique<PageStatus>(scene, *run->window, timer);
+        run->status->Install();
     }
-    return exitCode;
+    // The demo: the autopilot plays every mission, started from the mission map as in a sim,
+    // and the game stays on its menus when they are done. A person's input still counts.
+    if (options->autoplay) {
+        SimInput& thumb = scene.AddSystem<SimInput>(ui);
+        run->trace = std::make_unique<TraceRecorder>(scene.time);
+        run->trace->Install();
+        run->autopilot = std::make_unique<Autopilot>(SimSession::DerivedSeed(seed, 1));
+        std::vector<int> missions;
+        const VarnLevelManager* levels = VarnLevelManager::Instance();
+        for (int m = 0; m < (levels ? levels->TotalLevels : 0); ++m) missions.push_back(m);
+        run->runner = std::make_unique<SimRunner>(scene, thumb, *run->trace, run->autopilot.get(),
+                                                  SimRunner::Config{missions, std::nullopt, false});
+    }
+
+    FrameLoop::Run([run] { return run->Frame(); }, [run] { run->Finish(); });
+    // On the desktop the loop has ended here; in a browser page it has just begun.
+    return run->exitCode;
 }
 
 }  // namespace varn

@@ -17,7 +17,8 @@ public:
         int windowHeight = 960;
         bool windowGiven = false;  // --window was given: it wins over the settings
         bool fullscreen = false;
-        bool autoplay = false;  // the autopilot plays every mission, a demo
+        bool autoplay = false;     // the autopilot plays every mission, a demo
+        bool statusProbe = false;  // the read-only status for a browser page's tests (PageStatus)
         std::optional<uint32_t> seed;
         std::string dataDir;
         std::string sceneFile;               // another scene than the game's (tools, tests)

@@ -9,8 +9,8 @@
 #include "app/PlayCommand.h"
 #include "app/ReplayCommand.h"
 #include "app/SimCommand.h"
-#include "platform/core/Version.h"
 #include "platform/content/DataFolders.h"
+#include "platform/core/Version.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void PrintUsage() {
     std::fprintf(
         stderr,
         "usage: varn [play] [--window WxH] [--fullscreen] [--seed N] [--data-dir DIR]\n"
-        "                  [--screenshot-at S FILE] [--quit-after S]\n"
+        "                  [--screenshot-at S FILE] [--quit-after S] [--autoplay] [--status-probe]\n"
         "       varn sim [--data-dir DIR] [--seed N] [--autoplay | --monkey | --input FILE]\n"
         "                [--missions LIST] [--ads ready|none|flaky] [--max-frames N] [--record FILE]\n"
         "                [--trace FILE] [--timeline OUT.svg] [--report FILE] [--quiet]\n"

@@ -29,6 +29,8 @@ int ClipPrerenderer::DefaultThreads() {
     return std::clamp(cores - 1, 1, 3);
 }
 
+void ClipPrerenderer::EndFrame(Scene&) {}
+
 void ClipPrerenderer::Add(Clip clip) {
     Push(*queue, std::move(clip));
 }

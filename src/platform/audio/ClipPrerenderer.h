@@ -36,6 +36,9 @@ public:
 
     static int DefaultThreads();
 
+    // The browser build has no worker threads: it renders one clip a frame here instead.
+    void EndFrame(Scene&) override;
+
 private:
     struct Queue {
         std::mutex mutex;

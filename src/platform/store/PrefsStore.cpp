@@ -19,6 +19,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/store/PersistentStorage.h"
 
 namespace varn {
 
@@ -282,7 +283,10 @@ struct PrefsStore::Impl {
     // rolled back when it fails, so the stored value stays as it was).
     bool Write(sqlite3_stmt* statement, const std::string& what) {
         const int rc = sqlite3_step(statement);
-        if (rc == SQLITE_DONE) return true;
+        if (rc == SQLITE_DONE) {
+            Committed();
+            return true;
+        }
         WriteFailed(rc, what);
         return false;
     }
@@ -297,6 +301,11 @@ struct PrefsStore::Impl {
                     : locked ? " (the store is read-only)"
                              : "") +
                    "; the stored value is unchanged");
+    }
+
+    // A write reached the file: where the file lives in a page's memory, it is kept beyond it now.
+    void Committed() const {
+        if (!InMemory() && sqlite3_get_autocommit(db)) PersistentStorage::Committed();
     }
 
     // Ends an explicit transaction that failed: whatever it wrote is undone.
@@ -336,6 +345,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& folder
         if (movedTo) {
             Log::Error("Preferences store " + path + " is unreadable or corrupt (" + failure->reason +
                        "); moved it to " + *movedTo + " and started a fresh one");
+            PersistentStorage::Damaged(*movedTo);
             impl = std::make_unique<Impl>(path);
             failure = impl->Connect();
             if (!failure) return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
@@ -491,6 +501,7 @@ std::optional<int> PrefsStore::Update(std::string_view key, int absentValue,
         impl->RollBack();
         return std::nullopt;
     }
+    impl->Committed();
     return next;
 }
 
