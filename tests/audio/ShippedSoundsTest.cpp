@@ -192,7 +192,8 @@ float PeakOfTheNextSecond(Scene& scene) {
                     if (!s->Loop()) continue;
                     at %= clip.Frames();
                 }
-                sum += clip.Sample(at, std::min(c, clip.channels - 1)) * s->Volume() * buses.Volume(s->bus);
+                sum += clip.Sample(at, c) * s->Volume() *
+                       buses.Volume(s->bus);  // a mono clip gives its one channel
             }
             peak = std::max(peak, std::fabs(sum));
         }

@@ -89,7 +89,7 @@ int64_t AudioClip::Frames() const {
 
 float AudioClip::Sample(int64_t frame, int channel) const {
     if (pending) return Rendered().Sample(frame, channel);
-    const size_t i = static_cast<size_t>(frame * channels + std::min(channel, channels - 1));
+    const size_t i = static_cast<size_t>(frame * channels + std::clamp(channel, 0, channels - 1));
     return format == Format::Float32 ? floats[i] : static_cast<float>(ints[i]) / 32768.0f;
 }
 
