@@ -11,6 +11,7 @@
 
 #include "app/LevelsCheckCommand.h"
 #include "support/CommandRun.h"
+#include "support/LevelRecords.h"
 #include "support/TempFolders.h"
 
 namespace varn {
@@ -20,20 +21,8 @@ using nlohmann::json;
 
 const std::string kFixture = std::string(VARN_SOURCE_DIR) + "/tests/fixtures/levels/valid.json";
 
-json SaneRecord() {
-    return {{"id", "r"},
-            {"GroundObjs", {10315, 21340}},
-            {"SideObjs", {204, 11810}},
-            {"PickUps", {110730, 900850}},
-            {"Enemies", {620, 11235, 760}},
-            {"EffectID", json::array()}};
-}
-
-json FileWith(int position, const json& record, int count = 15) {
-    json records = json::array();
-    for (int i = 0; i < count; ++i) records.push_back(i == position ? record : SaneRecord());
-    return {{"VarnLevels", records}};
-}
+using test::FileWith;
+using test::SaneRecord;
 
 test::CommandRun RunCheck(const std::vector<std::string>& args) {
     return test::RunCommand<LevelsCheckCommand>(args);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/VarnLevelsChecker.h"
+#include "support/LevelRecords.h"
 #include "support/TempFolders.h"
 
 namespace varn {
@@ -12,20 +13,8 @@ namespace {
 
 using nlohmann::json;
 
-json SaneRecord() {
-    return {{"id", "r"},
-            {"GroundObjs", {10315, 21340}},
-            {"SideObjs", {204, 11810}},
-            {"PickUps", {110730, 900850}},
-            {"Enemies", {620, 11235, 760}},
-            {"EffectID", json::array()}};
-}
-
-json FileWith(int position, const json& record, int count = 15, const json& filler = SaneRecord()) {
-    json records = json::array();
-    for (int i = 0; i < count; ++i) records.push_back(i == position ? record : filler);
-    return {{"VarnLevels", records}};
-}
+using test::FileWith;
+using test::SaneRecord;
 
 std::vector<std::string> Lines(const VarnLevelsChecker::Report& report) {
     std::vector<std::string> lines;
