@@ -18,7 +18,7 @@ void HumanShadow::Describe(Fields& f) {
 }
 
 void HumanShadow::OnStart() {
-    _startScale = transform->localScale;
+    _startScale = transform->LocalScale();
     if (dest) dest->OnDeath.Add(this, [this] { OnDie(); });
 }
 
@@ -35,7 +35,7 @@ void HumanShadow::OnDie() {
 Routine HumanShadow::ScaleUp() {
     float f = 1;
     do {
-        transform->localScale = {_startScale.x, f * _startScale.y, _startScale.z};
+        transform->SetLocalScale({_startScale.x, f * _startScale.y, _startScale.z});
         co_await NextFrame();
         f += GetTime().deltaTime;
     } while (f < kStretch);

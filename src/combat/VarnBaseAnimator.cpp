@@ -72,12 +72,12 @@ void VarnBaseAnimator::ResetRoot() {
 }
 
 Routine VarnBaseAnimator::ResetPoseCoroutine() {
-    const Vector3 p = transform->localPosition;
+    const Vector3 p = transform->LocalPosition();
     const Vector3 e = transform->LocalEulerAngles();
     float t = 0;
     do {
         const float k = math::Clamp01(t);
-        transform->localPosition = Vector3::Lerp(p, Vector3::Zero(), k);
+        transform->SetLocalPosition(Vector3::Lerp(p, Vector3::Zero(), k));
         // Each angle travels back as a plain number (350 goes the long way, through 180).
         transform->SetLocalEulerAngles({math::Lerp(e.x, 0, k), math::Lerp(e.y, 0, k), math::Lerp(e.z, 0, k)});
         co_await NextFrame();

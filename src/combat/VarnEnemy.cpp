@@ -74,10 +74,10 @@ void VarnEnemy::SetTargetSprite(bool show) {
 }
 
 void VarnEnemy::ResetRot() {
-    transform->localRotation = Quaternion::Euler(0, transform->LocalEulerAngles().y, 0);
+    transform->SetLocalRotation(Quaternion::Euler(0, transform->LocalEulerAngles().y, 0));
     if (enemyAnimator) {
-        enemyAnimator->transform->localRotation = Quaternion::Identity();
-        enemyAnimator->transform->localPosition = Vector3::Zero();
+        enemyAnimator->transform->SetLocalRotation(Quaternion::Identity());
+        enemyAnimator->transform->SetLocalPosition(Vector3::Zero());
     }
 }
 

@@ -284,7 +284,7 @@ void VarnPlayer::SetAnimBool(const char* name, bool value) {
 }
 
 void VarnPlayer::ResetModelPosition() {
-    if (animator) animator->transform->localPosition = Vector3::Zero();
+    if (animator) animator->transform->SetLocalPosition(Vector3::Zero());
 }
 
 void VarnPlayer::SetControllerEnabled(bool on) {

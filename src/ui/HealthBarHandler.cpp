@@ -53,7 +53,7 @@ void HealthBarHandler::OnStart() {
         return;
     }
     setToWorld();
-    healthBarUI->transform->localScale = Vector3::One();
+    healthBarUI->transform->SetLocalScale(Vector3::One());
     destruct = Ref<Destructable>(GetComponent<Destructable>());
     if (!destruct) {
         Log::Error(DebugName() + ": no Destructable beside the health bar");
@@ -96,7 +96,7 @@ void HealthBarHandler::setToWorld() {
     if (fixedBarUIPos) {
         healthBarUI->anchorMin = healthBarUI->anchorMax = FixedAnchor;
         healthBarUI->anchoredPosition = FixedPosition;
-        healthBarUI->transform->localScale = FixedScale;
+        healthBarUI->transform->SetLocalScale(FixedScale);
         return;
     }
     if (!cam) return;

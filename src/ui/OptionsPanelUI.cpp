@@ -150,7 +150,7 @@ void OptionsPanelUI::ApplyAudio() {
 void OptionsPanelUI::ApplyStick() {
     if (!stick || !stick->background) return;
     const float scale = static_cast<float>(StickSize()) / 100;
-    stick->background->transform->localScale = {scale, scale, 1};
+    stick->background->transform->SetLocalScale({scale, scale, 1});
     const float alpha = static_cast<float>(StickOpacity()) / 100;
     for (Image* image : stick->background->gameObject->GetComponentsInChildren<Image>(true))
         image->color.a = alpha;

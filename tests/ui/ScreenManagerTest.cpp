@@ -15,7 +15,7 @@ using varn::test::ScreensWorld;
 namespace {
 
 float GlowDegrees(const UIRect& glow) {
-    return glow.transform->localRotation.EulerAngles().z;
+    return glow.transform->LocalRotation().EulerAngles().z;
 }
 
 // The angle folded into -180..180, so -45 and 315 read the same.

@@ -83,9 +83,9 @@ GameObject* Scene::CloneTree(const GameObject& src, Transform* parent, CloneMap&
     objects.push_back(std::make_unique<GameObject>(*this, src.name));
     GameObject* obj = objects.back().get();
     obj->layer = src.layer;
-    obj->transform.localPosition = src.transform.localPosition;
-    obj->transform.localRotation = src.transform.localRotation;
-    obj->transform.localScale = src.transform.localScale;
+    obj->transform.SetLocalPosition(src.transform.LocalPosition());
+    obj->transform.SetLocalRotation(src.transform.LocalRotation());
+    obj->transform.SetLocalScale(src.transform.LocalScale());
     map[&src] = obj;
     map[&src.transform] = &obj->transform;
     if (parent) obj->transform.SetParent(parent, false);
@@ -130,6 +130,7 @@ GameObject* Scene::Build(const GameObject& original, Transform* parent, const Pl
     if (parent) {
         root->transform.parent = parent;
         parent->children.push_back(&root->transform);
+        root->transform.Moved();
         SettleActive(*root, parent->gameObject->ActiveInHierarchy());
     }
     if (placement) {
