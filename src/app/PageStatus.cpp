@@ -67,7 +67,7 @@ std::string PageStatus::Json() const {
     for (const Button* button : scene.FindObjectsOfType<Button>()) {
         if (!button->Enabled() || !button->IsActiveAndEnabled()) continue;
         nlohmann::ordered_json entry;
-        entry["name"] = button->gameObject->name;
+        entry["name"] = button->GetGameObject()->name;
         entry["method"] = button->onClick.empty() ? "" : button->onClick.front().method;
         if (!button->onClick.empty() && button->onClick.front().argument == Button::Call::Argument::Int)
             entry["argument"] = button->onClick.front().intValue;
@@ -78,7 +78,7 @@ std::string PageStatus::Json() const {
     status["buttons"] = buttons;
 
     if (const VarnPlayer* player = VarnPlayer::Instance()) {
-        const Vector3 at = player->transform->Position();
+        const Vector3 at = player->GetTransform()->Position();
         const VarnUIManager* hud = VarnUIManager::Instance.Get();
         status["soldier"] = {{"x", at.x},
                              {"y", at.y},
