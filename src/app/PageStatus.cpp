@@ -28,7 +28,8 @@ PageStatus::~PageStatus() {
     Trace::SetSink(nullptr);
 }
 
-void PageStatus::Install() {
+void PageStatus::Install(TraceSink* nextSink) {
+    next = nextSink;
     Trace::SetSink(this);
     StatusProbe::Set([this] { return Json(); });
     installed = true;
@@ -48,6 +49,7 @@ void PageStatus::Write(std::string_view event, std::initializer_list<TraceField>
             key.append(*flag ? ":shown" : ":hidden");
     }
     ++counts[key];
+    if (next) next->Write(event, fields);
 }
 
 std::string PageStatus::Json() const {
