@@ -5,6 +5,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 
 namespace varn {
 namespace {
@@ -21,9 +23,10 @@ TEST(AudioResources, TheResourceStoreLoadsClipsByPath) {
 }
 
 TEST(AudioResources, AudioSourceIsRegisteredByName) {
-    auto component = ComponentRegistry::Create("AudioSource");
-    ASSERT_NE(component, nullptr);
-    EXPECT_NE(dynamic_cast<AudioSource*>(component.get()), nullptr);
+    const ComponentType* type = ComponentRegistry::Find("AudioSource");
+    ASSERT_NE(type, nullptr);
+    Scene scene;
+    EXPECT_NE(dynamic_cast<AudioSource*>(scene.CreateObject("speaker")->AddComponent(*type)), nullptr);
 }
 
 }  // namespace
