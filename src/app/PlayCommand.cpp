@@ -33,9 +33,11 @@
 #include "platform/render/Window.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/DevOverlay.h"
+#include "platform/ui/Haptics.h"
 #include "platform/ui/SdlInput.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRenderer.h"
+#include "platform/ui/VibrationMotor.h"
 
 namespace varn {
 
@@ -247,6 +249,8 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
     if (!window) return 1;
     const GameView view = window->View();
     engine.View().SetSize(view.width, view.height);
+    // A hit on the player buzzes the phone, where it has a motor.
+    Haptics::SetBackend(VibrationMotor::Backend());
 
     run->options = *options;
     run->window = std::move(window);
@@ -266,10 +270,6 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
                                                 : std::filesystem::path(options->sceneFile);
     if (!GameWorld::LoadScene(scene, sceneFile)) return 2;
 
-    if (options->statusProbe && !options->autoplay) {
-        run->status = std::make_unique<PageStatus>(scene, *run->window, timer);
-        run->status->Install();
-    }
     // The demo: the autopilot plays every mission, started from the mission map as in a sim,
     // and the game stays on its menus when they are done. A person's input still counts.
     if (options->autoplay) {
@@ -282,6 +282,11 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
         for (int m = 0; m < (levels ? levels->TotalLevels : 0); ++m) missions.push_back(m);
         run->runner = std::make_unique<SimRunner>(scene, thumb, *run->trace, run->autopilot.get(),
                                                   SimRunner::Config{missions, std::nullopt, false});
+    }
+    // The status goes on last: it passes each event on to the demo's recorder.
+    if (options->statusProbe) {
+        run->status = std::make_unique<PageStatus>(scene, *run->window, timer);
+        run->status->Install(run->trace.get());
     }
 
     FrameLoop::Run([run] { return run->Frame(); }, [run] { run->Finish(); });

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "app/Autopilot.h"
@@ -280,6 +281,13 @@ int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, cons
             Fail(error);
             return 1;
         }
+        RunReport report;
+        trace.AddReader([&report](const Json& line) { report.Read(line); });
+        std::optional<Timeline> timeline;
+        if (!outputs.timeline.empty()) {
+            timeline.emplace();
+            trace.AddReader([&timeline](const Json& line) { timeline->Read(line); });
+        }
         trace.Install();
         UIEventSystem& ui = scene.AddSystem<UIEventSystem>(scene);
         SimInput& input = scene.AddSystem<SimInput>(ui);
@@ -342,9 +350,9 @@ int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, cons
         totals.prefs = engine.Prefs().Entries();
         totals.pools = PoolSizes();
         totals.objectsMax = runner.ObjectsMax();
-        Json report = RunReport::Build(trace.Events(), totals);
-        report["log_errors"] = errors.count;
-        const std::string text = report.dump(2) + "\n";
+        Json summary = report.Finish(totals);
+        summary["log_errors"] = errors.count;
+        const std::string text = summary.dump(2) + "\n";
         if (outputs.report.empty()) {
             if (!(std::cout << text << std::flush)) {
                 Fail("cannot write the report to the standard output");
@@ -354,7 +362,7 @@ int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, cons
             Fail("the report is lost: " + error);
             exitCode = std::max(exitCode, 1);
         }
-        if (!outputs.timeline.empty() && !Timeline::Write(outputs.timeline, trace.Events(), error)) {
+        if (timeline && !timeline->Write(outputs.timeline, error)) {
             Fail("the timeline is lost: " + error);
             exitCode = std::max(exitCode, 1);
         }

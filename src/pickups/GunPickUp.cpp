@@ -20,7 +20,7 @@ void GunPickUp::SetGun(int id) {
     const std::string path = "Guns/Gun" + std::to_string(id);
     GameObject* source = Engine().Resources().Load<GameObject>(path);
     if (!source) throw std::runtime_error("no gun template " + path);
-    GameObject* gun = GetScene().Instantiate(*source, transform);
+    GameObject* gun = GetScene().Instantiate(*source, GetTransform());
     gunObj = Ref<Gun>(gun->GetComponent<Gun>());
     if (!gunObj) throw std::runtime_error("gun template " + path + " has no Gun");
 }

@@ -46,7 +46,7 @@ void EndLevelUI::OnStart() {
 
 void EndLevelUI::SetLevelEndUI(bool show) {
     if (endPanel) endPanel->SetActive(show);
-    if (endLevelObjects) endLevelObjects->gameObject->SetActive(show);
+    if (endLevelObjects) endLevelObjects->GetGameObject()->SetActive(show);
     if (show) Fill();
     Trace::Emit("panel", {{"panel", "end"}, {"shown", show}});
 }

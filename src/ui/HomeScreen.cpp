@@ -55,7 +55,7 @@ void HomeScreen::OnStoryButtonPressed() {
         Log::Error(DebugName() + ": field storyIntro is not set; there is no story to show");
         return;
     }
-    gameObject->SetActive(false);
+    GetGameObject()->SetActive(false);
     storyIntro->SetActive(true);
 }
 

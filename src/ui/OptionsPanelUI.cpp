@@ -152,9 +152,9 @@ void OptionsPanelUI::ApplyAudio() {
 void OptionsPanelUI::ApplyStick() {
     if (!stick || !stick->background) return;
     const float scale = static_cast<float>(StickSize()) / 100;
-    stick->background->transform->localScale = {scale, scale, 1};
+    stick->background->GetTransform()->localScale = {scale, scale, 1};
     const float alpha = static_cast<float>(StickOpacity()) / 100;
-    for (Image* image : stick->background->gameObject->GetComponentsInChildren<Image>(true))
+    for (Image* image : stick->background->GetGameObject()->GetComponentsInChildren<Image>(true))
         image->color.a = alpha;
 }
 

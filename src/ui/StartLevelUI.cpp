@@ -57,7 +57,7 @@ void StartLevelUI::LevelReStartEffects() {
 
 void StartLevelUI::ShowBriefing(bool show) {
     if (levelStartUI) levelStartUI->SetActive(show);
-    if (uiBackGreen) uiBackGreen->gameObject->SetActive(show);
+    if (uiBackGreen) uiBackGreen->GetGameObject()->SetActive(show);
 }
 
 void StartLevelUI::SetBackAlpha(const Color& c, float alpha) {

@@ -114,7 +114,7 @@ TEST(ShippedSounds, TheGateSoundsWhenItOpens) {
     GameScene g;
     VarnLevelExitGate* gate = VarnLevelExitGate::Instance();
     ASSERT_NE(gate, nullptr);
-    const AudioSource* source = gate->gameObject->GetComponent<AudioSource>();
+    const AudioSource* source = gate->GetGameObject()->GetComponent<AudioSource>();
     gate->SetExitGate(false);
     EXPECT_FALSE(source->IsPlaying());
     gate->SetExitGate(true);
@@ -147,14 +147,14 @@ TEST(ShippedSounds, EveryTemplatesVoiceAndGunIsWiredToClips) {
         std::vector<SoundElement*> elements;
         t->GetComponentsInChildren<SoundElement>(elements, true);
         for (SoundElement* e : elements) {
-            const std::string where = e->gameObject->Path();
-            const AudioSource* source = e->gameObject->GetComponent<AudioSource>();
+            const std::string where = e->GetGameObject()->Path();
+            const AudioSource* source = e->GetGameObject()->GetComponent<AudioSource>();
             ASSERT_NE(source, nullptr) << where << ": a sound element without its source";
             if (auto* battle = dynamic_cast<BattleSound*>(e)) {
                 ++voices;
                 EXPECT_FALSE(battle->HitSounds.empty()) << where;
                 EXPECT_FALSE(battle->DieSounds.empty()) << where;
-                EXPECT_NE(e->gameObject->GetComponent<Destructable>(), nullptr) << where;
+                EXPECT_NE(e->GetGameObject()->GetComponent<Destructable>(), nullptr) << where;
             }
             if (auto* general = dynamic_cast<GeneralSounds*>(e)) {
                 ++voices;
@@ -162,12 +162,12 @@ TEST(ShippedSounds, EveryTemplatesVoiceAndGunIsWiredToClips) {
                 EXPECT_FALSE(general->RunSounds.empty()) << where;
                 EXPECT_FALSE(general->EscapeSounds.empty()) << where;
             }
-            const Gun* gun = e->gameObject->GetComponent<Gun>();
+            const Gun* gun = e->GetGameObject()->GetComponent<Gun>();
             if (!gun) continue;
             ++guns;
             ASSERT_TRUE(source->clip) << where;
             // A gun's family is read from a name of "Gun" and two digits; the machine-gun post has none.
-            const bool singleShot = e->gameObject->name.starts_with("Gun") && gun->Index() == 0;
+            const bool singleShot = e->GetGameObject()->name.starts_with("Gun") && gun->Index() == 0;
             if (singleShot || !playersGun) {
                 EXPECT_FALSE(source->Loop()) << where;
             } else {

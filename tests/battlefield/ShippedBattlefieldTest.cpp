@@ -120,7 +120,7 @@ TEST_F(ShippedBattlefieldTest, ObstacleTemplatesCoverTheirFootprints) {
                 const Vector3 local =
                     box->center + Vector3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
                                           corner & 4 ? half.z : -half.z);
-                const Vector3 world = box->transform->TransformPoint(local);
+                const Vector3 world = box->GetTransform()->TransformPoint(local);
                 EXPECT_GE(world.x, left - kTolerance) << path;
                 EXPECT_LE(world.x, right + kTolerance) << path;
                 EXPECT_GE(world.z, near - kTolerance) << path;
@@ -129,7 +129,7 @@ TEST_F(ShippedBattlefieldTest, ObstacleTemplatesCoverTheirFootprints) {
         }
         const auto hasCollider = [&](bool trigger, int layer) {
             for (const Collider* c : o->GetComponentsInChildren<Collider>(true)) {
-                if (c->isTrigger == trigger && c->gameObject->layer == layer) return true;
+                if (c->isTrigger == trigger && c->GetGameObject()->layer == layer) return true;
             }
             return false;
         };

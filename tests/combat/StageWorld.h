@@ -77,7 +77,7 @@ struct StageWorld {
     VarnEnemy* Enemy(size_t i) const { return w.enemies->EnemyList.at(i).Get(); }
     // Moves the camera so that the ground point `at` is in the middle of the screen.
     void LookAt(Vector3 at) {
-        Transform& cam = *w.camera->transform;
+        Transform& cam = *w.camera->GetTransform();
         cam.SetPosition(cam.Position() + (at - w.OnScreen(0.5f, 0.5f)));
     }
     void LookAway() { LookAt({0, 0, -40}); }

@@ -58,7 +58,7 @@ TEST(MainScene, LoadsStartsAtTheHomeScreenAndOpensAMission) {
     EXPECT_TRUE(homeShown);
     EXPECT_FALSE(VarnUIManager::Instance->scrollObj->ActiveSelf());
     ASSERT_NE(VarnPlayer::Instance(), nullptr);
-    EXPECT_EQ(VarnPlayer::Instance()->transform->Position(), (Vector3{0, 0, 3}));
+    EXPECT_EQ(VarnPlayer::Instance()->GetTransform()->Position(), (Vector3{0, 0, 3}));
     EXPECT_FALSE(VarnLevelExitGate::Instance()->openGateSprite->ActiveSelf());
     EXPECT_NE(VarnLevelManager::Instance()->playerPrefab.Get(), nullptr);
     EXPECT_EQ(VarnGroundManager::Instance()->GetGroundPos(0, 0, true), (Vector3{-9.5f, 0, 0.5f}));

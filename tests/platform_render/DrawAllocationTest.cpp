@@ -75,7 +75,7 @@ TEST_F(DrawAllocationTest, ASteadyFrameAllocatesNothing) {
     }
     for (int frame = 0; frame < 90; ++frame) {
         for (size_t i = 0; i < trails.size(); ++i)
-            trails[i]->transform->SetPosition({-4 + 0.1f * frame, 0.5f, 12.0f + 3 * i});
+            trails[i]->GetTransform()->SetPosition({-4 + 0.1f * frame, 0.5f, 12.0f + 3 * i});
         scene->RunFrames(1);
     }
     EXPECT_GT(renderer->ParticlesDrawn(), 50);

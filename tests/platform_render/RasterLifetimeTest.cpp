@@ -50,7 +50,7 @@ TEST_F(RasterLifetimeTest, PicturesThatComeAndGoAreFreedWithTheirTexturesAndTheR
     EXPECT_GT(most, size_t(Renderer::kMaxIdleFrames));
     EXPECT_LE(most, size_t(Renderer::kMaxIdleFrames + 60 + 30));
 
-    churn->gameObject->SetActive(false);
+    churn->GetGameObject()->SetActive(false);
     scene->RunFrames(int(Renderer::kMaxIdleFrames) + 61);
     // What is still drawn, each at the size it is drawn at now: the big picture, the tall one, the
     // particles'.
