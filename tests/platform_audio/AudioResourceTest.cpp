@@ -5,12 +5,16 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "support/TestEngine.h"
 
 namespace varn {
 namespace {
 
 TEST(AudioResources, TheResourceStoreLoadsClipsByPath) {
-    ResourceStore store(AudioClipStore::DefaultRoot());
+    ResourceStore store((test::SourceAssets() / "resources").string());
     AudioClipStore::AddLoaderTo(store);
     const auto clip = store.Load<AudioClip>("Audio/UI/ButtonClick");
     ASSERT_NE(clip, nullptr);
@@ -21,9 +25,10 @@ TEST(AudioResources, TheResourceStoreLoadsClipsByPath) {
 }
 
 TEST(AudioResources, AudioSourceIsRegisteredByName) {
-    auto component = ComponentRegistry::Create("AudioSource");
-    ASSERT_NE(component, nullptr);
-    EXPECT_NE(dynamic_cast<AudioSource*>(component.get()), nullptr);
+    const ComponentType* type = ComponentRegistry::Find("AudioSource");
+    ASSERT_NE(type, nullptr);
+    Scene scene;
+    EXPECT_NE(dynamic_cast<AudioSource*>(scene.CreateObject("speaker")->AddComponent(*type)), nullptr);
 }
 
 }  // namespace

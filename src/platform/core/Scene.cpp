@@ -39,7 +39,12 @@ private:
 
 Scene::Scene(EngineContext& e, Kind k) : kind(k), engine(&e) {}
 
-Scene::Scene(Kind k) : kind(k), ownEngine(std::make_unique<EngineContext>()), engine(ownEngine.get()) {}
+// A template store's context stays apart from the game's: the game's resources own the store.
+Scene::Scene(Kind k)
+    : kind(k),
+      ownEngine(k == Kind::TemplateStore ? std::make_unique<EngineContext>(EngineContext::Detached{})
+                                         : std::make_unique<EngineContext>()),
+      engine(ownEngine.get()) {}
 
 Scene::~Scene() {
     Clear();
@@ -92,17 +97,9 @@ GameObject* Scene::CloneTree(const GameObject& src, Transform* parent, CloneMap&
     obj->activeSelf = src.ActiveSelf();
     obj->activeInHierarchy = obj->activeSelf && (!parent || parent->gameObject->activeInHierarchy);
     for (const auto& c : src.Components()) {
-        if (!c->cloneFn) {
-            Log::Error("cannot copy " + c->DebugName() + ": it was not made by AddComponent or the registry");
-            continue;
-        }
-        std::unique_ptr<Component> copy = c->cloneFn(*c);
-        copy->cloneFn = c->cloneFn;
-        copy->gameObject = obj;
-        copy->transform = &obj->transform;
-        map[c.get()] = copy.get();
-        cloned.push_back(copy.get());
-        obj->components.push_back(std::move(copy));
+        Component& copy = obj->MakeComponent(*c->type, c.get());
+        map[c.get()] = &copy;
+        cloned.push_back(&copy);
     }
     for (const Transform* child : src.transform.Children())
         CloneTree(*child->gameObject, &obj->transform, map, cloned);
@@ -199,9 +196,10 @@ void Scene::AddLive(Component* c) {
     for (auto& [type, list] : typed) {
         if (list.matches(c)) list.items.push_back(c);
     }
-    if (c->hooks & Component::kUpdateHook) hooked[kUpdateList].push_back(c);
-    if (c->hooks & Component::kFixedUpdateHook) hooked[kFixedUpdateList].push_back(c);
-    if (c->hooks & Component::kLateUpdateHook) hooked[kLateUpdateList].push_back(c);
+    const uint8_t hooks = c->type->Hooks();
+    if (hooks & Component::kUpdateHook) hooked[kUpdateList].push_back(c);
+    if (hooks & Component::kFixedUpdateHook) hooked[kFixedUpdateList].push_back(c);
+    if (hooks & Component::kLateUpdateHook) hooked[kLateUpdateList].push_back(c);
 }
 
 void Scene::OnComponentAttached(Component* c) {
