@@ -9,6 +9,7 @@
 #include "pickups/IPickUp.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Trace.h"
@@ -50,7 +51,7 @@ void PickUpHandler::SetUpPickUp(int objIdx) {
         return;
     }
     const std::string path = TemplatePath(objIdx);
-    GameObject* source = ResourceStore::Main().Load<GameObject>(path);
+    GameObject* source = Engine().Resources().Load<GameObject>(path);
     if (!source) throw std::runtime_error("no pick-up template " + path);
     GameObject* item = GetScene().Instantiate(*source, parent);
     content = Ref<GameObject>(item);
