@@ -3,15 +3,23 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 .PHONY: run test bench asan-test fuzz install package deps build debug clean format format-check screenshots art-sheet levels-sheet \
-	web-deps web serve-web web-test
+	web serve-web web-test
 
 run: build
 	./build/release/varn play
 
+# The whole suite: the desktop build's tests, then the browser build played in headless Chromium
+# (WEB=0 leaves the browser out, for a machine without Debian's emscripten and chromium).
+WEB ?= 1
 test: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build build/release -j $(JOBS)
 	cd build/release && ctest --output-on-failure -j $(JOBS) --timeout 600
+ifeq ($(WEB),0)
+	@echo "make test: WEB=0, the browser tests were not run"
+else
+	JOBS=$(JOBS) ./scripts/web-test
+endif
 
 deps:
 	./scripts/install-deps
@@ -82,10 +90,7 @@ screenshots: deps
 # The game in a browser: build/web is a static site (page, program, packed assets, manifest,
 # service worker) for any web server. The libraries are built once into ~/.cache/varn-web
 # (VARN_WEB_CACHE), keyed by their Debian source versions.
-web-deps:
-	./scripts/install-deps --web
-
-web: web-deps
+web: deps
 	JOBS=$(JOBS) ./scripts/web-build
 
 # Serves build/web on 127.0.0.1 (WEB_PORT, 8080 by default) to try it in a browser.
@@ -94,5 +99,5 @@ serve-web: web
 	node tests/web/serve.js build/web $(WEB_PORT)
 
 # The browser build played by touch in headless Chromium, screenshots in build/web-shots/.
-web-test: web-deps
+web-test: deps
 	JOBS=$(JOBS) ./scripts/web-test

@@ -103,7 +103,7 @@ public:
     }
     void BounceBodies() {
         for (Body* b : bodies) {
-            Vector3 p = b->transform->Position();
+            Vector3 p = b->GetTransform()->Position();
             Bounce(p, b->velocity);
         }
     }

@@ -140,7 +140,7 @@ void Autopilot::Play(Scene& scene, SimInput& input, VarnPlayer& player) {
         if (const VarnGroundManager* ground = VarnGroundManager::Instance()) grid.Read(*ground);
         stageSeen = stage;
     }
-    const Vector3 here = player.transform->Position();
+    const Vector3 here = player.GetTransform()->Position();
     if (PlayCard(scene, input, player)) return;
     ReadThreats(scene, here);
     if (const std::optional<Vector2> away = Dodge(here)) {
@@ -151,7 +151,7 @@ void Autopilot::Play(Scene& scene, SimInput& input, VarnPlayer& player) {
     const VarnLevelExitGate* gate = VarnLevelExitGate::Instance();
     const bool gateOpen = gate && gate->gateTriggerCollider && gate->gateTriggerCollider->Enabled();
     if (gateOpen && levels && levels->LevelEnemiesAreDead()) {
-        Steer(scene, input, here, gate->gateTriggerCollider->transform->Position());
+        Steer(scene, input, here, gate->gateTriggerCollider->GetTransform()->Position());
         return;
     }
     if (const VarnEnemy* target = Target(here)) {
@@ -176,7 +176,7 @@ void Autopilot::Play(Scene& scene, SimInput& input, VarnPlayer& player) {
 }
 
 bool Autopilot::CanHit(Vector3 from, const VarnEnemy& target, float range) const {
-    const Vector3 at = target.transform->Position();
+    const Vector3 at = target.GetTransform()->Position();
     return FlatDistance(from, at) <= range && grid.ClearLine(from, at);
 }
 
@@ -191,7 +191,7 @@ Vector3 Autopilot::FiringSpot(Vector3 here, float range) {
     }
     spotAge = 0;
     const VarnEnemy* nearest = Target(here);
-    spot = nearest ? nearest->transform->Position() : here;
+    spot = nearest ? nearest->GetTransform()->Position() : here;
     float best = 1e9f;
     int hx, hy;
     grid.CellOf(here, hx, hy);
@@ -205,7 +205,7 @@ Vector3 Autopilot::FiringSpot(Vector3 here, float range) {
             if (NearPost(c)) continue;
             const VarnEnemy* target = Target(c);
             if (!target) continue;
-            const float d = FlatDistance(c, target->transform->Position());
+            const float d = FlatDistance(c, target->GetTransform()->Position());
             if (d < kMinFireDistance || !CanHit(c, *target, reach)) continue;
             best = cost;
             spot = c;
@@ -253,8 +253,8 @@ const VarnEnemy* Autopilot::Target(Vector3 here) const {
     const VarnEnemy* best = nullptr;
     float nearest = 1e9f;
     auto consider = [&](const VarnEnemy* e) {
-        if (!e || !e->IsAlive() || e->Passive || !e->gameObject->ActiveInHierarchy()) return;
-        const float d = FlatDistance(here, e->transform->Position());
+        if (!e || !e->IsAlive() || e->Passive || !e->GetGameObject()->ActiveInHierarchy()) return;
+        const float d = FlatDistance(here, e->GetTransform()->Position());
         if (d < nearest) {
             nearest = d;
             best = e;
@@ -270,7 +270,7 @@ void Autopilot::ReadThreats(Scene& scene, Vector3 player) {
     for (const VarnGunMachineEnemy* post : scene.FindObjectsOfType<VarnGunMachineEnemy>()) {
         const Gun* gun = post->gun.Get();
         const Vector3 muzzle =
-            gun && gun->firingLoc ? gun->firingLoc->Position() : post->transform->Position();
+            gun && gun->firingLoc ? gun->firingLoc->Position() : post->GetTransform()->Position();
         posts.push_back(muzzle);
     }
     ObjectPoolManager* pools = ObjectPoolManager::Instance.Get();
@@ -372,8 +372,8 @@ std::optional<Vector3> Autopilot::Advance(Vector3 here) const {
     std::optional<Vector3> goal;
     float nearest = 1e9f;
     auto consider = [&](const VarnEnemy* e) {
-        if (!e || !e->IsAlive() || !e->gameObject->ActiveInHierarchy()) return;
-        const Vector3 at = e->transform->Position();
+        if (!e || !e->IsAlive() || !e->GetGameObject()->ActiveInHierarchy()) return;
+        const Vector3 at = e->GetTransform()->Position();
         const float d = FlatDistance(here, at);
         if (d < nearest) {
             nearest = d;
@@ -384,7 +384,7 @@ std::optional<Vector3> Autopilot::Advance(Vector3 here) const {
     consider(enemies->GeneralEnemy());
     // The general hides by the exit once he has escaped; the stage ends when he is seen there.
     const VarnEnemyGeneral* general = enemies->General();
-    if (!goal && general) goal = general->transform->Position();
+    if (!goal && general) goal = general->GetTransform()->Position();
     if (!goal) return std::nullopt;
     // Stop short of him, at the player's side, inside the field.
     const Vector3 back = Flat(here - *goal).Normalized();

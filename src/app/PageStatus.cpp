@@ -28,7 +28,8 @@ PageStatus::~PageStatus() {
     Trace::SetSink(nullptr);
 }
 
-void PageStatus::Install() {
+void PageStatus::Install(TraceSink* nextSink) {
+    next = nextSink;
     Trace::SetSink(this);
     StatusProbe::Set([this] { return Json(); });
     installed = true;
@@ -48,6 +49,7 @@ void PageStatus::Write(std::string_view event, std::initializer_list<TraceField>
             key.append(*flag ? ":shown" : ":hidden");
     }
     ++counts[key];
+    if (next) next->Write(event, fields);
 }
 
 std::string PageStatus::Json() const {
@@ -67,7 +69,7 @@ std::string PageStatus::Json() const {
     for (const Button* button : scene.FindObjectsOfType<Button>()) {
         if (!button->Enabled() || !button->IsActiveAndEnabled()) continue;
         nlohmann::ordered_json entry;
-        entry["name"] = button->gameObject->name;
+        entry["name"] = button->GetGameObject()->name;
         entry["method"] = button->onClick.empty() ? "" : button->onClick.front().method;
         if (!button->onClick.empty() && button->onClick.front().argument == Button::Call::Argument::Int)
             entry["argument"] = button->onClick.front().intValue;
@@ -78,7 +80,7 @@ std::string PageStatus::Json() const {
     status["buttons"] = buttons;
 
     if (const VarnPlayer* player = VarnPlayer::Instance()) {
-        const Vector3 at = player->transform->Position();
+        const Vector3 at = player->GetTransform()->Position();
         const VarnUIManager* hud = VarnUIManager::Instance.Get();
         status["soldier"] = {{"x", at.x},
                              {"y", at.y},

@@ -23,8 +23,9 @@ public:
     PageStatus(const PageStatus&) = delete;
     PageStatus& operator=(const PageStatus&) = delete;
 
-    // Becomes the trace sink and the status probe's source until destroyed.
-    void Install();
+    // Becomes the trace sink and the status probe's source until destroyed; each event is passed
+    // on to next, where there is one (the demo's own recorder).
+    void Install(TraceSink* next = nullptr);
 
     void Write(std::string_view event, std::initializer_list<TraceField> fields) override;
     std::string Json() const;
@@ -34,6 +35,7 @@ private:
     const Window& window;
     const FrameTimer* timer;
     std::map<std::string, int, std::less<>> counts;  // by event and kind (Write)
+    TraceSink* next = nullptr;
     bool installed = false;
 };
 

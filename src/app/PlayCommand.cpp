@@ -34,9 +34,11 @@
 #include "platform/render/Window.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/DevOverlay.h"
+#include "platform/ui/Haptics.h"
 #include "platform/ui/SdlInput.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRenderer.h"
+#include "platform/ui/VibrationMotor.h"
 
 namespace varn {
 
@@ -263,11 +265,11 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
     EngineContext& engine = run->engine;
     // Folders, log file, preferences and settings; sprites and prefabs from the assets found.
     if (!EngineStartup::Start(engine, options->dataDir)) return 2;
-    ApplySettings(*options, Settings::Main());
+    ApplySettings(*options, engine.GameSettings());
     // The demo plays in a scratch copy of the player's saves: what it unlocks, wins and spends is
     // gone when it ends, and the player's own store is left as it was.
     if (options->autoplay) engine.SetPrefs(engine.Prefs().ScratchCopy());
-    ResourceStore::SetMain(std::make_unique<ResourceStore>(DataFolders::Main().Resources()));
+    engine.SetResources(std::make_unique<ResourceStore>(engine.Folders().Resources()));
     const uint32_t seed = options->seed ? *options->seed : std::random_device{}();
     engine.GameRandom().Seed(seed);
     Log::Info("Play: seed " + std::to_string(seed));
@@ -277,6 +279,8 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
     if (!window) return 1;
     const GameView view = window->View();
     engine.View().SetSize(view.width, view.height);
+    // A hit on the player buzzes the phone, where it has a motor.
+    Haptics::SetBackend(VibrationMotor::Backend());
 
     run->options = *options;
     run->window = std::move(window);
@@ -291,14 +295,11 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
     scene.AddSystem<UIRenderer>(renderer, *run->window);
     input.SetOverlay(&scene.AddSystem<DevOverlay>(renderer));
     GameWorld::AddSystems(scene, MixerBackend::CreateOrNull());
-    const std::filesystem::path sceneFile =
-        options->sceneFile.empty() ? GameWorld::MainSceneFile() : std::filesystem::path(options->sceneFile);
+    const std::filesystem::path sceneFile = options->sceneFile.empty()
+                                                ? GameWorld::MainSceneFile(engine)
+                                                : std::filesystem::path(options->sceneFile);
     if (!GameWorld::LoadScene(scene, sceneFile)) return 2;
 
-    if (options->statusProbe && !options->autoplay) {
-        run->status = std::make_unique<PageStatus>(scene, *run->window, timer);
-        run->status->Install();
-    }
     // The demo: the autopilot plays every mission, started from the mission map as in a sim,
     // and the game stays on its menus when they are done. A person's input still counts.
     if (options->autoplay) {
@@ -311,6 +312,11 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
         for (int m = 0; m < (levels ? levels->TotalLevels : 0); ++m) missions.push_back(m);
         run->runner = std::make_unique<SimRunner>(scene, thumb, *run->trace, run->autopilot.get(),
                                                   SimRunner::Config{missions, std::nullopt, false});
+    }
+    // The status goes on last: it passes each event on to the demo's recorder.
+    if (options->statusProbe) {
+        run->status = std::make_unique<PageStatus>(scene, *run->window, timer);
+        run->status->Install(run->trace.get());
     }
 
     FrameLoop::Run([run] { return run->Frame(); }, [run] { run->Finish(); });

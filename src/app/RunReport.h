@@ -1,5 +1,6 @@
-// The JSON report of a sim run, built from its trace: per mission and stage the results, deaths,
-// continues, kills and coins; the analytics events sent; and the state the run ended in.
+// The JSON report of a sim run, built from its trace as it is made (Read each line, then Finish):
+// per mission and stage the results, deaths, continues, kills and coins; the analytics events
+// sent; and the state the run ended in.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +27,35 @@ public:
         int64_t objectsMax = 0;
     };
 
+    RunReport() = default;
+    RunReport(const RunReport&) = delete;  // it points into its own missions
+    RunReport& operator=(const RunReport&) = delete;
+
+    void Read(const nlohmann::ordered_json& line);
+    // The report once the run is over; a stage still open ends with the run.
+    nlohmann::ordered_json Finish(const Totals& totals);
+
+    // The report of a whole trace at once.
     static nlohmann::ordered_json Build(const std::vector<nlohmann::ordered_json>& events,
                                         const Totals& totals);
     // The same report without its one field that differs between equal runs (wall_seconds).
     static nlohmann::ordered_json WithoutWallClock(nlohmann::ordered_json report);
+
+private:
+    void MissionStart(const nlohmann::ordered_json& e);
+    void StageStart(const nlohmann::ordered_json& e);
+    void StageEnd(const nlohmann::ordered_json& e);
+    void CloseStage(double t, int coins);
+    void PlayerHit(const nlohmann::ordered_json& e);
+    void Count(const char* field);
+
+    nlohmann::ordered_json missions = nlohmann::ordered_json::array();
+    nlohmann::ordered_json analytics = nlohmann::ordered_json::array();
+    // The open mission and stage: always the last element of their arrays, re-pointed after a push.
+    nlohmann::ordered_json* mission = nullptr;
+    nlohmann::ordered_json* stage = nullptr;
+    double stageStart = 0;
+    bool watchdog = false;
 };
 
 }  // namespace varn

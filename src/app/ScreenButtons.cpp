@@ -54,7 +54,7 @@ Vector2 ScreenButtons::Centre(const Button& button) {
 bool ScreenButtons::Pressable(const Button& button, const UIEventSystem& ui) {
     if (!button.interactable || !button.IsActiveAndEnabled()) return false;
     const Graphic* top = ui.TopmostTarget(Centre(button));
-    return top && IsWithin(top->transform, button.transform);
+    return top && IsWithin(top->GetTransform(), button.GetTransform());
 }
 
 }  // namespace varn

@@ -45,7 +45,9 @@ std::string Join(const std::vector<std::string>& words) {
 }  // namespace
 
 SimRunner::SimRunner(Scene& scene, SimInput& input, TraceRecorder& trace, InputDriver* driver, Config config)
-    : scene(scene), input(input), trace(trace), driver(driver), config(std::move(config)) {}
+    : scene(scene), input(input), trace(trace), driver(driver), config(std::move(config)) {
+    trace.AddReader([this](const nlohmann::ordered_json& line) { Hear(line); });
+}
 
 int SimRunner::UnlockedLevels() const {
     return scene.Engine().Prefs().GetInt(VarnLevelManager::UNLOCKEDLEVELS, 0);
@@ -189,18 +191,24 @@ void SimRunner::PlayingStep() {
     }
 }
 
+void SimRunner::Hear(const nlohmann::ordered_json& line) {
+    const auto name = line.find("event");
+    if (name == line.end() || !name->is_string()) return;
+    const std::string& event = name->get_ref<const std::string&>();
+    if (event == "content_error" || event == "stage_start" || event == "stage_end") heard.push_back(line);
+}
+
+// Acted on after the frame that made them, when the stage they tell of is in the scene.
 void SimRunner::ReadEvents() {
-    const auto& events = trace.Events();
-    for (; eventsRead < events.size(); ++eventsRead) {
-        const std::string name = events[eventsRead].value("event", "");
+    while (!heard.empty()) {
+        const nlohmann::ordered_json e = std::move(heard.front());
+        heard.pop_front();
+        const std::string name = e.value("event", "");
         if (name == "content_error") {
             // The game cannot go on with this mission: the run ends here, as a content error.
-            Stop("content error: " +
-                 events[eventsRead++].value("message", std::string("a stage cannot be built")));
+            Stop("content error: " + e.value("message", std::string("a stage cannot be built")));
             return;
         }
-        if (name != "stage_start" && name != "stage_end") continue;
-        const nlohmann::ordered_json e = events[eventsRead];  // a copy: Census adds to the list
         if (name == "stage_start") {
             Census(e.value("mission", current), e.value("stage", 0));
             stageIndex = e.value("stage", 0);

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace varn {
 
@@ -31,6 +34,7 @@ public:
         bool progress = true;  // a line on stderr per stage and mission
     };
 
+    // The runner reads trace's lines from here on; trace must outlive it or be quiet once it is gone.
     SimRunner(Scene& scene, SimInput& input, TraceRecorder& trace, InputDriver* driver, Config config);
 
     void BeforeFrame();
@@ -48,6 +52,7 @@ private:
     bool TryClick(const char* method, std::optional<int> argument = {});
     void Click(const Button& button);
     void ForceUnlock(int mission);
+    void Hear(const nlohmann::ordered_json& line);
     void ReadEvents();
     void OnStageEnd(const std::string& result, int mission, int stage);
     void Census(int mission, int stage);
@@ -73,7 +78,7 @@ private:
     double nextHeartbeat = 0;
     bool abandoning = false;
     std::vector<std::string> stageResults;
-    size_t eventsRead = 0;
+    std::deque<nlohmann::ordered_json> heard;  // stage and content lines not yet acted on
     bool finished = false;
     std::string stopReason;
     int64_t objectsMax = 0;

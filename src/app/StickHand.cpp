@@ -32,7 +32,7 @@ std::optional<Vector2> StickHand::PressPoint(const Joystick& stick, const UIEven
     if (!stick.IsActiveAndEnabled() || !stick.background) return std::nullopt;
     const Vector2 at = stick.background->Position();
     const Graphic* top = ui.TopmostTarget(at);
-    if (!top || !IsWithin(top->transform, stick.transform)) return std::nullopt;
+    if (!top || !IsWithin(top->GetTransform(), stick.GetTransform())) return std::nullopt;
     return at;
 }
 

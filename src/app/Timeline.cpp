@@ -29,14 +29,15 @@ constexpr double kPlayerY = 82;  // hits, deaths, continues, cards, pick-ups
 constexpr double kEnemyY = 104;  // fire, kills, the general
 constexpr double kStageY = 126;  // control, gate, arrow, panels, the end
 
-struct Stage {
-    int mission = 0;
-    int stage = 0;
-    double start = 0;
-    double end = -1;
-    std::string result = "timeout";
-    std::vector<Json> events;
-};
+using Stage = Timeline::Stage;
+
+// The lines a timeline draws; shots and the run's bookkeeping are left out.
+bool Drawn(const std::string& name) {
+    static const char* const kDrawn[] = {"control", "fire",        "hit",          "heal",     "death",
+                                         "gate",    "panel",       "exit_arrow",   "coin",     "pickup",
+                                         "advert",  "card_played", "general_move", "continue", "stage_end"};
+    return std::find(std::begin(kDrawn), std::end(kDrawn), name) != std::end(kDrawn);
+}
 
 std::string Escape(const std::string& text) {
     std::string out;
@@ -65,31 +66,6 @@ std::string Num(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", v);
     return buf;
-}
-
-std::vector<Stage> SplitIntoStages(const std::vector<Json>& events) {
-    std::vector<Stage> stages;
-    Stage* open = nullptr;
-    for (const Json& e : events) {
-        const std::string name = e.value("event", "");
-        if (name == "stage_start") {
-            stages.push_back({e.value("mission", 0), e.value("stage", 0), e.value("t", 0.0)});
-            open = &stages.back();
-            continue;
-        }
-        if (!open) continue;
-        open->events.push_back(e);
-        if (name == "stage_end") {
-            open->end = e.value("t", 0.0);
-            open->result = e.value("result", "");
-            open = nullptr;
-        }
-    }
-    if (open && !open->events.empty()) open->end = open->events.back().value("t", open->start);
-    for (Stage& s : stages) {
-        if (s.end < s.start) s.end = s.start;
-    }
-    return stages;
 }
 
 const char* ResultColour(const std::string& result) {
@@ -301,8 +277,31 @@ void DrawLegend(std::ostringstream& svg, double width) {
 }
 }  // namespace
 
-std::string Timeline::Svg(const std::vector<Json>& events) {
-    const std::vector<Stage> stages = SplitIntoStages(events);
+Timeline Timeline::Of(const std::vector<Json>& events) {
+    Timeline timeline;
+    for (const Json& e : events) timeline.Read(e);
+    return timeline;
+}
+
+void Timeline::Read(const Json& e) {
+    const std::string name = e.value("event", "");
+    if (name == "stage_start") {
+        const double t = e.value("t", 0.0);
+        stages.push_back({e.value("mission", 0), e.value("stage", 0), t, t});
+        open = stages.size() - 1;
+        return;
+    }
+    if (!open) return;
+    Stage& s = stages[*open];
+    s.end = std::max(s.start, e.value("t", s.start));
+    if (Drawn(name)) s.events.push_back(e);
+    if (name == "stage_end") {
+        s.result = e.value("result", "");
+        open.reset();
+    }
+}
+
+std::string Timeline::Svg() const {
     double longest = 1;
     for (const Stage& s : stages) longest = std::max(longest, s.end - s.start);
     const double scale = std::min(kMaxPixelsPerSecond, kPlotWidth / longest);
@@ -340,8 +339,8 @@ std::string Timeline::Svg(const std::vector<Json>& events) {
     return p.svg.str();
 }
 
-bool Timeline::Write(const std::string& path, const std::vector<Json>& events, std::string& error) {
-    return OutputFile::Write(path, Svg(events), error);
+bool Timeline::Write(const std::string& path, std::string& error) const {
+    return OutputFile::Write(path, Svg(), error);
 }
 
 }  // namespace varn

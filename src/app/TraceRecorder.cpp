@@ -1,8 +1,6 @@
 #include "app/TraceRecorder.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 
 #include "platform/core/Time.h"
 
@@ -40,30 +38,16 @@ void TraceRecorder::Uninstall() {
     installed = false;
 }
 
-bool TraceRecorder::WriteTo(const std::string& path_, std::string& error) {
-    path = path_;
-    file.open(path, std::ios::out | std::ios::trunc);
-    if (!file) {
-        error = "cannot write the trace to " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    for (const nlohmann::ordered_json& line : events) WriteLine(line);
-    return true;
+bool TraceRecorder::WriteTo(const std::string& path, std::string& error) {
+    return file.Open(path, error);
 }
 
 bool TraceRecorder::Close(std::string& error) {
-    if (!file.is_open()) return true;
-    file.close();
-    if (file.fail() && writeError == 0) writeError = errno != 0 ? errno : EIO;
-    if (writeError == 0) return true;
-    error = "cannot write " + path + ": " + std::strerror(writeError);
-    return false;
+    return file.Close(error);
 }
 
-void TraceRecorder::WriteLine(const nlohmann::ordered_json& line) {
-    if (!file.is_open() || !file) return;
-    file << line.dump() << '\n';
-    if (!file && writeError == 0) writeError = errno != 0 ? errno : EIO;
+void TraceRecorder::AddReader(Reader reader) {
+    readers.push_back(std::move(reader));
 }
 
 double TraceRecorder::RoundSeconds(double t) {
@@ -81,18 +65,22 @@ nlohmann::ordered_json TraceRecorder::Stamp(std::string_view event) const {
 void TraceRecorder::Write(std::string_view event, std::initializer_list<TraceField> fields) {
     nlohmann::ordered_json line = Stamp(event);
     for (const TraceField& f : fields) line[f.key] = ToJson(f.value);
-    Keep(std::move(line));
+    Pass(std::move(line));
 }
 
 void TraceRecorder::Add(std::string_view event, nlohmann::ordered_json fields) {
     nlohmann::ordered_json line = Stamp(event);
     for (auto& [key, value] : fields.items()) line[key] = value;
-    Keep(std::move(line));
+    Pass(std::move(line));
 }
 
-void TraceRecorder::Keep(nlohmann::ordered_json line) {
-    WriteLine(line);
-    events.push_back(std::move(line));
+void TraceRecorder::Pass(nlohmann::ordered_json line) {
+    if (file.IsOpen()) {
+        std::string text = line.dump();
+        text += '\n';
+        file.Append(text);
+    }
+    for (const Reader& read : readers) read(line);
 }
 
 }  // namespace varn

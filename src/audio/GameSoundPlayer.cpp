@@ -26,7 +26,7 @@ void GameSoundPlayer::OnStart() {
     }
     playerList.clear();
     for (int i = 0; i < numPlayers; ++i) {
-        GameObject* player = GetScene().CreateObject("OneShot" + std::to_string(i), transform);
+        GameObject* player = GetScene().CreateObject("OneShot" + std::to_string(i), GetTransform());
         playerList.push_back(Ref<SoundElement>(player->AddComponent<SoundElement>()));
     }
 }

@@ -14,7 +14,7 @@ const bool registered = ComponentRegistry::Add<SoundElement>("SoundElement");
 }  // namespace
 
 void SoundElement::OnCreate() {
-    if (!GetComponent<AudioSource>()) gameObject->AddComponent<AudioSource>();
+    if (!GetComponent<AudioSource>()) GetGameObject()->AddComponent<AudioSource>();
     audioSource = Ref<AudioSource>(GetComponent<AudioSource>());
 }
 

@@ -38,7 +38,7 @@ bool GridWalker::MoveToPos(int targetPos, CallBack calBack) {
         Log::Error(DebugName() + ": no battlefield to walk on");
         return false;
     }
-    const int start = ground->GetNodeAsPerPos(transform->Position());
+    const int start = ground->GetNodeAsPerPos(GetTransform()->Position());
     const auto path =
         Pathfinding::Instance->FindPath(start / 100, start % 100, targetPos / 100, targetPos % 100);
     if (!path) {
@@ -54,14 +54,14 @@ bool GridWalker::MoveToPos(int targetPos, CallBack calBack) {
 }
 
 bool GridWalker::StepTowards(Vector3 target) {
-    const Vector3 d = target - transform->Position();
+    const Vector3 d = target - GetTransform()->Position();
     if (d.Length() <= kReach) return false;
     const Vector3 dir = d.Normalized();
     const float dt = GetTime().deltaTime;
-    transform->Translate(dir * (moveSpeed * dt));
+    GetTransform()->Translate(dir * (moveSpeed * dt));
     const float t = std::min(1.0f, std::max(0.0f, dt * rotSpeed));
-    const Vector3 forward = transform->Forward();
-    transform->SetForward((forward + (dir - forward) * t).Normalized());
+    const Vector3 forward = GetTransform()->Forward();
+    GetTransform()->SetForward((forward + (dir - forward) * t).Normalized());
     return true;
 }
 

@@ -23,7 +23,7 @@ void GroundObj::Describe(Fields& f) {
 }
 
 void GroundObj::OnTriggerEnter(Collider& other) {
-    OnEntered(*other.gameObject);
+    OnEntered(*other.GetGameObject());
 }
 
 void GroundObj::OnEntered(GameObject& other) {
@@ -37,7 +37,7 @@ void GroundObj::OnEntered(GameObject& other) {
         ObjectPoolManager::Instance->SpawnFromPool("blood", at, other.transform.Rotation());
     }
     if (auto* health = other.GetComponent<Destructable>())
-        health->TakeDamage(static_cast<float>(damage), "Hazard " + gameObject->name);
+        health->TakeDamage(static_cast<float>(damage), "Hazard " + GetGameObject()->name);
     if (auto* playerSound = other.GetComponent<SoundElement>()) playerSound->StopSound();
     if (auto* sound = GetComponent<SoundElement>()) sound->PlaySound();
 }

@@ -38,9 +38,9 @@ void Bullet::OnStart() {
 }
 
 void Bullet::StartFlight() {
-    _startPos = transform->Position();
+    _startPos = GetTransform()->Position();
     source.clear();
-    transform->localScale = _startScale;
+    GetTransform()->localScale = _startScale;
     if (Body* body = GetComponent<Body>()) body->velocity = Vector3::Zero();
     _speedFactor = 1;
     if (trail) trail->time = kStartTrailTime;
@@ -52,16 +52,16 @@ void Bullet::SetSpeedFactor(float factor) {
 }
 
 void Bullet::OnUpdate() {
-    transform->Translate(transform->Forward() * (speed * _speedFactor * GetTime().deltaTime));
+    GetTransform()->Translate(GetTransform()->Forward() * (speed * _speedFactor * GetTime().deltaTime));
 }
 
 void Bullet::OnFixedUpdate() {
-    const float d = Vector3::Distance(_startPos, transform->Position());
+    const float d = Vector3::Distance(_startPos, GetTransform()->Position());
     if (d >= DisToTravel) {
         if (ExplosionOnEnd) {
             ExplodeAndDeActivate();
         } else {
-            gameObject->SetActive(false);
+            GetGameObject()->SetActive(false);
         }
     } else if (ExplosionOnEnd && d >= ExplosionDis) {
         ExplodeAndDeActivate();
@@ -69,7 +69,7 @@ void Bullet::OnFixedUpdate() {
 }
 
 bool Bullet::Flying() const {
-    return gameObject->ActiveInHierarchy();
+    return GetGameObject()->ActiveInHierarchy();
 }
 
 void Bullet::OnTriggerEnter(Collider&) {
@@ -79,12 +79,12 @@ void Bullet::OnTriggerEnter(Collider&) {
 
 void Bullet::ExplodeAndDeActivate() {
     SpawnExplosion();
-    gameObject->SetActive(false);
+    GetGameObject()->SetActive(false);
 }
 
 GameObject* Bullet::SpawnExplosion() {
     if (!ObjectPoolManager::Instance) return nullptr;
-    GameObject* blast = ObjectPoolManager::Instance->SpawnFromPool(explosionName, transform->Position(),
+    GameObject* blast = ObjectPoolManager::Instance->SpawnFromPool(explosionName, GetTransform()->Position(),
                                                                    Quaternion::Identity());
     if (blast) {
         const float s = Engine().GameRandom().Range(kMinBlastScale, kMaxBlastScale);

@@ -22,15 +22,15 @@ float Destructable::HitPointsRemaining() const {
 }
 
 void Destructable::Die() {
-    Trace::Emit("death", {{"who", gameObject->name}, {"side", Side(*gameObject)}});
+    Trace::Emit("death", {{"who", GetGameObject()->name}, {"side", Side(*GetGameObject())}});
     OnDeath.Invoke();
 }
 
 void Destructable::TakeDamage(float amount, const std::string& by) {
     if (!IsAlive() || ProtectionOn) return;
     damageTaken += amount;
-    Trace::Emit("hit", {{"who", gameObject->name},
-                        {"side", Side(*gameObject)},
+    Trace::Emit("hit", {{"who", GetGameObject()->name},
+                        {"side", Side(*GetGameObject())},
                         {"damage", amount},
                         {"by", by.empty() ? "unknown" : by},
                         {"health", HitPointsRemaining()},
@@ -44,7 +44,7 @@ void Destructable::TakeDamage(float amount, const std::string& by) {
 
 void Destructable::Reset() {
     damageTaken = 0;
-    Trace::Emit("heal", {{"who", gameObject->name}, {"side", Side(*gameObject)}});
+    Trace::Emit("heal", {{"who", GetGameObject()->name}, {"side", Side(*GetGameObject())}});
     OnReset.Invoke();
 }
 

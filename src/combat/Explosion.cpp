@@ -42,13 +42,13 @@ void Explosion::onSpawned() {
 }
 
 bool Explosion::Live() const {
-    return colder && colder->Enabled() && gameObject->ActiveInHierarchy();
+    return colder && colder->Enabled() && GetGameObject()->ActiveInHierarchy();
 }
 
 void Explosion::OnTriggerEnter(Collider& other) {
     // Contacts of the same step still arrive after the blast has caught the player.
     if (!Live()) return;
-    GameObject& target = *other.gameObject;
+    GameObject& target = *other.GetGameObject();
     Destructable* health = target.GetComponent<Destructable>();
     if (!health) return;
     health->TakeDamage(damage, Source());
@@ -56,7 +56,7 @@ void Explosion::OnTriggerEnter(Collider& other) {
 }
 
 std::string Explosion::Source() const {
-    return source.empty() ? gameObject->name : source;
+    return source.empty() ? GetGameObject()->name : source;
 }
 
 void Explosion::setCollider(bool on) {
@@ -69,7 +69,7 @@ void Explosion::SetWarningCircle(bool on) {
 }
 
 void Explosion::Deactivate() {
-    gameObject->SetActive(false);
+    GetGameObject()->SetActive(false);
 }
 
 void Explosion::DeactivateCollider() {

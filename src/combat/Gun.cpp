@@ -46,11 +46,11 @@ void Gun::OnEnable() {
 }
 
 int Gun::Id() const {
-    const std::string& name = gameObject->name;
+    const std::string& name = GetGameObject()->name;
     if (name.size() < 5 || name.compare(0, 3, "Gun") != 0 ||
         !std::isdigit(static_cast<unsigned char>(name[3])) ||
         !std::isdigit(static_cast<unsigned char>(name[4]))) {
-        Log::Error(gameObject->Path() +
+        Log::Error(GetGameObject()->Path() +
                    ": a gun's name must be \"Gun\" and two digits; its id cannot be read");
         return -1;
     }
@@ -64,11 +64,11 @@ GameObject* Gun::ShootTowardsLoc(Vector3 target, bool bigAndSlow) {
     const float oy = random.Range(-kAimSpread, kAimSpread);
     const float oz = random.Range(-kAimSpread, kAimSpread);
     const Vector3 aim = target + Vector3(ox, oy, oz);
-    const Vector3 muzzle = firingLoc ? firingLoc->Position() : transform->Position();
+    const Vector3 muzzle = firingLoc ? firingLoc->Position() : GetTransform()->Position();
     const Vector3 dir = fireStraight && firingLoc ? firingLoc->Up() : (aim - muzzle).Normalized();
 
     GameObject* bullet = spawnBullet(muzzle, Quaternion::LookRotation(dir, Vector3::Up()));
-    Trace::Emit("shot", {{"gun", gameObject->name}, {"side", bigAndSlow ? "enemy" : "player"}});
+    Trace::Emit("shot", {{"gun", GetGameObject()->name}, {"side", bigAndSlow ? "enemy" : "player"}});
     if (bullet) {
         // Fired from inside its own post or soldier, the shot must not burst on him.
         if (PhysicsWorld* world = PhysicsWorld::Of(GetScene())) world->IgnoreCollisions(*bullet, &Holder());
@@ -93,10 +93,10 @@ GameObject* Gun::ShootTowardsLoc(Vector3 target, bool bigAndSlow) {
 }
 
 const GameObject& Gun::Holder() const {
-    for (const Transform* t = transform->Parent(); t; t = t->Parent()) {
+    for (const Transform* t = GetTransform()->Parent(); t; t = t->Parent()) {
         if (t->gameObject->GetComponent<GunHandler>()) return *t->gameObject;
     }
-    return *gameObject;
+    return *GetGameObject();
 }
 
 float Gun::Reach() const {
@@ -108,12 +108,12 @@ float Gun::Reach() const {
 
 // "Gun11 of Rifleman": the gun and the character holding it; a post's gun is its own holder.
 std::string Gun::ShooterName() const {
-    for (const Transform* t = transform->Parent(); t; t = t->Parent()) {
+    for (const Transform* t = GetTransform()->Parent(); t; t = t->Parent()) {
         if (t->gameObject->GetComponent<Destructable>())
-            return gameObject->name + " of " + t->gameObject->name;
+            return GetGameObject()->name + " of " + t->gameObject->name;
     }
-    if (GetComponent<VarnGunMachineEnemy>()) return gameObject->name + " of MgPost";
-    return gameObject->name;
+    if (GetComponent<VarnGunMachineEnemy>()) return GetGameObject()->name + " of MgPost";
+    return GetGameObject()->name;
 }
 
 void Gun::PlayShotSound() {
@@ -148,11 +148,11 @@ void Gun::SetGunSound(bool on) {
 }
 
 void Gun::Drop() {
-    gameObject->layer = kDebrisLayer;
+    GetGameObject()->layer = kDebrisLayer;
     Body* body = GetComponent<Body>();
-    if (!body) body = gameObject->AddComponent<Body>();
-    if (!GetComponent<BoxCollider>()) gameObject->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 1.2f};
-    body->velocity = transform->Forward() * kDropSpeed;
+    if (!body) body = GetGameObject()->AddComponent<Body>();
+    if (!GetComponent<BoxCollider>()) GetGameObject()->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 1.2f};
+    body->velocity = GetTransform()->Forward() * kDropSpeed;
 }
 
 }  // namespace varn

@@ -22,7 +22,7 @@ void GunHandler::Describe(Fields& f) {
 }
 
 void GunHandler::OnStart() {
-    animator = Ref<Animator>(VarnBaseAnimator::ModelAnimatorOf(*gameObject));
+    animator = Ref<Animator>(VarnBaseAnimator::ModelAnimatorOf(*GetGameObject()));
     if (gunParent && gunParent->ChildCount() > 0) {
         currentGun = Ref<Gun>(gunParent->GetChild(0)->gameObject->GetComponent<Gun>());
     }
@@ -43,7 +43,7 @@ Gun* GunHandler::SwapGun(Gun* newGun) {
     DropGun();
     currentGun = Ref<Gun>(newGun);
     if (newGun) {
-        if (gunParent) newGun->transform->SetParent(gunParent.Get(), false);  // snaps into the hand
+        if (gunParent) newGun->GetTransform()->SetParent(gunParent.Get(), false);  // snaps into the hand
         if (animator) {
             animator->SetTrigger("gunChange");
             animator->SetInteger("gunIndx", newGun->Index());
@@ -56,7 +56,7 @@ void GunHandler::DropGun() {
     Gun* gun = currentGun.Get();
     if (!gun) return;
     const VarnGroundManager* ground = VarnGroundManager::Instance();
-    gun->transform->SetParent(ground ? ground->ExtraObjs.Get() : nullptr, true);
+    gun->GetTransform()->SetParent(ground ? ground->ExtraObjs.Get() : nullptr, true);
     gun->Drop();
 }
 

@@ -18,14 +18,14 @@ void HumanShadow::Describe(Fields& f) {
 }
 
 void HumanShadow::OnStart() {
-    _startScale = transform->localScale;
+    _startScale = GetTransform()->localScale;
     if (dest) dest->OnDeath.Add(this, [this] { OnDie(); });
 }
 
 void HumanShadow::OnUpdate() {
     if (!followPoint) return;
     const Vector3 at = followPoint->Position();
-    transform->SetPosition({at.x, transform->Position().y, at.z});  // keeps its own height
+    GetTransform()->SetPosition({at.x, GetTransform()->Position().y, at.z});  // keeps its own height
 }
 
 void HumanShadow::OnDie() {
@@ -35,7 +35,7 @@ void HumanShadow::OnDie() {
 Routine HumanShadow::ScaleUp() {
     float f = 1;
     do {
-        transform->localScale = {_startScale.x, f * _startScale.y, _startScale.z};
+        GetTransform()->localScale = {_startScale.x, f * _startScale.y, _startScale.z};
         co_await NextFrame();
         f += GetTime().deltaTime;
     } while (f < kStretch);

@@ -14,15 +14,15 @@ const bool registered = ComponentRegistry::Add<Mine>("Mine");
 }  // namespace
 
 void Mine::OnTriggerEnter(Collider& other) {
-    if (spent || !other.gameObject->GetComponent<Destructable>()) return;
+    if (spent || !other.GetGameObject()->GetComponent<Destructable>()) return;
     spent = true;
     if (ObjectPoolManager::Instance) {
-        GameObject* blast = ObjectPoolManager::Instance->SpawnFromPool(kBlastTag, transform->Position(),
+        GameObject* blast = ObjectPoolManager::Instance->SpawnFromPool(kBlastTag, GetTransform()->Position(),
                                                                        Quaternion::Identity());
         if (Explosion* explosion = blast ? blast->GetComponent<Explosion>() : nullptr)
             explosion->source = "Mine";
     }
-    Destroy(gameObject);
+    Destroy(GetGameObject());
 }
 
 }  // namespace varn

@@ -37,7 +37,7 @@ Animator* VarnBaseAnimator::ModelAnimatorOf(const GameObject& character) {
 
 void VarnBaseAnimator::OnCreate() {
     animator = Ref<Animator>(GetComponent<Animator>());
-    const Transform* parent = transform->Parent();
+    const Transform* parent = GetTransform()->Parent();
     destruct = Ref<Destructable>(parent ? parent->gameObject->GetComponent<Destructable>() : nullptr);
     if (destruct) destruct->OnDeath.Add(this, [this] { Die(); });
 }
@@ -51,11 +51,11 @@ void VarnBaseAnimator::WalkPuff() {
 }
 
 void VarnBaseAnimator::OnGroundHit() {
-    const Transform* root = transform->Parent();
+    const Transform* root = GetTransform()->Parent();
     if (BattleSound* sound = root ? root->gameObject->GetComponent<BattleSound>() : nullptr)
         sound->PlayDieSound();
     if (ObjectPoolManager::Instance) {
-        const Vector3 at = dustPuffLoc ? dustPuffLoc->Position() : transform->Position();
+        const Vector3 at = dustPuffLoc ? dustPuffLoc->Position() : GetTransform()->Position();
         ObjectPoolManager::Instance->SpawnFromPool("dustPuff", at, Quaternion::Identity());
     }
 }
@@ -72,14 +72,15 @@ void VarnBaseAnimator::ResetRoot() {
 }
 
 Routine VarnBaseAnimator::ResetPoseCoroutine() {
-    const Vector3 p = transform->localPosition;
-    const Vector3 e = transform->LocalEulerAngles();
+    const Vector3 p = GetTransform()->localPosition;
+    const Vector3 e = GetTransform()->LocalEulerAngles();
     float t = 0;
     do {
         const float k = math::Clamp01(t);
-        transform->localPosition = Vector3::Lerp(p, Vector3::Zero(), k);
+        GetTransform()->localPosition = Vector3::Lerp(p, Vector3::Zero(), k);
         // Each angle travels back as a plain number (350 goes the long way, through 180).
-        transform->SetLocalEulerAngles({math::Lerp(e.x, 0, k), math::Lerp(e.y, 0, k), math::Lerp(e.z, 0, k)});
+        GetTransform()->SetLocalEulerAngles(
+            {math::Lerp(e.x, 0, k), math::Lerp(e.y, 0, k), math::Lerp(e.z, 0, k)});
         co_await NextFrame();
         t += GetTime().deltaTime * kResetPoseRate;
     } while (t < 1);

@@ -37,7 +37,7 @@ void VarnEnemy::OnStart() {
     const VarnEnemyManager* manager = VarnEnemyManager::Instance();
     if (manager && manager->EnemyTargetPrefab) {
         // Placed as the template is placed, relative to the enemy.
-        targetSprite = Ref<GameObject>(GetScene().Instantiate(*manager->EnemyTargetPrefab, transform));
+        targetSprite = Ref<GameObject>(GetScene().Instantiate(*manager->EnemyTargetPrefab, GetTransform()));
         targetSprite->SetActive(false);
     }
 }
@@ -51,14 +51,14 @@ void VarnEnemy::OnUpdate() {
     // The player who continues after death is a new object: look him up again once he is gone.
     if (!player) player = Ref<VarnPlayer>(VarnPlayer::Instance());
     if (!player) return;
-    const Vector3 d = (player->transform->Position() - transform->Position()).Normalized();
+    const Vector3 d = (player->GetTransform()->Position() - GetTransform()->Position()).Normalized();
     _rotDirection = Quaternion::LookRotation(d);
-    transform->SetRotation(
-        Quaternion::Slerp(transform->Rotation(), _rotDirection, GetTime().deltaTime * turnSpeed));
+    GetTransform()->SetRotation(
+        Quaternion::Slerp(GetTransform()->Rotation(), _rotDirection, GetTime().deltaTime * turnSpeed));
 }
 
 void VarnEnemy::StartShootingAni() {
-    Trace::Emit("fire", {{"who", gameObject->name}});
+    Trace::Emit("fire", {{"who", GetGameObject()->name}});
     if (enemyAnimator) enemyAnimator->StartFire();
 }
 
@@ -74,10 +74,10 @@ void VarnEnemy::SetTargetSprite(bool show) {
 }
 
 void VarnEnemy::ResetRot() {
-    transform->localRotation = Quaternion::Euler(0, transform->LocalEulerAngles().y, 0);
+    GetTransform()->localRotation = Quaternion::Euler(0, GetTransform()->LocalEulerAngles().y, 0);
     if (enemyAnimator) {
-        enemyAnimator->transform->localRotation = Quaternion::Identity();
-        enemyAnimator->transform->localPosition = Vector3::Zero();
+        enemyAnimator->GetTransform()->localRotation = Quaternion::Identity();
+        enemyAnimator->GetTransform()->localPosition = Vector3::Zero();
     }
 }
 
@@ -93,7 +93,7 @@ void VarnEnemy::DropCoins() {
     const int n = random.Range(1, 3);
     const VarnEnemyManager* manager = VarnEnemyManager::Instance();
     const VarnGroundManager* ground = VarnGroundManager::Instance();
-    const Vector3 at = transform->Position();
+    const Vector3 at = GetTransform()->Position();
     for (int i = 0; i < n; ++i) {
         const float x = random.Range(-kCoinSpreadX, kCoinSpreadX);
         const float z = random.Range(0.0f, kCoinSpreadZ);
@@ -107,7 +107,7 @@ void VarnEnemy::DropCoins() {
 bool VarnEnemy::IsVisible() const {
     const Camera* camera = Engine().Cameras().Main();
     if (!camera) return false;
-    const Vector3 p = camera->WorldToScreen(transform->Position());
+    const Vector3 p = camera->WorldToScreen(GetTransform()->Position());
     return p.x > 0 && p.x < camera->ScreenWidth() && p.y > 0 && p.y < camera->ScreenHeight();
 }
 

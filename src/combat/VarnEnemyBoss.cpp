@@ -31,12 +31,12 @@ void VarnEnemyBoss::OnDisable() {
 
 void VarnEnemyBoss::OnBossDeath() {
     if (ObjectPoolManager::Instance) {
-        GameObject* blast = ObjectPoolManager::Instance->SpawnFromPool(kBlastTag, transform->Position(),
+        GameObject* blast = ObjectPoolManager::Instance->SpawnFromPool(kBlastTag, GetTransform()->Position(),
                                                                        Quaternion::Identity());
         if (Explosion* explosion = blast ? blast->GetComponent<Explosion>() : nullptr)
             explosion->source = "Boss death";
     }
-    Destroy(gameObject, kRemoveDelay);
+    Destroy(GetGameObject(), kRemoveDelay);
 }
 
 }  // namespace varn

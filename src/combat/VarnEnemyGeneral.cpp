@@ -36,7 +36,7 @@ void VarnEnemyGeneral::StartUp() {
         deathHeard = true;
         enemy->OnDeath.Add(this, [this] { OnDeath(); });
     }
-    const Transform* parent = transform->Parent();
+    const Transform* parent = GetTransform()->Parent();
     generalSounds = Ref<GeneralSounds>(parent ? parent->gameObject->GetComponent<GeneralSounds>() : nullptr);
 }
 
@@ -47,7 +47,7 @@ int VarnEnemyGeneral::StandCount() const {
 
 float VarnEnemyGeneral::PlayerGenDis() const {
     const VarnPlayer* player = VarnPlayer::Instance();
-    return player ? transform->Position().z - player->transform->Position().z : 0;
+    return player ? GetTransform()->Position().z - player->GetTransform()->Position().z : 0;
 }
 
 bool VarnEnemyGeneral::Dead() const {
@@ -90,7 +90,7 @@ void VarnEnemyGeneral::MoveTowardsStandPos(int i) {
 
 void VarnEnemyGeneral::OnStandPosReached() {
     SetMove(false);
-    if (animator) animator->transform->localPosition = Vector3::Zero();
+    if (animator) animator->GetTransform()->localPosition = Vector3::Zero();
     if (enemy) enemy->Passive = false;
 }
 
@@ -103,7 +103,7 @@ void VarnEnemyGeneral::MoveTowardsNextPos() {
 }
 
 void VarnEnemyGeneral::MoveTowardsEscapePos() {
-    if (!gameObject->ActiveInHierarchy() || Dead()) {
+    if (!GetGameObject()->ActiveInHierarchy() || Dead()) {
         ReportEscape();  // already escaped and hidden, or dead: the gate opens all the same
         return;
     }
@@ -126,12 +126,12 @@ void VarnEnemyGeneral::MoveTowardsEscapePos() {
 }
 
 void VarnEnemyGeneral::OnEscapePosReached() {
-    gameObject->SetActive(false);
+    GetGameObject()->SetActive(false);
     ReportEscape();
 }
 
 void VarnEnemyGeneral::PlayFireSounds() {
-    if (gameObject->ActiveInHierarchy() && generalSounds) generalSounds->PlayFireNowSound();
+    if (GetGameObject()->ActiveInHierarchy() && generalSounds) generalSounds->PlayFireNowSound();
 }
 
 }  // namespace varn

@@ -74,7 +74,7 @@ int VarnEnemyManager::StandCell(int i) const {
 
 VarnEnemyGeneral* VarnEnemyManager::General() const {
     VarnEnemyGeneral* general = armyGenInstance.Get();
-    return general && Exists(general->gameObject) ? general : nullptr;
+    return general && Exists(general->GetGameObject()) ? general : nullptr;
 }
 
 VarnEnemy* VarnEnemyManager::GeneralEnemy() const {
@@ -129,7 +129,7 @@ void VarnEnemyManager::CreateLevelEnemies() {
                 ActivateEnemySoldiers(0);
             }
             // He escaped and hid at the end of the last stage: he is shown again.
-            if (VarnEnemyGeneral* general = General()) general->gameObject->SetActive(true);
+            if (VarnEnemyGeneral* general = General()) general->GetGameObject()->SetActive(true);
             break;
     }
 }
@@ -137,7 +137,7 @@ void VarnEnemyManager::CreateLevelEnemies() {
 void VarnEnemyManager::LoadTemplates(int mission) {
     const std::string n = std::to_string(mission);
     const std::string base = "Enemies/Lvl" + n;
-    ResourceStore& store = ResourceStore::Main();
+    ResourceStore& store = Engine().Resources();
     EnemyPrefabs.clear();
     for (GameObject* tpl : store.LoadAll<GameObject>(base + "/Soldier")) {
         if (tpl->GetComponent<VarnEnemy>()) EnemyPrefabs.push_back(Ref<GameObject>(tpl));
@@ -206,7 +206,7 @@ void VarnEnemyManager::CreateBoss() {
 }
 
 void VarnEnemyManager::DestroyGeneral() {
-    if (VarnEnemyGeneral* general = General()) Destroy(general->gameObject);
+    if (VarnEnemyGeneral* general = General()) Destroy(general->GetGameObject());
     armyGenInstance.Reset();
 }
 
@@ -280,7 +280,7 @@ void VarnEnemyManager::MakeArmyGenMoveToStart() {
     if (!levels || levels->LevelSubIndex == 0 || levels->LevelSubIndex == 4) return;
     VarnEnemyGeneral* general = General();
     if (!general) return;
-    general->transform->SetPosition(CellPosition(ArmyGenRunStartPos));
+    general->GetTransform()->SetPosition(CellPosition(ArmyGenRunStartPos));
     general->MoveTowardsStandPos(0);
 }
 
@@ -333,7 +333,7 @@ Routine VarnEnemyManager::JkaraCoroutine() {
     for (const Ref<VarnEnemy>& e : selected) {
         if (!e) continue;
         if (e->enemyAnimator) e->enemyAnimator->ResetRoot();
-        const int cell = CalculateRunOffPosition(e->transform->Position());
+        const int cell = CalculateRunOffPosition(e->GetTransform()->Position());
         if (VarnEnemySoldier* soldier = e->GetComponent<VarnEnemySoldier>())
             soldier->MoveTowardsStandPos(cell);
     }

@@ -29,7 +29,7 @@ void VarnEnemySoldier::MoveTowardsStandPos(int RunPos) {
 }
 
 void VarnEnemySoldier::OnStandPosReached() {
-    Destroy(gameObject);
+    Destroy(GetGameObject());
 }
 
 }  // namespace varn

@@ -45,7 +45,7 @@ void VarnPlayer::FindParts() {
     if (partsFound) return;
     partsFound = true;
     characterController = Ref<CharacterController>(GetComponent<CharacterController>());
-    animator = Ref<Animator>(VarnBaseAnimator::ModelAnimatorOf(*gameObject));
+    animator = Ref<Animator>(VarnBaseAnimator::ModelAnimatorOf(*GetGameObject()));
     gunHandler = Ref<GunHandler>(GetComponent<GunHandler>());
     if (playerAnimator) playerAnimator->SpawnBulletNow.Add(this, [this] { ShootAtEnemy(); });
     enemyManager = Ref<VarnEnemyManager>(VarnEnemyManager::Instance());
@@ -84,13 +84,13 @@ void VarnPlayer::OnUpdate() {
 
 void VarnPlayer::Run(float dt) {
     _rotDirection = Quaternion::LookRotation(_moveDirection);
-    transform->SetRotation(
-        Quaternion::Slerp(transform->Rotation(), _rotDirection, dt * turnSpeed * slowFactor / 3));
+    GetTransform()->SetRotation(
+        Quaternion::Slerp(GetTransform()->Rotation(), _rotDirection, dt * turnSpeed * slowFactor / 3));
     const Vector3 step = _moveDirection * (dt * moveSpeed * slowFactor);
     if (characterController && characterController->Enabled()) {
         characterController->Move(step);
     } else {
-        transform->Translate(step);
+        GetTransform()->Translate(step);
     }
     SetAnimBool("fire", false);
     SetAnimBool("knife", false);
@@ -111,7 +111,8 @@ void VarnPlayer::Stand(float dt) {
         Vector3 v = EnemyDisVector();
         v.y = 0;
         _rotDirection = Quaternion::LookRotation(v.Normalized());
-        transform->SetRotation(Quaternion::Slerp(transform->Rotation(), _rotDirection, dt * turnSpeed));
+        GetTransform()->SetRotation(
+            Quaternion::Slerp(GetTransform()->Rotation(), _rotDirection, dt * turnSpeed));
         const bool close = v.Length() < kKnifeRange;
         if (close) {
             SetAnimBool("knife", true);
@@ -131,11 +132,11 @@ void VarnPlayer::Stand(float dt) {
 
 void VarnPlayer::DetectEnemy() {
     float best = kNoEnemyDistance;
-    const Vector3 here = transform->Position();
+    const Vector3 here = GetTransform()->Position();
     for (const Ref<VarnEnemy>& entry : EnemyList()) {
         VarnEnemy* enemy = entry.Get();
         if (!enemy) continue;
-        const float d = Vector3::Distance(here, enemy->transform->Position());
+        const float d = Vector3::Distance(here, enemy->GetTransform()->Position());
         if (!enemy->IsAlive() || d >= best || enemy->Passive || !InReach(*enemy)) continue;
         if (detectedEnemy) detectedEnemy->SetTargetSprite(false);
         detectedEnemy = Ref<VarnEnemy>(enemy);
@@ -145,7 +146,7 @@ void VarnPlayer::DetectEnemy() {
 }
 
 Vector3 VarnPlayer::EnemyDisVector() const {
-    return detectedEnemy ? DisVector(detectedEnemy->transform->Position()) : Vector3::Zero();
+    return detectedEnemy ? DisVector(detectedEnemy->GetTransform()->Position()) : Vector3::Zero();
 }
 
 bool VarnPlayer::EnemyValid() const {
@@ -156,7 +157,7 @@ bool VarnPlayer::EnemyValid() const {
 // Measured on the ground from his centre: his bullet leaves the muzzle ahead of him and bursts on
 // the enemy's body, so whatever is in reach is hit.
 bool VarnPlayer::InReach(const VarnEnemy& enemy) const {
-    Vector3 d = DisVector(enemy.transform->Position());
+    Vector3 d = DisVector(enemy.GetTransform()->Position());
     d.y = 0;
     const Gun* gun = gunHandler ? gunHandler->currentGun.Get() : nullptr;
     const float reach = std::max(gun ? gun->Reach() : 0.0f, kKnifeRange);
@@ -174,7 +175,7 @@ void VarnPlayer::DoKnifeDamage() {
     enemy->TakeDamage(kKnifeDamage, "Knife");
     if (ObjectPoolManager::Instance) {
         ObjectPoolManager::Instance->SpawnFromPool("blood", enemy->HitTarget.HitPos(),
-                                                   enemy->transform->Rotation());
+                                                   enemy->GetTransform()->Rotation());
     }
     if (LocalSoundPlayer* sounds = LocalSoundPlayer::Instance()) sounds->PlayKnifeAttackSound();
 }
@@ -198,7 +199,7 @@ void VarnPlayer::LevelReset() {
         if (characterController) {
             characterController->Teleport(start);
         } else {
-            transform->SetPosition(start);
+            GetTransform()->SetPosition(start);
         }
     } else {
         Log::Error(DebugName() + ": no LevelStartPos on the VarnLevelManager; the player stays where it is");
@@ -214,13 +215,13 @@ void VarnPlayer::MoveOnLevelStart() {
 }
 
 Routine VarnPlayer::MoveForward() {
-    animator = Ref<Animator>(VarnBaseAnimator::ModelAnimatorOf(*gameObject));
+    animator = Ref<Animator>(VarnBaseAnimator::ModelAnimatorOf(*GetGameObject()));
     SetAnimFloat("speed", 0.7f);
-    transform->SetRotation(Quaternion::Identity());
-    const Vector3 start = transform->Position();
+    GetTransform()->SetRotation(Quaternion::Identity());
+    const Vector3 start = GetTransform()->Position();
     float f = 0;
     do {
-        transform->SetPosition(start + Vector3(0, 0, f));
+        GetTransform()->SetPosition(start + Vector3(0, 0, f));
         co_await NextFrame();
         f += GetTime().deltaTime * kWalkInSpeed;
     } while (f < kWalkInDistance);
@@ -284,7 +285,7 @@ void VarnPlayer::SetAnimBool(const char* name, bool value) {
 }
 
 void VarnPlayer::ResetModelPosition() {
-    if (animator) animator->transform->localPosition = Vector3::Zero();
+    if (animator) animator->GetTransform()->localPosition = Vector3::Zero();
 }
 
 void VarnPlayer::SetControllerEnabled(bool on) {

@@ -74,7 +74,7 @@ public:
     void CheckForLowHealth();
     void OnPlayerDeath();
 
-    Vector3 DisVector(Vector3 point) const { return point - transform->Position(); }
+    Vector3 DisVector(Vector3 point) const { return point - GetTransform()->Position(); }
     Vector3 EnemyDisVector() const;
     bool EnemyValid() const;
     // Whether the enemy stands within the reach of the gun in his hand (or of the knife).

@@ -75,7 +75,7 @@ bool VarnLevelManager::IsLevelEnd() const {
 
 void VarnLevelManager::StartMission() {
     StartRoutine(StartLevelCoroutine(), "StartLevelCoroutine");
-    if (playerInstance) Destroy(playerInstance->gameObject);
+    if (playerInstance) Destroy(playerInstance->GetGameObject());
     playerInstance.Reset();
     if (!playerPrefab) {
         Log::Error(DebugName() + ": playerPrefab is not set; the mission has no player");
@@ -159,7 +159,7 @@ void VarnLevelManager::EndLevel(bool showEndPanel) {
     if (!showEndPanel) {
         // Quitting: the battlefield stays until the next stage start replaces it.
         TraceStageEnd("quit");
-        if (VarnPlayer* player = Player()) Destroy(player->gameObject);
+        if (VarnPlayer* player = Player()) Destroy(player->GetGameObject());
         if (VarnEnemyManager* enemies = VarnEnemyManager::Instance()) enemies->ClearLevelEnemies();
         return;
     }

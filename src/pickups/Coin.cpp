@@ -22,14 +22,14 @@ void Coin::Describe(Fields& f) {
 }
 
 void Coin::OnStart() {
-    if (VarnPlayer* player = VarnPlayer::Instance()) _player = Ref<Transform>(player->transform);
+    if (VarnPlayer* player = VarnPlayer::Instance()) _player = Ref<Transform>(player->GetTransform());
     StartRoutine(PlayerCheckAndMove(), "PlayerCheckAndMove");
     if (Animator* spin = GetComponentInChildren<Animator>())
         spin->Play("coinRot", 0, Engine().GameRandom().Range(0.1f, 0.9f));
 }
 
 Vector3 Coin::PlayerDir() const {
-    return _player ? _player->Position() - transform->Position() : Vector3::Zero();
+    return _player ? _player->Position() - GetTransform()->Position() : Vector3::Zero();
 }
 
 // A coin whose player is gone (back to the map) waits for good.
@@ -39,12 +39,12 @@ Routine Coin::PlayerCheckAndMove() {
             co_await Seconds(PollSeconds);
             continue;
         }
-        transform->SetPosition(transform->Position() +
-                               PlayerDir().Normalized() * (Speed * GetTime().deltaTime));
+        GetTransform()->SetPosition(GetTransform()->Position() +
+                                    PlayerDir().Normalized() * (Speed * GetTime().deltaTime));
         if (PlayerDir().Length() < CollectDistance) {
             if (GameManager* game = GameManager::Instance()) game->AddCoins(coinValue);
             Trace::Emit("coin", {{"value", coinValue}});
-            Destroy(gameObject);
+            Destroy(GetGameObject());
             if (LocalSoundPlayer* sounds = LocalSoundPlayer::Instance()) sounds->PlayCoinCollectSound();
             co_return;
         }

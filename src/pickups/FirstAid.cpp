@@ -12,7 +12,7 @@ const bool registered = ComponentRegistry::Add<FirstAid>("FirstAid");
 }
 
 void FirstAid::OnPickedUp(Collider& other) {
-    if (Destructable* health = other.gameObject->GetComponent<Destructable>()) health->Reset();
+    if (Destructable* health = other.GetGameObject()->GetComponent<Destructable>()) health->Reset();
 }
 
 }  // namespace varn

@@ -13,7 +13,7 @@ const bool registered = ComponentRegistry::Add<JkaraWave>("JkaraWave");
 }
 
 void JkaraWave::OnTriggerEnter(Collider& other) {
-    if (other.gameObject->GetComponent<VarnEnemy>()) Log::Info("Enemy Hit");
+    if (other.GetGameObject()->GetComponent<VarnEnemy>()) Log::Info("Enemy Hit");
 }
 
 }  // namespace varn

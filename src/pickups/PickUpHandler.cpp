@@ -9,6 +9,7 @@
 #include "pickups/IPickUp.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Trace.h"
@@ -41,16 +42,16 @@ IPickUp* PickUpHandler::PickUp() const {
 }
 
 void PickUpHandler::SetUpPickUp(int objIdx) {
-    Transform* parent = holder ? holder.Get() : transform;
+    Transform* parent = holder ? holder.Get() : GetTransform();
     if (IsGunId(objIdx)) {
         auto* gun = parent->gameObject->AddComponent<GunPickUp>();
         gun->SetGun(objIdx);
         pickUpObj = Ref<Component>(gun);
-        if (gun->gunObj) content = Ref<GameObject>(gun->gunObj->gameObject);
+        if (gun->gunObj) content = Ref<GameObject>(gun->gunObj->GetGameObject());
         return;
     }
     const std::string path = TemplatePath(objIdx);
-    GameObject* source = ResourceStore::Main().Load<GameObject>(path);
+    GameObject* source = Engine().Resources().Load<GameObject>(path);
     if (!source) throw std::runtime_error("no pick-up template " + path);
     GameObject* item = GetScene().Instantiate(*source, parent);
     content = Ref<GameObject>(item);
@@ -67,10 +68,10 @@ void PickUpHandler::OnTriggerEnter(Collider& other) {
     if (Trace::On() && pickUpObj) Trace::Emit("pickup", {{"kind", pickUpObj->TypeName()}});
     if (IPickUp* content = PickUp()) content->OnPickedUp(other);
     if (ObjectPoolManager::Instance) {
-        ObjectPoolManager::Instance->SpawnFromPool("pickUpEffect", transform->Position(),
+        ObjectPoolManager::Instance->SpawnFromPool("pickUpEffect", GetTransform()->Position(),
                                                    Quaternion::Identity());
     }
-    Destroy(gameObject, RemoveAfter);
+    Destroy(GetGameObject(), RemoveAfter);
     if (LocalSoundPlayer* sounds = LocalSoundPlayer::Instance()) sounds->PlayItemCollectSound();
 }
 

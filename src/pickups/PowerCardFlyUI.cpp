@@ -25,7 +25,7 @@ void PowerCardFlyUI::Describe(Fields& f) {
 
 void PowerCardFlyUI::OnStart() {
     rectTransform = Ref<UIRect>(GetComponent<UIRect>());
-    gameObject->SetActive(false);
+    GetGameObject()->SetActive(false);
 }
 
 void PowerCardFlyUI::FlyToUI(int code, Vector3 strtLoc, Vector3 edLoc) {
@@ -37,7 +37,7 @@ void PowerCardFlyUI::FlyToUI(int code, Vector3 strtLoc, Vector3 edLoc) {
     SetCardImage(code);
     startTime = GetTime().time;
     Place(0);
-    gameObject->SetActive(true);
+    GetGameObject()->SetActive(true);
 }
 
 void PowerCardFlyUI::OnUpdate() {
@@ -47,18 +47,18 @@ void PowerCardFlyUI::OnUpdate() {
         return;
     }
     OnUIReached();
-    gameObject->SetActive(false);
+    GetGameObject()->SetActive(false);
 }
 
 void PowerCardFlyUI::Place(float t) {
     if (!rectTransform) return;
     const Vector3 p = startloc + (endLoc - startloc) * t;
     rectTransform->SetPosition({p.x, p.y});
-    transform->localScale = startScale + (endScale - startScale) * t;
+    GetTransform()->localScale = startScale + (endScale - startScale) * t;
 }
 
 void PowerCardFlyUI::SetCardImage(int code) {
-    const auto& children = transform->Children();
+    const auto& children = GetTransform()->Children();
     for (size_t i = 0; i < children.size(); ++i) {
         children[i]->gameObject->SetActive(static_cast<int>(i) == code - kFirstCode && code - kFirstCode < 3);
     }

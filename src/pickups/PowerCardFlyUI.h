@@ -26,7 +26,7 @@ public:
     void FlyToUI(int code, Vector3 strtLoc, Vector3 edLoc);
     void SetCardImage(int code);
     void OnUIReached();
-    bool Flying() const { return gameObject->ActiveSelf(); }
+    bool Flying() const { return GetGameObject()->ActiveSelf(); }
     int CardCode() const { return cardCode; }
 
 private:

@@ -21,7 +21,7 @@ void PowerCardPickUp::OnPickedUp(Collider&) {
         Log::Error(DebugName() + ": no VarnEffectsManager in the scene; the card is lost");
         return;
     }
-    effects->OnPowerCardCollected(Code, transform->Position());
+    effects->OnPowerCardCollected(Code, GetTransform()->Position());
 }
 
 }  // namespace varn

@@ -27,7 +27,7 @@ void PowerCardUI::Describe(Fields& f) {
 
 // A slot is a button: one is added when its object has none.
 void PowerCardUI::OnCreate() {
-    if (!GetComponent<Button>()) gameObject->AddComponent<Button>();
+    if (!GetComponent<Button>()) GetGameObject()->AddComponent<Button>();
 }
 
 void PowerCardUI::OnStart() {

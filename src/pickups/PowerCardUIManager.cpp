@@ -36,7 +36,7 @@ void PowerCardUIManager::OnStart() {
         if (!slot) continue;
         const auto [at, added] = powerCardUIs.emplace(slot->Code, Ref<PowerCardUI>(slot));
         if (!added) {
-            Log::Error(DebugName() + ": slots " + at->second->gameObject->Path() + " and " +
+            Log::Error(DebugName() + ": slots " + at->second->GetGameObject()->Path() + " and " +
                        child->gameObject->Path() + " both have code " + std::to_string(slot->Code) +
                        "; the second is not used");
         }

@@ -110,7 +110,7 @@ void VarnEffectsManager::DoJkaraEffect() {
     if (VarnEnemyManager* enemies = VarnEnemyManager::Instance()) enemies->DoJkaraEffect();
     const VarnPlayer* player = VarnPlayer::Instance();
     if (JkaraEffectPrefab && player) {
-        GameObject* wave = Instantiate(*JkaraEffectPrefab, player->transform->Position(),
+        GameObject* wave = Instantiate(*JkaraEffectPrefab, player->GetTransform()->Position(),
                                        Quaternion::Euler({JkaraTilt, 0, 0}));
         Destroy(wave, jkaraDestroyTime);
     }
@@ -151,7 +151,7 @@ Routine VarnEffectsManager::BombThrowRoutine() {
             VarnEnemy* chosen = nullptr;
             for (const Ref<VarnEnemy>& target : targets) {
                 if (!target || !target->IsAlive()) continue;
-                const float d = std::fabs(target->transform->Position().x - px);
+                const float d = std::fabs(target->GetTransform()->Position().x - px);
                 if (d < best) {
                     best = d;
                     chosen = target.Get();
@@ -162,7 +162,7 @@ Routine VarnEffectsManager::BombThrowRoutine() {
                 const float rx = random.Range(-BombScatter, BombScatter);
                 const float rz = random.Range(-BombScatter, BombScatter);
                 GameObject* bomb = ObjectPoolManager::Instance->SpawnFromPool(
-                    "planeExplosion", chosen->transform->Position() + Vector3{rx, 0, rz},
+                    "planeExplosion", chosen->GetTransform()->Position() + Vector3{rx, 0, rz},
                     Quaternion::Identity());
                 if (Explosion* blast = bomb ? bomb->GetComponent<Explosion>() : nullptr)
                     blast->source = "Bomber";

@@ -13,7 +13,7 @@ const bool registered = ComponentRegistry::Add<VarnPlane>("VarnPlane");
 // It is placed at its start at once, so it is never seen where its template stood.
 void VarnPlane::OnCreate() {
     const VarnPlayer* player = VarnPlayer::Instance();
-    const float z = (player ? player->transform->Position().z : 0) + zOffset;
+    const float z = (player ? player->GetTransform()->Position().z : 0) + zOffset;
     startPos = {StartX, Height, z};
     endPos = {EndX, Height, z};
     startTime = GetTime().time;
@@ -27,7 +27,7 @@ void VarnPlane::OnUpdate() {
 
 void VarnPlane::Place() {
     const float t = math::Clamp(static_cast<float>((GetTime().time - startTime) / flyTime), 0.0f, 1.0f);
-    transform->SetPosition(startPos + (endPos - startPos) * t);
+    GetTransform()->SetPosition(startPos + (endPos - startPos) * t);
 }
 
 }  // namespace varn

@@ -5,6 +5,8 @@
 #include "flow/VarnLevelManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -44,7 +46,7 @@ void EndLevelUI::OnStart() {
 
 void EndLevelUI::SetLevelEndUI(bool show) {
     if (endPanel) endPanel->SetActive(show);
-    if (endLevelObjects) endLevelObjects->gameObject->SetActive(show);
+    if (endLevelObjects) endLevelObjects->GetGameObject()->SetActive(show);
     if (show) Fill();
     Trace::Emit("panel", {{"panel", "end"}, {"shown", show}});
 }
@@ -74,7 +76,7 @@ void EndLevelUI::Fill() {
         const VarnLevelManager* levels = VarnLevelManager::Instance();
         const int unlocked = levels ? levels->UnlockedLevels() : 0;
         const int badge = unlocked >= 1 && unlocked <= 5 ? unlocked : 1;
-        rankBadge->sprite = Sprite::Load("UI/Ranks/Rank" + std::to_string(badge));
+        rankBadge->sprite = Sprite::Load(Engine().Resources(), "UI/Ranks/Rank" + std::to_string(badge));
     }
     if (const GameManager* game = GameManager::Instance()) SetText(Score, std::to_string(game->Coins()));
 }

@@ -53,7 +53,7 @@ void HealthBarHandler::OnStart() {
         return;
     }
     setToWorld();
-    healthBarUI->transform->localScale = Vector3::One();
+    healthBarUI->GetTransform()->localScale = Vector3::One();
     destruct = Ref<Destructable>(GetComponent<Destructable>());
     if (!destruct) {
         Log::Error(DebugName() + ": no Destructable beside the health bar");
@@ -73,13 +73,13 @@ void HealthBarHandler::OnUpdate() {
 }
 
 void HealthBarHandler::OnDestroy() {
-    if (healthBarUI) GetScene().Destroy(healthBarUI->gameObject);
+    if (healthBarUI) GetScene().Destroy(healthBarUI->GetGameObject());
 }
 
 // The whole bar, back and fill, shows and hides together.
 void HealthBarHandler::setBar(bool show) {
     if (!healthBarUI) return;
-    GameObject& bar = *healthBarUI->gameObject;
+    GameObject& bar = *healthBarUI->GetGameObject();
     if (bar.ActiveSelf() != show) {
         bar.SetActive(show);
         if (show) setToWorld();
@@ -88,7 +88,7 @@ void HealthBarHandler::setBar(bool show) {
 }
 
 bool HealthBarHandler::BarShown() const {
-    return healthBarUI && healthBarUI->gameObject->ActiveSelf();
+    return healthBarUI && healthBarUI->GetGameObject()->ActiveSelf();
 }
 
 void HealthBarHandler::setToWorld() {
@@ -96,11 +96,11 @@ void HealthBarHandler::setToWorld() {
     if (fixedBarUIPos) {
         healthBarUI->anchorMin = healthBarUI->anchorMax = FixedAnchor;
         healthBarUI->anchoredPosition = FixedPosition;
-        healthBarUI->transform->localScale = FixedScale;
+        healthBarUI->GetTransform()->localScale = FixedScale;
         return;
     }
     if (!cam) return;
-    const Vector3 p = cam->WorldToScreen(transform->Position() + offset);
+    const Vector3 p = cam->WorldToScreen(GetTransform()->Position() + offset);
     healthBarUI->SetPosition({p.x, p.y});
 }
 

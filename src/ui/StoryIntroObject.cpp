@@ -50,7 +50,7 @@ void StoryIntroObject::StartFirstLevel() {
     if (AudioSource* music = Music()) music->UnPause();
     if (SoundManger* sounds = SoundManger::Instance()) sounds->PlayBGMusic(true);
     if (VarnUIManager::Instance) VarnUIManager::Instance->StartMission(0);
-    gameObject->SetActive(false);
+    GetGameObject()->SetActive(false);
 }
 
 bool StoryIntroObject::Seen(const PrefsStore& prefs) {

@@ -34,10 +34,10 @@ Camera* VarnCamera::TheCamera() {
 float VarnCamera::GroundZSeenAt(float screenFraction, float cameraZ, float orthoSize) {
     const Camera* cam = TheCamera();
     if (!cam) return cameraZ;
-    const Quaternion r = cam->transform->Rotation();
+    const Quaternion r = cam->GetTransform()->Rotation();
     const Vector3 up = r * Vector3::Up();
     const Vector3 forward = r * Vector3::Forward();
-    const Vector3 p = cam->transform->Position();
+    const Vector3 p = cam->GetTransform()->Position();
     // The point of the view plane at that height of the screen, then along the view to the ground.
     const Vector3 onViewPlane = Vector3{p.x, p.y, cameraZ} + up * ((screenFraction - 0.5f) * 2 * orthoSize);
     if (std::fabs(forward.y) < 1e-6f) return onViewPlane.z;
@@ -59,7 +59,7 @@ void VarnCamera::OnStart() {
     }
     _targetOrthoSize =
         static_cast<float>(cam->ScreenHeight()) * cameraSizeX / static_cast<float>(cam->ScreenWidth());
-    const Vector3 p = cam->transform->Position();
+    const Vector3 p = cam->GetTransform()->Position();
     _startXPos = p.x;
     _startYPos = p.y;
     _startZOffset = GroundZSeenAt(PlayerScreenHeight, p.z, _targetOrthoSize) - p.z;
@@ -99,16 +99,17 @@ Routine VarnCamera::zoomRoutine() {
 void VarnCamera::OnLateUpdate() {
     Camera* cam = TheCamera();
     if (!cam) return;
-    Vector3 current = cam->transform->Position();
+    Vector3 current = cam->GetTransform()->Position();
     const VarnPlayer* player = VarnPlayer::Instance();
     if (player && _followPlayer) {
-        const float targetZ = KeepOnGround(player->transform->Position().z - _startZOffset, cam->orthoSize);
+        const float targetZ =
+            KeepOnGround(player->GetTransform()->Position().z - _startZOffset, cam->orthoSize);
         const Vector3 target{_startXPos, _startYPos, targetZ};
         const float t = math::Clamp(_cameraLerpSpeed * GetTime().deltaTime, 0.0f, 1.0f);
         current = current + (target - current) * t;
     }
     current.z = KeepOnGround(current.z, cam->orthoSize);
-    cam->transform->SetPosition(current);
+    cam->GetTransform()->SetPosition(current);
     // Side to side only: the ground is wider than the view, so a shake never shows past it.
     const float elapsed = static_cast<float>(GetTime().time - shakeStart);
     const float fade = shakePixels > 0 && elapsed < ShakeSeconds ? 1 - elapsed / ShakeSeconds : 0;

@@ -150,7 +150,7 @@ void VarnUIManager::SetCoins(int value) {
 }
 
 void VarnUIManager::SetExitArrow(bool show) {
-    if (exitArrow) exitArrow->gameObject->SetActive(show);
+    if (exitArrow) exitArrow->GetGameObject()->SetActive(show);
 }
 
 void VarnUIManager::SetLowHealth(bool show) {
@@ -170,11 +170,11 @@ void VarnUIManager::OnLateUpdate() {
 void VarnUIManager::UpdateStickGlow() {
     if (!joystickGlow) return;
     const Vector3 d = MoveDir();
-    GameObject& glow = *joystickGlow->gameObject;
+    GameObject& glow = *joystickGlow->GetGameObject();
     const bool lit = d.x != 0 || d.z != 0;
     if (lit) {
         const float angle = std::atan2(d.z, d.x);
-        joystickGlow->transform->localRotation =
+        joystickGlow->GetTransform()->localRotation =
             Quaternion::Euler({0, 0, angle * DegreesPerRadian + GlowTurn});
     }
     if (glow.ActiveSelf() != lit) glow.SetActive(lit);

@@ -110,7 +110,7 @@ TEST_F(SimInputTest, PositionsAreKeptOnTheRecordsGrid) {
 }
 
 TEST_F(SimInputTest, ACoveredButtonIsNotPressable) {
-    GameObject* cover = scene.CreateObject("Cover", &button->transform->Parent()->gameObject->transform);
+    GameObject* cover = scene.CreateObject("Cover", &button->GetTransform()->Parent()->gameObject->transform);
     auto* rect = cover->AddComponent<UIRect>();
     rect->anchorMin = {0, 0};
     rect->anchorMax = {1, 1};

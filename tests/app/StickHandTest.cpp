@@ -73,7 +73,7 @@ TEST_F(StickHandTest, ASmallTurnIsNotWorthAMove) {
 }
 
 TEST_F(StickHandTest, WithoutAStickToTouchItUsesTheKeys) {
-    stick->gameObject->SetActive(false);
+    stick->GetGameObject()->SetActive(false);
     hand.Steer({0, -1}, stick, ui, input);
     scene.RunFrames(1);
     EXPECT_EQ(scene.Engine().Input().MoveAxes(), Vector2(0, -1));

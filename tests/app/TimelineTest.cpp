@@ -40,7 +40,7 @@ std::vector<Json> TwoStages() {
 }
 
 TEST(TimelineTest, EachStageGetsItsOwnTimelineWithItsOutcome) {
-    const std::string svg = Timeline::Svg(TwoStages());
+    const std::string svg = Timeline::Of(TwoStages()).Svg();
     EXPECT_EQ(svg.rfind("<svg", 0), 0u);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
     EXPECT_NE(svg.find("Mission 0, stage 0: won after 29.0 s"), std::string::npos) << svg;
@@ -51,20 +51,21 @@ TEST(TimelineTest, EachStageGetsItsOwnTimelineWithItsOutcome) {
 }
 
 TEST(TimelineTest, NamesAreEscaped) {
-    const std::string svg = Timeline::Svg({E(0, "stage_start"), E(1, "death", {{"who", "<Boss & Co>"}})});
+    const std::string svg =
+        Timeline::Of({E(0, "stage_start"), E(1, "death", {{"who", "<Boss & Co>"}})}).Svg();
     EXPECT_NE(svg.find("&lt;Boss &amp; Co&gt;"), std::string::npos);
     EXPECT_EQ(svg.find("<Boss"), std::string::npos);
 }
 
 TEST(TimelineTest, ARunWithoutStagesSaysSo) {
-    EXPECT_NE(Timeline::Svg({}).find("no stage was played"), std::string::npos);
+    EXPECT_NE(Timeline().Svg().find("no stage was played"), std::string::npos);
 }
 
 TEST(TimelineTest, WritesTheFileAndNamesOneItCannotWrite) {
     std::string error;
     const std::string path = ::testing::TempDir() + "timeline-test.svg";
-    EXPECT_TRUE(Timeline::Write(path, TwoStages(), error)) << error;
-    EXPECT_FALSE(Timeline::Write("/nonexistent/folder/t.svg", TwoStages(), error));
+    EXPECT_TRUE(Timeline::Of(TwoStages()).Write(path, error)) << error;
+    EXPECT_FALSE(Timeline::Of(TwoStages()).Write("/nonexistent/folder/t.svg", error));
     EXPECT_NE(error.find("/nonexistent/folder/t.svg"), std::string::npos);
 }
 

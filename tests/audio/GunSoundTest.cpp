@@ -105,7 +105,7 @@ TEST(GunSound, AnAutomaticGunAuthoredWithoutLoopPlaysItsClipOncePerStart) {
 
 TEST(GunSound, PlayStartsTheElementOnlyWhenSilent) {
     GunRig r("Gun21", 0.3, true);
-    auto* sound = r.gun->gameObject->GetComponent<GunSound>();
+    auto* sound = r.gun->GetGameObject()->GetComponent<GunSound>();
     sound->Play();
     r.w.Frames(6);
     const double at = r.source->Time();

@@ -47,7 +47,7 @@ TEST(OneShotRing, BuildsOneChildSourcePerPlayerUnderItself) {
     EXPECT_EQ(r.ring->curntIndx, 0);
     for (const auto& element : r.ring->playerList) {
         ASSERT_TRUE(element);
-        EXPECT_EQ(element->transform->Parent(), r.ring->transform);
+        EXPECT_EQ(element->GetTransform()->Parent(), r.ring->GetTransform());
         EXPECT_EQ(element->Source()->bus, AudioBus::Effects);
         EXPECT_FALSE(element->Source()->IsPlaying());
     }

@@ -25,10 +25,12 @@
 #include "platform/audio/AudioBuses.h"
 #include "platform/audio/AudioClipStore.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/store/PrefsStore.h"
 #include "support/StageFolders.h"
+#include "support/TestEngine.h"
 #include "ui/VarnUIManager.h"
 
 using namespace varn;
@@ -47,7 +49,7 @@ struct GameScene {
             if (level == LogLevel::Error) problems.emplace_back(line);
         });
         GameWorld::AddSystems(scene, nullptr);
-        ResourceStore::Main().LoadScene(GameWorld::MainSceneFile(), scene);
+        test::TestEngine().Resources().LoadScene(GameWorld::MainSceneFile(test::TestEngine()), scene);
         scene.RunFrames(1);
     }
     GameScene(const GameScene&) = delete;
@@ -112,7 +114,7 @@ TEST(ShippedSounds, TheGateSoundsWhenItOpens) {
     GameScene g;
     VarnLevelExitGate* gate = VarnLevelExitGate::Instance();
     ASSERT_NE(gate, nullptr);
-    const AudioSource* source = gate->gameObject->GetComponent<AudioSource>();
+    const AudioSource* source = gate->GetGameObject()->GetComponent<AudioSource>();
     gate->SetExitGate(false);
     EXPECT_FALSE(source->IsPlaying());
     gate->SetExitGate(true);
@@ -134,9 +136,9 @@ TEST(ShippedSounds, TheGeneralsVoiceHasEveryList) {
 // single-shot gun restarts a clip that does not loop; only the player's automatic guns loop, since
 // only the player silences his gun.
 TEST(ShippedSounds, EveryTemplatesVoiceAndGunIsWiredToClips) {
-    AudioClipStore::AddLoaderTo(ResourceStore::Main());
+    AudioClipStore::AddLoaderTo(test::TestEngine().Resources());
     int guns = 0, voices = 0;
-    ResourceStore& store = ResourceStore::Main();
+    ResourceStore& store = test::TestEngine().Resources();
     for (const std::string& path : store.ListFolder("", {ResourceStore::PrefabExtension})) {
         SCOPED_TRACE(path);
         GameObject* t = store.Load<GameObject>(path);
@@ -145,14 +147,14 @@ TEST(ShippedSounds, EveryTemplatesVoiceAndGunIsWiredToClips) {
         std::vector<SoundElement*> elements;
         t->GetComponentsInChildren<SoundElement>(elements, true);
         for (SoundElement* e : elements) {
-            const std::string where = e->gameObject->Path();
-            const AudioSource* source = e->gameObject->GetComponent<AudioSource>();
+            const std::string where = e->GetGameObject()->Path();
+            const AudioSource* source = e->GetGameObject()->GetComponent<AudioSource>();
             ASSERT_NE(source, nullptr) << where << ": a sound element without its source";
             if (auto* battle = dynamic_cast<BattleSound*>(e)) {
                 ++voices;
                 EXPECT_FALSE(battle->HitSounds.empty()) << where;
                 EXPECT_FALSE(battle->DieSounds.empty()) << where;
-                EXPECT_NE(e->gameObject->GetComponent<Destructable>(), nullptr) << where;
+                EXPECT_NE(e->GetGameObject()->GetComponent<Destructable>(), nullptr) << where;
             }
             if (auto* general = dynamic_cast<GeneralSounds*>(e)) {
                 ++voices;
@@ -160,12 +162,12 @@ TEST(ShippedSounds, EveryTemplatesVoiceAndGunIsWiredToClips) {
                 EXPECT_FALSE(general->RunSounds.empty()) << where;
                 EXPECT_FALSE(general->EscapeSounds.empty()) << where;
             }
-            const Gun* gun = e->gameObject->GetComponent<Gun>();
+            const Gun* gun = e->GetGameObject()->GetComponent<Gun>();
             if (!gun) continue;
             ++guns;
             ASSERT_TRUE(source->clip) << where;
             // A gun's family is read from a name of "Gun" and two digits; the machine-gun post has none.
-            const bool singleShot = e->gameObject->name.starts_with("Gun") && gun->Index() == 0;
+            const bool singleShot = e->GetGameObject()->name.starts_with("Gun") && gun->Index() == 0;
             if (singleShot || !playersGun) {
                 EXPECT_FALSE(source->Loop()) << where;
             } else {
@@ -214,7 +216,7 @@ TEST(ShippedSounds, AFullRingInTheLoudestFightDoesNotClip) {
     }
     track->SetTime(std::max(0.0, static_cast<double>(loudest) / AudioClip::kSampleRate - 0.5));
     for (const char* id : {"Guns/Gun15", "Guns/Gun21"}) {
-        GameObject* gun = g.scene.Instantiate(*ResourceStore::Main().Load<GameObject>(id));
+        GameObject* gun = g.scene.Instantiate(*test::TestEngine().Resources().Load<GameObject>(id));
         g.scene.RunFrames(1);
         gun->GetComponent<GunSound>()->PlayLoopSound();
     }
@@ -243,7 +245,8 @@ TEST(ShippedSounds, APassiveOrDeadPlayerFallsSilent) {
     for (const bool dies : {false, true}) {
         SCOPED_TRACE(dies ? "dies" : "turns passive");
         GameScene g;
-        GameObject* p = g.scene.Instantiate(*ResourceStore::Main().Load<GameObject>("Player/VarnPlayer"));
+        GameObject* p =
+            g.scene.Instantiate(*test::TestEngine().Resources().Load<GameObject>("Player/VarnPlayer"));
         g.scene.RunFrames(1);
         auto* player = p->GetComponent<VarnPlayer>();
         player->SetPlayerPassive(false);

@@ -82,7 +82,7 @@ TEST(VarnBaseAnimator, TheBodyLandingSoundsItsDeathAndRaisesDust) {
 TEST(VarnBaseAnimator, TheModelEasesBackToItsRestPoseInAboutFourTenthsOfASecond) {
     CombatWorld w;
     Character c(w, 1);
-    Transform& model = *c.glue->transform;
+    Transform& model = *c.glue->GetTransform();
     model.localPosition = {0, 0, 1};
     model.localRotation = Quaternion::Euler(0, 30, 0);
     c.glue->ResetRoot();
@@ -96,7 +96,7 @@ TEST(VarnBaseAnimator, TheModelEasesBackToItsRestPoseInAboutFourTenthsOfASecond)
 TEST(VarnBaseAnimator, AnglesTravelBackAsPlainNumbers) {
     CombatWorld w;
     Character c(w, 1);
-    Transform& model = *c.glue->transform;
+    Transform& model = *c.glue->GetTransform();
     model.localRotation = Quaternion::Euler(0, 350, 0);
     c.glue->ResetRoot();
     w.Seconds(0.2);  // halfway: 175 degrees, the long way round

@@ -14,8 +14,8 @@ TEST(VarnEnemyManager, OnlyTheLastDigitOfTheIdPicksTheTemplate) {
     EXPECT_EQ(s.w.enemies->EnemyPrefabs.size(), 4u);
     EXPECT_FLOAT_EQ(s.Enemy(0)->hitPoints, 13) << "template 3";
     EXPECT_FLOAT_EQ(s.Enemy(1)->hitPoints, 12) << "template 2";
-    EXPECT_EQ(s.Enemy(0)->transform->Position(), s.Cell(5, 18));
-    EXPECT_EQ(s.Enemy(0)->transform->Parent(), &s.w.soldiers->transform);
+    EXPECT_EQ(s.Enemy(0)->GetTransform()->Position(), s.Cell(5, 18));
+    EXPECT_EQ(s.Enemy(0)->GetTransform()->Parent(), &s.w.soldiers->transform);
     EXPECT_TRUE(s.w.errors.empty());
 }
 
@@ -74,8 +74,8 @@ TEST(VarnEnemyManager, TheFirstStageBringsAFreshGeneralReadyToFire) {
     s.Build(0);
     Ref<VarnEnemyGeneral> first(s.General());
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->transform->Position(), s.Cell(10, 29));
-    EXPECT_EQ(first->transform->Parent(), &s.armyGen->transform);
+    EXPECT_EQ(first->GetTransform()->Position(), s.Cell(10, 29));
+    EXPECT_EQ(first->GetTransform()->Parent(), &s.armyGen->transform);
     EXPECT_FALSE(first->enemy->Passive);
     EXPECT_TRUE(first->generalSounds);
     s.Build(0);
@@ -87,16 +87,16 @@ TEST(VarnEnemyManager, LaterStagesShowTheHiddenGeneralAgainAndWalkHimIn) {
     StageWorld s(Stages{{0, {}}, {1, {Code(0, 4, 10)}}});
     s.Build(0);
     VarnEnemyGeneral* general = s.General();
-    general->gameObject->SetActive(false);  // escaped at the end of stage 0
+    general->GetGameObject()->SetActive(false);  // escaped at the end of stage 0
     s.Build(1);
     EXPECT_EQ(s.General(), general);
-    EXPECT_TRUE(general->gameObject->ActiveSelf());
+    EXPECT_TRUE(general->GetGameObject()->ActiveSelf());
     s.w.enemies->MakeArmyGenMoveToStart();
-    EXPECT_EQ(general->transform->Position(), s.Cell(10, 12));
+    EXPECT_EQ(general->GetTransform()->Position(), s.Cell(10, 12));
     EXPECT_TRUE(general->enemy->Passive) << "he holds fire while he runs";
     EXPECT_EQ(general->posIndx, 1);
     s.w.Seconds(6);
-    EXPECT_NEAR(Vector3::Distance(general->transform->Position(), s.Cell(10, 29)), 0, 0.11f);
+    EXPECT_NEAR(Vector3::Distance(general->GetTransform()->Position(), s.Cell(10, 29)), 0, 0.11f);
     EXPECT_FALSE(general->enemy->Passive);
 }
 
@@ -109,10 +109,10 @@ TEST(VarnEnemyManager, AGeneralKilledOnTheLastStageIsReplacedByALiveOne) {
     ASSERT_TRUE(s.General());
     EXPECT_NE(s.General(), dead.Get());
     EXPECT_TRUE(s.General()->enemy->IsAlive());
-    EXPECT_TRUE(s.General()->gameObject->ActiveSelf());
+    EXPECT_TRUE(s.General()->GetGameObject()->ActiveSelf());
     s.w.enemies->MakeArmyGenMoveToStart();
     s.w.Seconds(6);
-    EXPECT_NEAR(Vector3::Distance(s.General()->transform->Position(), s.Cell(10, 29)), 0, 0.11f);
+    EXPECT_NEAR(Vector3::Distance(s.General()->GetTransform()->Position(), s.Cell(10, 29)), 0, 0.11f);
 }
 
 TEST(VarnEnemyManager, ALaterStageWithoutAGeneralMakesOne) {
@@ -133,8 +133,8 @@ TEST(VarnEnemyManager, TheBossStageReplacesTheGeneralWithTheBossLastInTheRoster)
     ASSERT_EQ(s.w.enemies->EnemyList.size(), 3u);
     Ref<VarnEnemy> boss(s.Enemy(2));
     EXPECT_EQ(boss, s.w.enemies->enemyBossInstance->enemy.Get());
-    EXPECT_EQ(boss->transform->Position(), s.Cell(10, 26));
-    EXPECT_EQ(boss->transform->Parent(), &s.w.soldiers->transform);
+    EXPECT_EQ(boss->GetTransform()->Position(), s.Cell(10, 26));
+    EXPECT_EQ(boss->GetTransform()->Parent(), &s.w.soldiers->transform);
 
     s.LookAt(s.Cell(10, 20));
     const RoutineHandle cycle = s.w.enemies->StartFight();
@@ -155,7 +155,7 @@ TEST(VarnEnemyManager, TheBossStageReplacesTheGeneralWithTheBossLastInTheRoster)
 TEST(VarnEnemyManager, AStageWithoutEnemiesEndsOnTheFirstPassWithTheGeneralInView) {
     StageWorld s(Stages{});
     s.Build(0);
-    s.LookAt(s.General()->transform->Position());
+    s.LookAt(s.General()->GetTransform()->Position());
     s.w.enemies->StartFight();
     s.w.Seconds(1.38);
     EXPECT_FALSE(s.w.levels->LevelEnemiesAreDead());
@@ -171,7 +171,7 @@ TEST(VarnEnemyManager, WithTheGeneralOutOfViewTheStageIsClearOnlyOnceHeComesInto
     s.w.enemies->StartFight();
     s.w.Seconds(5);
     EXPECT_FALSE(s.w.levels->LevelEnemiesAreDead());
-    s.LookAt(s.General()->transform->Position());
+    s.LookAt(s.General()->GetTransform()->Position());
     s.w.Seconds(1.45);
     EXPECT_TRUE(s.w.levels->LevelEnemiesAreDead());
 }
@@ -223,7 +223,7 @@ TEST(VarnEnemyManager, APassInWhichNoSoldierFiredMakesTheVisibleGeneralFallBack)
     s.Build(0);
     s.Enemy(0)->TakeDamage(100);
     s.w.AddPlayer(s.Cell(8, 3));
-    s.LookAt(s.General()->transform->Position());
+    s.LookAt(s.General()->GetTransform()->Position());
     s.w.enemies->StartFight();
     s.w.Seconds(1.45);
     EXPECT_TRUE(s.General()->enemy->Passive) << "running to his next stand";
@@ -235,7 +235,7 @@ TEST(VarnEnemyManager, APassInWhichASoldierFiredKeepsTheGeneralInPlace) {
     StageWorld s(Stages{{0, {Code(0, 3, 10)}}});
     s.Build(0);
     s.w.AddPlayer(s.Cell(8, 3));
-    s.LookAt(s.General()->transform->Position());
+    s.LookAt(s.General()->GetTransform()->Position());
     s.w.enemies->StartFight();
     s.w.Seconds(3);
     EXPECT_FALSE(s.General()->enemy->Passive);
@@ -257,7 +257,7 @@ TEST(VarnEnemyManager, TheWarCryWithOneEnemyInViewOnlyFreezesHimForAWhile) {
     s.w.Seconds(0.15);
     EXPECT_FALSE(s.Enemy(0)->Passive);
     EXPECT_TRUE(s.w.enemies->firing);
-    EXPECT_TRUE(s.Enemy(0)->gunHandler->currentGun->transform->Parent() != &s.w.extras->transform);
+    EXPECT_TRUE(s.Enemy(0)->gunHandler->currentGun->GetTransform()->Parent() != &s.w.extras->transform);
 }
 
 TEST(VarnEnemyManager, TheWarCryWithFiveInViewRoutsTwoAndFreezesTheRest) {
@@ -276,7 +276,7 @@ TEST(VarnEnemyManager, TheWarCryWithFiveInViewRoutsTwoAndFreezesTheRest) {
     std::vector<Ref<VarnEnemy>> routed, frozen;
     for (size_t i = 0; i < 5; ++i) {
         VarnEnemy* e = s.Enemy(i);
-        if (e->gunHandler->currentGun->transform->Parent() == &s.w.extras->transform) {
+        if (e->gunHandler->currentGun->GetTransform()->Parent() == &s.w.extras->transform) {
             routed.push_back(Ref<VarnEnemy>(e));
             variants.push_back(e->enemyAnimator->GetAnimator()->IsInState("Flee1") ? 0 : 1);
         } else {
@@ -315,7 +315,7 @@ TEST(VarnEnemyManager, CountsAndListsSkipTheDestroyedAndTheDead) {
     s.Build(0);
     s.LookAt(s.Cell(8, 10));
     s.Enemy(0)->TakeDamage(100);
-    s.w.scene.Destroy(s.Enemy(1)->gameObject);
+    s.w.scene.Destroy(s.Enemy(1)->GetGameObject());
     s.w.Frames(1);
     EXPECT_EQ(s.w.enemies->EnemyCountAlive(), 1);
     const auto visible = s.w.enemies->GetVisibleEnemyList();

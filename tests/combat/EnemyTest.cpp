@@ -5,6 +5,8 @@
 #include "CombatWorld.h"
 #include "combat/VarnGunMachineEnemy.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
+#include "support/TestEngine.h"
 
 using namespace varn;
 using namespace varn::test;
@@ -75,13 +77,13 @@ TEST(VarnEnemy, MadePassiveInTheMiddleOfHisFiringAnimationHeFiresNoMore) {
 TEST(VarnEnemy, HeTurnsToThePlayerUnlessPassive) {
     EnemyFight f;
     VarnEnemy* e = f.Enemy();
-    e->transform->SetRotation(Quaternion::Identity());  // facing away, up the field
+    e->GetTransform()->SetRotation(Quaternion::Identity());  // facing away, up the field
     f.w.Seconds(1);
-    EXPECT_LT(e->transform->Forward().z, -0.9f);
+    EXPECT_LT(e->GetTransform()->Forward().z, -0.9f);
     e->Passive = true;
-    e->transform->SetRotation(Quaternion::Identity());
+    e->GetTransform()->SetRotation(Quaternion::Identity());
     f.w.Seconds(1);
-    EXPECT_EQ(e->transform->Rotation(), Quaternion::Identity());
+    EXPECT_EQ(e->GetTransform()->Rotation(), Quaternion::Identity());
 }
 
 TEST(VarnEnemy, KilledHeDropsOneOrTwoCoinsJustAheadAndStandsUpright) {
@@ -90,9 +92,9 @@ TEST(VarnEnemy, KilledHeDropsOneOrTwoCoinsJustAheadAndStandsUpright) {
         EnemyFight f(seed);
         VarnEnemy* e = f.Enemy();
         e->SetTargetSprite(true);
-        e->transform->SetRotation(Quaternion::Euler(20, 40, 10));
+        e->GetTransform()->SetRotation(Quaternion::Euler(20, 40, 10));
         e->TakeDamage(e->hitPoints);
-        const Vector3 at = e->transform->Position();
+        const Vector3 at = e->GetTransform()->Position();
         const size_t n = f.w.extras->transform.ChildCount();
         counts.insert(n);
         for (const Transform* coin : f.w.extras->transform.Children()) {
@@ -103,8 +105,8 @@ TEST(VarnEnemy, KilledHeDropsOneOrTwoCoinsJustAheadAndStandsUpright) {
             EXPECT_LE(p.z - at.z, 1.9f + 1e-4f);
         }
         EXPECT_FALSE(e->targetSprite->ActiveSelf());
-        EXPECT_NEAR(e->transform->EulerAngles().y, 40, 1e-3f);
-        EXPECT_NEAR(e->transform->Up().y, 1, 1e-5f);
+        EXPECT_NEAR(e->GetTransform()->EulerAngles().y, 40, 1e-3f);
+        EXPECT_NEAR(e->GetTransform()->Up().y, 1, 1e-5f);
         EXPECT_TRUE(e->enemyAnimator->GetAnimator()->GetBool("die"));
     }
     EXPECT_EQ(counts, (std::set<size_t>{1, 2}));
@@ -115,7 +117,7 @@ TEST(VarnEnemy, TheTargetMarkerIsHisOwnAndStartsHidden) {
     f.player->SetPlayerPassive(true);  // not aiming at him
     VarnEnemy* e = f.Enemy();
     ASSERT_TRUE(e->targetSprite);
-    EXPECT_EQ(e->targetSprite->transform.Parent(), e->transform);
+    EXPECT_EQ(e->targetSprite->transform.Parent(), e->GetTransform());
     EXPECT_EQ(e->targetSprite->transform.localPosition, Vector3(0, 0.02f, 0));
     EXPECT_FALSE(e->targetSprite->ActiveSelf());
 }
@@ -173,9 +175,10 @@ TEST(VarnGunMachineEnemy, ItsShellsHurtAPlayerStandingInItsLineOfFire) {
     CombatWorld w;
     w.enemyShot->GetComponent<SphereCollider>()->radius = 0.15f;
     VarnPlayer* player = w.AddPlayer(w.OnScreen(0.5f, 0.2f));
-    const GameObject* nest = ResourceStore::Main().Load<GameObject>("Ground/Obstacles/MgNest");
+    const GameObject* nest = test::TestEngine().Resources().Load<GameObject>("Ground/Obstacles/MgNest");
     ASSERT_NE(nest, nullptr);
-    GameObject* placed = w.scene.Instantiate(*nest, player->transform->Position() + Vector3(0, 0, 7), {});
+    GameObject* placed =
+        w.scene.Instantiate(*nest, player->GetTransform()->Position() + Vector3(0, 0, 7), {});
     Gun* gun = placed->GetComponentInChildren<Gun>();
     ASSERT_NE(gun, nullptr);
     gun->ammoName = "enemyShot";

@@ -17,8 +17,8 @@ struct GeneralFight {
         player = s.w.AddPlayer(s.Cell(10, 5));
     }
     void PlayerAt(float genDis) {
-        const Vector3 g = general->transform->Position();
-        player->transform->SetPosition({g.x + 3, 0, g.z - genDis});
+        const Vector3 g = general->GetTransform()->Position();
+        player->GetTransform()->SetPosition({g.x + 3, 0, g.z - genDis});
     }
 };
 
@@ -49,21 +49,21 @@ TEST(VarnEnemyGeneral, OnReachingHisStandHeFiresAgain) {
     f.s.w.scene.RunFrames(1, 0.02);
     f.PlayerAt(40);  // the player falls back too
     f.s.w.Seconds(7);
-    EXPECT_NEAR(Vector3::Distance(f.general->transform->Position(), f.s.Cell(10, 52)), 0, 0.11f);
+    EXPECT_NEAR(Vector3::Distance(f.general->GetTransform()->Position(), f.s.Cell(10, 52)), 0, 0.11f);
     EXPECT_FALSE(f.general->enemy->Passive);
     EXPECT_FALSE(f.general->animator->GetBool("move"));
-    EXPECT_EQ(f.general->animator->transform->localPosition, Vector3::Zero());
+    EXPECT_EQ(f.general->animator->GetTransform()->localPosition, Vector3::Zero());
 }
 
 TEST(VarnEnemyGeneral, AFallBackWithoutAPathLeavesHimPassiveWhereHeStands) {
     GeneralFight f;
     f.s.w.enemies->ArmyGenStandPos[1] = 2599;  // off the grid: no path
-    const Vector3 before = f.general->transform->Position();
+    const Vector3 before = f.general->GetTransform()->Position();
     f.PlayerAt(3);
     f.s.w.Seconds(1);
     EXPECT_TRUE(f.general->enemy->Passive);
     EXPECT_EQ(f.general->posIndx, 1);
-    EXPECT_EQ(f.general->transform->Position(), before);
+    EXPECT_EQ(f.general->GetTransform()->Position(), before);
     EXPECT_TRUE(f.s.Enemy(1)->Passive);
     EXPECT_FALSE(f.general->animator->GetBool("move"));
 }
@@ -76,7 +76,7 @@ TEST(VarnEnemyGeneral, AfterTheLastStandTheNextFallBackIsTheEscape) {
     EXPECT_TRUE(f.general->animator->GetBool("move"));
     EXPECT_EQ(f.s.voice->Source()->clip->name, "escape");
     f.s.w.Seconds(14);
-    EXPECT_FALSE(f.general->gameObject->ActiveSelf()) << "hidden at the exit";
+    EXPECT_FALSE(f.general->GetGameObject()->ActiveSelf()) << "hidden at the exit";
 }
 
 TEST(VarnEnemyGeneral, AnEscapeOnHisWayToAStandEndsThatWalk) {
@@ -85,8 +85,8 @@ TEST(VarnEnemyGeneral, AnEscapeOnHisWayToAStandEndsThatWalk) {
     f.s.w.Seconds(0.5);
     f.general->MoveTowardsEscapePos();  // ...when his last soldier dies
     f.s.w.Seconds(20);
-    EXPECT_FALSE(f.general->gameObject->ActiveSelf()) << "hidden";
-    EXPECT_NEAR(Vector3::Distance(f.general->transform->Position(), f.s.Cell(10, 76)), 0, 0.11f)
+    EXPECT_FALSE(f.general->GetGameObject()->ActiveSelf()) << "hidden";
+    EXPECT_NEAR(Vector3::Distance(f.general->GetTransform()->Position(), f.s.Cell(10, 76)), 0, 0.11f)
         << "at the exit, not at the stand";
 }
 
@@ -95,15 +95,15 @@ TEST(VarnEnemyGeneral, KilledOnHisWayHeStopsWhereHeFellAndNeverFallsBack) {
     f.PlayerAt(3);  // he falls back to his second stand...
     f.s.w.Seconds(0.5);
     f.general->enemy->TakeDamage(1000);  // ...and a bomb finds him on the way
-    const Vector3 fell = f.general->transform->Position();
+    const Vector3 fell = f.general->GetTransform()->Position();
     EXPECT_FALSE(f.general->animator->GetBool("move"));
     f.PlayerAt(2);
     f.s.w.Seconds(8);
-    EXPECT_EQ(f.general->transform->Position(), fell);
+    EXPECT_EQ(f.general->GetTransform()->Position(), fell);
     EXPECT_EQ(f.general->posIndx, 2);
     f.general->MoveTowardsNextPos();
     f.s.w.Seconds(2);
-    EXPECT_EQ(f.general->transform->Position(), fell);
+    EXPECT_EQ(f.general->GetTransform()->Position(), fell);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(f.s.Enemy(i)->Passive) << "his men fight on: " << i;
 }
 
@@ -113,7 +113,7 @@ TEST(VarnEnemyGeneral, WithHimDeadTheStageEndsWhenHisMenAreDeadInViewOrNot) {
     open->SetActive(false);
     VarnLevelExitGate::Instance()->openGateSprite = Ref<GameObject>(open);
     f.general->enemy->TakeDamage(1000);
-    const Vector3 fell = f.general->transform->Position();
+    const Vector3 fell = f.general->GetTransform()->Position();
     f.s.LookAway();
     for (int i = 0; i < 3; ++i) f.s.Enemy(i)->TakeDamage(1000);
     f.s.w.enemies->StartFight();
@@ -121,7 +121,7 @@ TEST(VarnEnemyGeneral, WithHimDeadTheStageEndsWhenHisMenAreDeadInViewOrNot) {
     EXPECT_TRUE(f.s.w.levels->LevelEnemiesAreDead());
     EXPECT_TRUE(open->ActiveSelf()) << "the gate opens as his escape would";
     f.s.w.Seconds(5);
-    EXPECT_EQ(f.general->transform->Position(), fell) << "he does not walk to the exit";
+    EXPECT_EQ(f.general->GetTransform()->Position(), fell) << "he does not walk to the exit";
 }
 
 TEST(VarnEnemyGeneral, AnEscapeRequestForAHiddenGeneralIsReportedAtOnce) {
@@ -129,7 +129,7 @@ TEST(VarnEnemyGeneral, AnEscapeRequestForAHiddenGeneralIsReportedAtOnce) {
     GameObject* open = f.s.w.scene.CreateObject("OpenGate");
     open->SetActive(false);
     VarnLevelExitGate::Instance()->openGateSprite = Ref<GameObject>(open);
-    f.general->gameObject->SetActive(false);
+    f.general->GetGameObject()->SetActive(false);
     f.general->MoveTowardsEscapePos();
     EXPECT_TRUE(open->ActiveSelf());
 }
@@ -144,7 +144,7 @@ TEST(VarnEnemyGeneral, HisFireShoutComesOnAboutHalfOfHisShots) {
     }
     EXPECT_GT(shouts, 70);
     EXPECT_LT(shouts, 130);
-    f.general->gameObject->SetActive(false);
+    f.general->GetGameObject()->SetActive(false);
     f.s.voice->Source()->Stop();
     for (int i = 0; i < 20; ++i) f.general->PlayFireSounds();
     EXPECT_FALSE(f.s.voice->Source()->IsPlaying()) << "a hidden general is silent";
@@ -167,7 +167,7 @@ TEST(VarnEnemyBoss, HisDeathBlowsHimUpAndRemovesHimShortlyAfter) {
     ASSERT_TRUE(boss);
     boss->enemy->TakeDamage(1000);
     ASSERT_EQ(s.w.ActiveCopies("bigExplosion"), 1);
-    EXPECT_EQ(s.w.CopiesOf("bigExplosion")[0]->transform.Position(), boss->transform->Position());
+    EXPECT_EQ(s.w.CopiesOf("bigExplosion")[0]->transform.Position(), boss->GetTransform()->Position());
     s.w.Seconds(1.45);
     EXPECT_TRUE(boss);
     s.w.Seconds(0.1);

@@ -54,15 +54,15 @@ TEST(Gun, AnEnemyShotIsBigSlowOnTheEnemyLayerAndBurstsAtItsAimPoint) {
     for (int i = 0; i < 20; ++i) {
         Bullet* b = rig.Shoot(muzzle + Vector3(0, 0, 10), true);
         ASSERT_TRUE(b);
-        EXPECT_FLOAT_EQ(b->transform->localScale.x, 1.5f);
+        EXPECT_FLOAT_EQ(b->GetTransform()->localScale.x, 1.5f);
         EXPECT_FLOAT_EQ(b->SpeedFactor(), 0.45f);
-        EXPECT_EQ(b->gameObject->layer, 14);
+        EXPECT_EQ(b->GetGameObject()->layer, 14);
         EXPECT_GE(b->ExplosionDis, 9.3f);
         EXPECT_LE(b->ExplosionDis, 10.7f);
         // It flies at the aim point: the burst distance is the way to it along its own axis.
-        const Vector3 aimed = muzzle + b->transform->Forward() * b->ExplosionDis;
+        const Vector3 aimed = muzzle + b->GetTransform()->Forward() * b->ExplosionDis;
         EXPECT_NEAR(aimed.z, 10 + muzzle.z, 0.41f);
-        b->gameObject->SetActive(false);
+        b->GetGameObject()->SetActive(false);
     }
 }
 
@@ -70,9 +70,9 @@ TEST(Gun, APlayerShotKeepsTheResetScaleSpeedAndBurstDistance) {
     GunRig rig("Gun05", "playerShot");
     Bullet* b = rig.Shoot({0, 0.5f, 20}, false);
     ASSERT_TRUE(b);
-    EXPECT_EQ(b->transform->localScale, Vector3::One());
+    EXPECT_EQ(b->GetTransform()->localScale, Vector3::One());
     EXPECT_FLOAT_EQ(b->SpeedFactor(), 1);
-    EXPECT_EQ(b->gameObject->layer, 13);
+    EXPECT_EQ(b->GetGameObject()->layer, 13);
     EXPECT_FLOAT_EQ(b->ExplosionDis, 5);
 }
 
@@ -84,8 +84,8 @@ TEST(Gun, FiringStraightFollowsTheMuzzlesUpAxisWhateverTheTarget) {
     for (Vector3 target : {Vector3(-30, 0, 0), Vector3(5, 5, -5)}) {
         Bullet* b = rig.Shoot(target, false);
         ASSERT_TRUE(b);
-        EXPECT_NEAR(Vector3::Distance(b->transform->Forward(), up), 0, 1e-4f);
-        b->gameObject->SetActive(false);
+        EXPECT_NEAR(Vector3::Distance(b->GetTransform()->Forward(), up), 0, 1e-4f);
+        b->GetGameObject()->SetActive(false);
     }
 }
 
@@ -111,7 +111,7 @@ TEST(Gun, AShotWithoutAPoolStillThrowsAShellAndSounds) {
     GameObject* shellTemplate = rig.w.templates.CreateObject("Shell");
     shellTemplate->AddComponent<Body>();
     rig.gun->gunShell = Ref<GameObject>(shellTemplate);
-    GameObject* port = rig.w.scene.CreateObject("Port", rig.gun->transform);
+    GameObject* port = rig.w.scene.CreateObject("Port", rig.gun->GetTransform());
     port->transform.localRotation = Quaternion::Euler(0, 90, 0);  // throws to the right
     rig.gun->ShellLoc = Ref<Transform>(&port->transform);
     rig.gun->shellVel = 3;
@@ -132,7 +132,7 @@ TEST(Gun, ALongFightKeepsAtMostAFewHundredShellsRecyclingTheOldest) {
     GameObject* shellTemplate = rig.w.templates.CreateObject("Shell");
     shellTemplate->AddComponent<Body>();
     rig.gun->gunShell = Ref<GameObject>(shellTemplate);
-    GameObject* port = rig.w.scene.CreateObject("Port", rig.gun->transform);
+    GameObject* port = rig.w.scene.CreateObject("Port", rig.gun->GetTransform());
     rig.gun->ShellLoc = Ref<Transform>(&port->transform);
     const Ref<GameObject> first(rig.gun->spawnShell());
     for (size_t i = 1; i < SpentShells::Max; ++i) rig.gun->spawnShell();
@@ -174,7 +174,7 @@ struct Hands {
 TEST(GunHandler, AtStartTheHandsGunIsCurrentAndItsRateIsWritten) {
     Hands h;
     ASSERT_TRUE(h.enemyHands->currentGun);
-    EXPECT_EQ(h.enemyHands->currentGun->gameObject->name, "Gun11");
+    EXPECT_EQ(h.enemyHands->currentGun->GetGameObject()->name, "Gun11");
     EXPECT_FLOAT_EQ(h.animator->GetFloat("firingRate"), 1.7f);
 }
 
@@ -191,7 +191,7 @@ TEST(GunHandler, ASwapDropsTheOldGunAndSnapsTheNewOneIntoTheHand) {
     EXPECT_EQ(h.animator->GetInteger("gunIndx"), 3);
     EXPECT_TRUE(h.animator->GetBool("gunChange"));
     EXPECT_FLOAT_EQ(h.animator->GetFloat("firingRate"), 1.7f) << "only written at start";
-    EXPECT_EQ(old->transform->Parent(), &h.w.extras->transform);
+    EXPECT_EQ(old->GetTransform()->Parent(), &h.w.extras->transform);
     ASSERT_TRUE(old->GetComponent<Body>());
     EXPECT_TRUE(old->GetComponent<BoxCollider>());
     EXPECT_NEAR(old->GetComponent<Body>()->velocity.Length(), 5, 1e-4f);
@@ -231,7 +231,7 @@ TEST(GunHandler, TheCharactersControllerIsTheModelsNotTheMuzzleFlashs) {
     model->AddComponent<VarnEnemyAnimator>();
     GameObject* soldier = w.scene.Instantiate(*tpl);
     w.Frames(1);
-    EXPECT_EQ(soldier->GetComponent<GunHandler>()->animator->gameObject->name, "Model");
+    EXPECT_EQ(soldier->GetComponent<GunHandler>()->animator->GetGameObject()->name, "Model");
     EXPECT_FLOAT_EQ(
         soldier->transform.Find("Model")->gameObject->GetComponent<Animator>()->GetFloat("firingRate"), 2.5f);
 }

@@ -29,11 +29,11 @@ TEST(VarnPlayer, AHalfDeflectedStickRunsAtFullSpeed) {
     f.w.scene.Engine().Input().SetKeyboardAxes({0.5f, 0});
     f.w.Seconds(0.5);
     EXPECT_FLOAT_EQ(f.animator->GetFloat("speed"), 1);
-    EXPECT_NEAR(f.player->transform->Position().x - f.here.x, 2.5f, 0.1f);
+    EXPECT_NEAR(f.player->GetTransform()->Position().x - f.here.x, 2.5f, 0.1f);
     f.player->SetSlowFactor(true);
-    const float x = f.player->transform->Position().x;
+    const float x = f.player->GetTransform()->Position().x;
     f.w.Seconds(0.5);
-    EXPECT_NEAR(f.player->transform->Position().x - x, 2.0f, 0.1f) << "slowed to 0.8";
+    EXPECT_NEAR(f.player->GetTransform()->Position().x - x, 2.0f, 0.1f) << "slowed to 0.8";
     EXPECT_FLOAT_EQ(f.animator->GetFloat("slowFactor"), 0.8f);
 }
 
@@ -72,7 +72,7 @@ TEST(VarnPlayer, ANearerEnemyOffScreenIsChosenAndHoldsHisFire) {
     EXPECT_FALSE(f.animator->GetBool("fire"));
     f.player->playerAnimator->SpawnBullet();
     EXPECT_EQ(f.w.Copies("playerShot"), 0);
-    offScreen->transform->SetPosition(f.here + Vector3(1, 0, 5));  // he steps into view
+    offScreen->GetTransform()->SetPosition(f.here + Vector3(1, 0, 5));  // he steps into view
     f.w.Frames(2);
     EXPECT_EQ(f.player->detectedEnemy.Get(), offScreen);
     EXPECT_TRUE(f.animator->GetBool("fire"));
@@ -170,19 +170,19 @@ TEST(VarnPlayer, TheStageStartPutsHimBehindTheStartAndTheWalkInBringsHimPastIt) 
     f.player->playerHealth->TakeDamage(70);
     f.player->LevelReset();
     const Vector3 start = f.w.levelStart->transform.Position();
-    EXPECT_EQ(f.player->transform->Position(), start - Vector3(0, 0, 3));
+    EXPECT_EQ(f.player->GetTransform()->Position(), start - Vector3(0, 0, 3));
     EXPECT_TRUE(f.player->playerPassive);
     EXPECT_TRUE(f.player->playerHealth->ProtectionOn);
     EXPECT_FLOAT_EQ(f.player->slowFactor, 1);
     EXPECT_FLOAT_EQ(f.player->playerHealth->HealthRatio(), 0.3f) << "health is not restored between stages";
-    f.player->transform->SetRotation(Quaternion::Euler(0, 120, 0));
+    f.player->GetTransform()->SetRotation(Quaternion::Euler(0, 120, 0));
     f.player->MoveOnLevelStart();
     f.w.Frames(1);
     EXPECT_FLOAT_EQ(f.animator->GetFloat("speed"), 0.7f);
-    EXPECT_EQ(f.player->transform->Rotation(), Quaternion::Identity());
+    EXPECT_EQ(f.player->GetTransform()->Rotation(), Quaternion::Identity());
     f.w.Seconds(1.2);
-    EXPECT_NEAR(f.player->transform->Position().z, start.z + 0.5f, 4.0f / 60 + 1e-4f);
-    EXPECT_LE(f.player->transform->Position().z, start.z + 0.5f);
+    EXPECT_NEAR(f.player->GetTransform()->Position().z, start.z + 0.5f, 4.0f / 60 + 1e-4f);
+    EXPECT_LE(f.player->GetTransform()->Position().z, start.z + 0.5f);
     EXPECT_FLOAT_EQ(f.animator->GetFloat("speed"), 0);
     EXPECT_TRUE(f.player->playerPassive);
 }
@@ -196,7 +196,7 @@ public:
 
 TEST(VarnPlayer, TheStageStartPutsHimThereWithoutPassingOverWhatLiesOnTheWay) {
     Fight f;
-    f.player->transform->SetPosition({0, 0, 30});  // at the last stage's exit
+    f.player->GetTransform()->SetPosition({0, 0, 30});  // at the last stage's exit
     f.w.Frames(1);
     GameObject* coin = f.w.scene.CreateObject("Coin");
     coin->layer = 11;
@@ -208,7 +208,7 @@ TEST(VarnPlayer, TheStageStartPutsHimThereWithoutPassingOverWhatLiesOnTheWay) {
     f.w.Frames(1);
     f.player->LevelReset();
     f.w.Frames(2);
-    EXPECT_EQ(f.player->transform->Position(), f.w.levelStart->transform.Position() - Vector3(0, 0, 3));
+    EXPECT_EQ(f.player->GetTransform()->Position(), f.w.levelStart->transform.Position() - Vector3(0, 0, 3));
     EXPECT_EQ(touches->count, 0);
 }
 
@@ -218,7 +218,7 @@ TEST(VarnPlayer, PassiveHeNeitherMovesNorAims) {
     f.player->SetPlayerPassive(true);
     f.w.scene.Engine().Input().SetKeyboardAxes({1, 0});
     f.w.Frames(10);
-    EXPECT_EQ(f.player->transform->Position(), f.here);
+    EXPECT_EQ(f.player->GetTransform()->Position(), f.here);
     EXPECT_FALSE(f.player->detectedEnemy);
     f.player->playerHealth->TakeDamage(50);
     EXPECT_FLOAT_EQ(f.player->playerHealth->DamageTaken(), 0);
@@ -240,9 +240,9 @@ TEST(VarnPlayer, TheWarCryFreezesHimUntilItsAnimationLetsGo) {
 
 TEST(VarnPlayer, TheWarCrySilencesHisGunAndFootsteps) {
     Fight f;
-    auto* steps = f.player->gameObject->AddComponent<CountingSound>();
+    auto* steps = f.player->GetGameObject()->AddComponent<CountingSound>();
     f.player->walkSound = Ref<SoundElement>(steps);
-    auto* rattle = f.player->gunHandler->currentGun->gameObject->AddComponent<CountingSound>();
+    auto* rattle = f.player->gunHandler->currentGun->GetGameObject()->AddComponent<CountingSound>();
     f.player->gunHandler->currentGun->gunSound = Ref<SoundElement>(rattle);
     f.player->DoJkaraEffect();
     EXPECT_GE(steps->stops, 1);
@@ -263,7 +263,7 @@ TEST(VarnPlayer, HeTargetsOnlyEnemiesWithinHisGunsReach) {
     f.w.Frames(2);
     EXPECT_EQ(f.player->detectedEnemy.Get(), near);
     EXPECT_TRUE(f.animator->GetBool("fire"));
-    near->transform->SetPosition(f.here + Vector3(1, 0, 9));  // he steps out of reach
+    near->GetTransform()->SetPosition(f.here + Vector3(1, 0, 9));  // he steps out of reach
     f.w.Frames(1);
     EXPECT_FALSE(f.player->EnemyValid());
     f.player->playerAnimator->SpawnBullet();
@@ -280,13 +280,13 @@ TEST(VarnPlayer, DeathStopsHimAndTheContinueRevivesHimInPlaceStillPassive) {
     EXPECT_FALSE(f.player->characterController->Enabled());
     EXPECT_FLOAT_EQ(f.player->slowFactor, 1);
     f.w.Seconds(1);
-    const Vector3 where = f.player->transform->Position();
+    const Vector3 where = f.player->GetTransform()->Position();
     f.player->Reset();
     EXPECT_FALSE(f.player->IsDead());
     EXPECT_TRUE(f.player->characterController->Enabled());
     EXPECT_TRUE(f.animator->GetBool("gunChange"));
     EXPECT_TRUE(f.player->playerPassive);
-    EXPECT_EQ(f.player->transform->Position(), where);
+    EXPECT_EQ(f.player->GetTransform()->Position(), where);
 }
 
 }  // namespace

@@ -25,9 +25,9 @@ TEST(Bullet, WithoutExplosionOnEndItVanishesAtItsDistanceLeavingNothing) {
     Bullet* b = Fire(w, "playerShot", {0, 0.5f, 2}, {0, 0, 1}, 13);
     b->DisToTravel = 6;
     w.Seconds(0.25);
-    EXPECT_TRUE(b->gameObject->ActiveSelf());
+    EXPECT_TRUE(b->GetGameObject()->ActiveSelf());
     w.Seconds(0.2);
-    EXPECT_FALSE(b->gameObject->ActiveSelf());
+    EXPECT_FALSE(b->GetGameObject()->ActiveSelf());
     EXPECT_EQ(w.Copies("playerBlast"), 0);
 }
 
@@ -38,7 +38,7 @@ TEST(Bullet, WithExplosionOnEndItBurstsAtTheFirstStepPastItsBurstDistance) {
     double burstAt = -1;
     for (int i = 0; i < 120 && burstAt < 0; ++i) {
         w.Frames(1);
-        if (!b->gameObject->ActiveSelf()) burstAt = w.scene.time.time;
+        if (!b->GetGameObject()->ActiveSelf()) burstAt = w.scene.time.time;
     }
     ASSERT_EQ(w.ActiveCopies("enemyBlast"), 1);
     // 5 units at 20 a second, seen by the first physics step after the move that reaches them.
@@ -74,7 +74,7 @@ TEST(Bullet, TouchingAnyColliderItsLayerMeetsBurstsAtOnce) {
     wall->AddComponent<BoxCollider>()->size = {4, 1, 0.5f};
     Bullet* b = Fire(w, "playerShot", {0, 0.5f, 2}, {0, 0, 1}, 13);
     w.Seconds(0.4);
-    EXPECT_FALSE(b->gameObject->ActiveSelf());
+    EXPECT_FALSE(b->GetGameObject()->ActiveSelf());
     ASSERT_EQ(w.Copies("playerBlast"), 1);
     EXPECT_NEAR(w.CopiesOf("playerBlast")[0]->transform.Position().z, 5.75f, 0.4f);
 }
@@ -82,14 +82,14 @@ TEST(Bullet, TouchingAnyColliderItsLayerMeetsBurstsAtOnce) {
 TEST(Bullet, ASecondSpawnStartsAfreshButKeepsTheLastBurstDistance) {
     CombatWorld w;
     Bullet* b = Fire(w, "enemyShot", {0, 0.5f, 2}, {0, 0, 1}, 14);
-    b->transform->localScale = {1.5f, 1.5f, 1.5f};
+    b->GetTransform()->localScale = {1.5f, 1.5f, 1.5f};
     b->SetSpeedFactor(0.45f);
     EXPECT_NEAR(b->trail->time, 0.2f / 0.45f, 1e-5f);
     b->ExplosionDis = 7;
-    b->gameObject->SetActive(false);
+    b->GetGameObject()->SetActive(false);
     Bullet* again = Fire(w, "enemyShot", {3, 0.5f, 2}, {0, 0, 1}, 14);
     ASSERT_EQ(again, b);
-    EXPECT_EQ(again->transform->localScale, Vector3::One());
+    EXPECT_EQ(again->GetTransform()->localScale, Vector3::One());
     EXPECT_FLOAT_EQ(again->SpeedFactor(), 1);
     EXPECT_FLOAT_EQ(again->trail->time, 0.2f);
     EXPECT_FLOAT_EQ(again->ExplosionDis, 7);
@@ -199,7 +199,7 @@ TEST(Mine, ACharacterSetsItOffOnceAndItIsGoneAShotDoesNot) {
     Destructable* walker = Stand(w, true, {0, 0, 13});
     Stand(w, false, {0.2f, 0, 15});
     w.Frames(1);
-    walker->transform->SetPosition({0, 0, 15});  // he walks onto it
+    walker->GetTransform()->SetPosition({0, 0, 15});  // he walks onto it
     w.Frames(3);
     EXPECT_EQ(w.Copies("bigExplosion"), 1);
     EXPECT_EQ(w.scene.Find("Mine"), nullptr);
@@ -241,7 +241,7 @@ TEST(Trace, EveryHitNamesWhatDealtIt) {
         mine->AddComponent<Mine>();
         Destructable* walker = Stand(w, false, {3, 0, 2});
         w.Frames(1);
-        walker->transform->SetPosition({3, 0, 4});  // he walks onto it
+        walker->GetTransform()->SetPosition({3, 0, 4});  // he walks onto it
         w.Frames(3);
         ASSERT_GT(walker->DamageTaken(), 0);
         w.pool->SpawnFromPool("bigExplosion", {-3, 0, 20}, {});  // nobody set it off

@@ -21,6 +21,7 @@
 #include "platform/render/Screen.h"
 #include "platform/store/PrefsStore.h"
 #include "support/StageFolders.h"
+#include "support/TestEngine.h"
 #include "ui/VarnUIManager.h"
 
 using namespace varn;
@@ -116,7 +117,8 @@ TEST(ShippedContent, TheFirstStageFightsWithTheShippedTemplates) {
     std::string error;
     const auto layers = Layers::Load(std::string(VARN_SOURCE_DIR) + "/assets/settings/layers.json", error);
     scene.AddSystem<PhysicsWorld>(layers ? *layers : Layers());
-    ResourceStore::Main().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json", scene);
+    test::TestEngine().Resources().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json",
+                                             scene);
     scene.RunFrames(2);
     VarnUIManager::Instance->StartMission(0);
     scene.RunFrames(2);
@@ -145,7 +147,8 @@ TEST(ShippedContent, EveryEnemyTheWarCryHoldsCowers) {
     std::string error;
     const auto layers = Layers::Load(std::string(VARN_SOURCE_DIR) + "/assets/settings/layers.json", error);
     scene.AddSystem<PhysicsWorld>(layers ? *layers : Layers());
-    ResourceStore::Main().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json", scene);
+    test::TestEngine().Resources().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json",
+                                             scene);
     scene.RunFrames(2);
     VarnUIManager::Instance->StartMission(0);
     scene.RunFrames(2);
@@ -159,17 +162,18 @@ TEST(ShippedContent, EveryEnemyTheWarCryHoldsCowers) {
     enemies->DoJkaraEffect();
     scene.RunSeconds(1.4);
     auto model = [](const Ref<VarnEnemy>& e) { return e->enemyAnimator->GetComponent<Animator>(); };
-    for (const Ref<VarnEnemy>& e : held) EXPECT_TRUE(model(e)->IsInState("Cower")) << e->gameObject->Path();
+    for (const Ref<VarnEnemy>& e : held)
+        EXPECT_TRUE(model(e)->IsInState("Cower")) << e->GetGameObject()->Path();
     scene.RunSeconds(2.2);
     int fleeing = 0, standing = 0;
     for (const Ref<VarnEnemy>& e : held) {
         if (!e) continue;
         if (e->Passive) {
             ++fleeing;
-            EXPECT_TRUE(model(e)->IsInState("Run")) << e->gameObject->Path() << " runs off";
+            EXPECT_TRUE(model(e)->IsInState("Run")) << e->GetGameObject()->Path() << " runs off";
         } else {
             ++standing;
-            EXPECT_FALSE(model(e)->IsInState("Cower")) << e->gameObject->Path() << " is up again";
+            EXPECT_FALSE(model(e)->IsInState("Cower")) << e->GetGameObject()->Path() << " is up again";
         }
     }
     EXPECT_EQ(fleeing, static_cast<int>(held.size() / 2));

@@ -23,7 +23,7 @@ public:
     int lateSteps = 0;
     double lateStepDelay = 0;  // 0: no late step
     void onSpawned() override {
-        spawnedAt.push_back(transform->Position());
+        spawnedAt.push_back(GetTransform()->Position());
         if (lateStepDelay > 0) CallLater(lateStepDelay, "LateStep", [this] { ++lateSteps; });
     }
 };
@@ -70,7 +70,7 @@ TEST_F(ObjectPoolTest, CreatingTheManagerMakesItTheInstanceWithEmptyQueues) {
 
 TEST_F(ObjectPoolTest, InstanceReadsNullOnceTheManagerIsDestroyed) {
     ObjectPoolManager& pool = MakeSparkManager();
-    scene.Destroy(pool.gameObject);
+    scene.Destroy(pool.GetGameObject());
     scene.RunFrames(1);
     EXPECT_FALSE(ObjectPoolManager::Instance);
 }

@@ -58,7 +58,7 @@ TEST_F(MissionFlow, AMissionStartCreatesThePlayerAndBuildsTheStageOneFrameLater)
     w.gate->SetExitGate(true);  // left open by whatever came before
     w.Frames(1);
     EXPECT_TRUE(w.GateClosed());
-    EXPECT_EQ(w.Player()->transform->Position(), (Vector3{0, 0, 2}));
+    EXPECT_EQ(w.Player()->GetTransform()->Position(), (Vector3{0, 0, 2}));
     EXPECT_TRUE(w.Player()->playerPassive);
     EXPECT_TRUE(w.Player()->playerHealth->ProtectionOn);
     EXPECT_TRUE(w.errors.empty()) << w.errors.front();
@@ -190,7 +190,7 @@ TEST_F(MissionFlow, TheGeneralRunningOffWhileSoldiersFightOpensTheGateForHalfASe
 TEST_F(MissionFlow, TheLastEnemyDyingWithinTheHalfSecondKeepsTheGateOpen) {
     w.AddGeneral();
     StartMission(0);
-    w.enemies->armyGenInstance->gameObject->SetActive(false);  // he has run off and hidden
+    w.enemies->armyGenInstance->GetGameObject()->SetActive(false);  // he has run off and hidden
     w.levels->OnArmyGenEscape();
     w.Seconds(0.2);
     w.levels->OnLevelEnemiesDead();  // finds him hidden: the gate opens again at once
@@ -333,7 +333,7 @@ TEST(MissionGate, ThePlayerWalkingThroughTheOpenGateEndsTheStage) {
     w.levels->OnLevelEnemiesDead();
     w.Seconds(15);  // the general's run from his first stand to the exit
     ASSERT_TRUE(w.GateOpen());
-    w.Player()->transform->SetPosition(w.ground->GetGroundPos(10, 73, true));
+    w.Player()->GetTransform()->SetPosition(w.ground->GetGroundPos(10, 73, true));
     w.scene.RunFrames(2, 0.02);
     WalkNorth(w, 3);
     EXPECT_TRUE(w.gate->GateEntered());
@@ -347,10 +347,10 @@ TEST(MissionGate, TheClosedGateStopsThePlayer) {
     w.Frames(1);
     w.HandOverControl();
     ASSERT_TRUE(w.GateClosed());
-    w.Player()->transform->SetPosition(w.ground->GetGroundPos(10, 73, true));
+    w.Player()->GetTransform()->SetPosition(w.ground->GetGroundPos(10, 73, true));
     w.scene.RunFrames(2, 0.02);
     WalkNorth(w, 5);
-    EXPECT_LT(w.Player()->transform->Position().z, w.gate->transform->Position().z);
+    EXPECT_LT(w.Player()->GetTransform()->Position().z, w.gate->GetTransform()->Position().z);
     EXPECT_FALSE(w.gate->GateEntered());
     EXPECT_EQ(w.levels->LevelSubIndex, 0);
 }

@@ -10,8 +10,10 @@
 #include "pickups/PickUpHandler.h"
 #include "pickups/PowerCardPickUp.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/TestEngine.h"
 
 using namespace varn;
 using varn::test::PickupsWorld;
@@ -23,7 +25,8 @@ protected:
     PickUps() {
         w.Frames(1);
         w.StartMission(0);
-        ResourceStore::SetMain(nullptr);  // the game's guns and pick-ups
+        // the game's guns and pick-ups
+        test::TestEngine().SetResources(std::make_unique<ResourceStore>(test::SourceAssets() / "resources"));
     }
     PickUpHandler* Carrier(int id, Vector3 at = {2, 0, 8}) {
         GameObject* o = w.scene.CreateObject("PickUpHandler");
@@ -84,12 +87,12 @@ TEST_F(PickUps, WalkingIntoAGunSwapsItOnceAndTheCarrierGoesAfterAFifthOfASecond)
     Gun* before = hands->currentGun.Get();
     ASSERT_NE(before, nullptr);
     Gun* shown = dynamic_cast<GunPickUp*>(carrier->PickUp())->gunObj.Get();
-    const Ref<GameObject> carrierObject(carrier->gameObject);
+    const Ref<GameObject> carrierObject(carrier->GetGameObject());
     carrier->OnTriggerEnter(PlayerBody());
     carrier->OnTriggerEnter(PlayerBody());  // collects once
     EXPECT_EQ(hands->currentGun.Get(), shown);
-    EXPECT_EQ(shown->transform->Parent(), hands->gunParent.Get());
-    EXPECT_EQ(before->transform->Parent(), w.ground->ExtraObjs.Get());  // the old gun lies on the ground
+    EXPECT_EQ(shown->GetTransform()->Parent(), hands->gunParent.Get());
+    EXPECT_EQ(before->GetTransform()->Parent(), w.ground->ExtraObjs.Get());  // the old gun lies on the ground
     EXPECT_EQ(dynamic_cast<GunPickUp*>(carrier->PickUp())->gunObj.Get(), before);
     EXPECT_FALSE(carrier->GetComponent<SphereCollider>()->Enabled());
     const auto sparkles = w.pools->getWholeList("pickUpEffect");
@@ -129,7 +132,7 @@ TEST_F(PickUps, ACardCountsOnlyWhenItHasFlownIntoTheBar) {
 class Coins : public PickUps {
 protected:
     Coin* Drop(float distance) {
-        const Vector3 p = w.Player()->transform->Position();
+        const Vector3 p = w.Player()->GetTransform()->Position();
         GameObject* o = w.scene.CreateObject("Coin");
         o->transform.SetPosition(p + Vector3{distance, 0, 0});
         auto* coin = o->AddComponent<Coin>();
@@ -141,18 +144,18 @@ protected:
 TEST_F(Coins, ACoinSixUnitsAwayComesButOneJustBeyondWaits) {
     Coin* near = Drop(6.0f);
     Coin* far = Drop(6.01f);
-    const Vector3 nearAt = near->transform->Position();
-    const Vector3 farAt = far->transform->Position();
+    const Vector3 nearAt = near->GetTransform()->Position();
+    const Vector3 farAt = far->GetTransform()->Position();
     w.Frames(3);
     EXPECT_LT(near->PlayerDir().Length(), 6.0f - 0.3f);
-    EXPECT_EQ(far->transform->Position(), farAt);
-    EXPECT_NE(near->transform->Position(), nearAt);
+    EXPECT_EQ(far->GetTransform()->Position(), farAt);
+    EXPECT_NE(near->GetTransform()->Position(), nearAt);
 }
 
 TEST_F(Coins, ACoinIsCreditedTheFrameItComesWithinAThirdOfAUnit) {
     const int before = w.game->Coins();
     Coin* coin = Drop(1.0f);
-    const Ref<GameObject> object(coin->gameObject);
+    const Ref<GameObject> object(coin->GetGameObject());
     int frames = 0;
     while (object && frames < 60) {
         w.Frames(1);
@@ -166,10 +169,10 @@ TEST_F(Coins, ACoinIsCreditedTheFrameItComesWithinAThirdOfAUnit) {
 TEST_F(Coins, ACoinWaitsWhileThePlayerIsFarAndFollowsWhenHeComesNear) {
     const int before = w.game->Coins();
     Coin* coin = Drop(20.0f);
-    const Ref<GameObject> object(coin->gameObject);
+    const Ref<GameObject> object(coin->GetGameObject());
     w.Seconds(2);
     EXPECT_TRUE(object);
-    w.Player()->transform->SetPosition(coin->transform->Position() - Vector3{5, 0, 0});
+    w.Player()->GetTransform()->SetPosition(coin->GetTransform()->Position() - Vector3{5, 0, 0});
     w.Seconds(1);
     EXPECT_FALSE(object);
     EXPECT_EQ(w.game->Coins(), before + 3);

@@ -25,7 +25,7 @@ protected:
         const auto controller = ResourceStore(std::string(VARN_SOURCE_DIR) + "/assets/resources")
                                     .Load<AnimatorController>("Anim/UI/CardSlot");
         for (PowerCardUI* slot : w.slots)
-            slot->gameObject->AddComponent<Animator>()->SetController(controller);
+            slot->GetGameObject()->AddComponent<Animator>()->SetController(controller);
     }
     void Start() { w.Frames(1); }
     void Fight() {
@@ -70,13 +70,13 @@ TEST_F(PowerCards, TheFlyingCardGoesFromThePickUpToItsSlotGrowing) {
     UIRect* card = w.flyCard->GetComponent<UIRect>();
     EXPECT_NEAR(card->Position().x, start.x, 0.01f);
     EXPECT_NEAR(card->Position().y, start.y, 0.01f);
-    EXPECT_FLOAT_EQ(card->transform->localScale.x, 0.4f);
-    EXPECT_TRUE(w.flyCard->transform->GetChild(1)->gameObject->ActiveSelf());
-    EXPECT_FALSE(w.flyCard->transform->GetChild(0)->gameObject->ActiveSelf());
+    EXPECT_FLOAT_EQ(card->GetTransform()->localScale.x, 0.4f);
+    EXPECT_TRUE(w.flyCard->GetTransform()->GetChild(1)->gameObject->ActiveSelf());
+    EXPECT_FALSE(w.flyCard->GetTransform()->GetChild(0)->gameObject->ActiveSelf());
     w.Seconds(0.25);
     const Vector2 slot = w.bar->GetUILoc(91);
     EXPECT_NEAR(card->Position().x, (start.x + slot.x) / 2, 4);
-    EXPECT_NEAR(card->transform->localScale.x, 0.7f, 0.03f);
+    EXPECT_NEAR(card->GetTransform()->localScale.x, 0.7f, 0.03f);
 }
 
 TEST_F(PowerCards, TwoCardsCollectedWithinHalfASecondBothCount) {
@@ -121,7 +121,7 @@ TEST_F(PowerCards, TheWarCryIsOffForFiveSecondsWithItsWaveAtThePlayer) {
     GameObject* wave = w.scene.Find("WarCryWave");
     ASSERT_NE(wave, nullptr);
     const Ref<GameObject> waveRef(wave);
-    EXPECT_EQ(wave->transform.Position(), w.Player()->transform->Position());
+    EXPECT_EQ(wave->transform.Position(), w.Player()->GetTransform()->Position());
     EXPECT_NEAR(wave->transform.EulerAngles().x, 60, 0.01f);
     w.Seconds(4.9);
     EXPECT_FALSE(ButtonOf(91).interactable);
@@ -263,7 +263,7 @@ TEST_F(Bomber, WithNoEnemyInViewNothingDropsAndTheCardComesBackAfterAboutThreeAn
 
 TEST_F(Bomber, ThePlaneCrossesAtHeightSevenTenUnitsAheadOfThePlayerInThreeSeconds) {
     w.StartMission(0);
-    const float z = w.Player()->transform->Position().z;
+    const float z = w.Player()->GetTransform()->Position().z;
     w.effects->DoPlaneEffect();
     GameObject* plane = w.effects->PlaneEffectInstance();
     ASSERT_NE(plane, nullptr);

@@ -53,7 +53,7 @@ private:
     void Record(const std::string& call) {
         calls.push_back(call);
         times.push_back(GetTime().time);
-        if (shared) shared->push_back(gameObject->name + "." + call);
+        if (shared) shared->push_back(GetGameObject()->name + "." + call);
     }
 };
 

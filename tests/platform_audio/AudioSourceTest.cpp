@@ -140,11 +140,11 @@ TEST_F(AudioSourceTest, PauseAllAndResumeAllReachEverySource) {
 
 TEST_F(AudioSourceTest, DeactivatingStopsAndPlayOnAwakePlaysOnEnable) {
     source->Play();
-    source->gameObject->SetActive(false);
+    source->GetGameObject()->SetActive(false);
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_EQ(backend->Count(), 0u);
     source->playOnAwake = true;
-    source->gameObject->SetActive(true);
+    source->GetGameObject()->SetActive(true);
     EXPECT_TRUE(source->IsPlaying());
 }
 
@@ -153,7 +153,7 @@ TEST_F(AudioSourceTest, ACopyKeepsTheAuthoredValuesAndStartsSilent) {
     source->SetVolume(0.3f);
     source->bus = AudioBus::Music;
     source->Play();
-    GameObject* copy = scene.Instantiate(*source->gameObject);
+    GameObject* copy = scene.Instantiate(*source->GetGameObject());
     AudioSource* copied = copy->GetComponent<AudioSource>();
     EXPECT_EQ(copied->clip, source->clip);
     EXPECT_TRUE(copied->Loop());

@@ -210,7 +210,7 @@ TEST(SceneFile, LoadsObjectsWithCrossReferencesAndWakesThemTogether) {
     ASSERT_EQ(roots.size(), 2u);
     auto* g = roots[0]->GetComponent<TestGun>();
     ASSERT_TRUE(g->flash);
-    EXPECT_EQ(g->flash->gameObject, roots[1]->transform.GetChild(0)->gameObject);
+    EXPECT_EQ(g->flash->GetGameObject(), roots[1]->transform.GetChild(0)->gameObject);
     EXPECT_EQ(live.ObjectCount(), 3u);
 }
 

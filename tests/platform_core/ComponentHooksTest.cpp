@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> heard;
 
 void Hear(const Component& c, const char* what) {
-    heard.push_back(c.gameObject->name);
+    heard.push_back(c.GetGameObject()->name);
     heard.back() += what;
 }
 

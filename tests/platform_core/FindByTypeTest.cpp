@@ -16,7 +16,7 @@ class Crate : public Component {};
 
 std::vector<std::string> Names(const std::vector<Post*>& found) {
     std::vector<std::string> out;
-    for (const Post* p : found) out.push_back(p->gameObject->name);
+    for (const Post* p : found) out.push_back(p->GetGameObject()->name);
     return out;
 }
 
@@ -34,7 +34,7 @@ TEST(FindByTypeTest, KeepsUpWithComponentsAsTheyComeAndGo) {
     GameObject* c = scene.CreateObject("C");
     c->AddComponent<Post>();
     EXPECT_EQ(Names(scene.FindObjectsOfType<Post>()), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(scene.FindObjectOfType<HeavyPost>()->gameObject, b);
+    EXPECT_EQ(scene.FindObjectOfType<HeavyPost>()->GetGameObject(), b);
 
     b->SetActive(false);
     EXPECT_EQ(Names(scene.FindObjectsOfType<Post>()), (std::vector<std::string>{"A", "C"}));

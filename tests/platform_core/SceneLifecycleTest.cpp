@@ -19,7 +19,7 @@ std::vector<std::string> journal;
 // Writes every entry point it receives into the journal, tagged with its object's name.
 class Recorder : public Component {
 public:
-    std::string Tag(const char* what) const { return gameObject->name + "." + what; }
+    std::string Tag(const char* what) const { return GetGameObject()->name + "." + what; }
     void OnCreate() override { journal.push_back(Tag("create")); }
     void OnEnable() override { journal.push_back(Tag("enable")); }
     void OnStart() override { journal.push_back(Tag("start")); }

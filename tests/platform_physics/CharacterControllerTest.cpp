@@ -13,7 +13,7 @@ protected:
     bool Clear(const GameObject* player, float radius) const {
         const uint32_t solids = layers.Mask(layers.IndexOf("Player"));
         for (Collider* c : world.OverlapCircle(player->transform.Position(), radius - 2e-3f, solids, false)) {
-            if (c->gameObject != player) return false;
+            if (c->GetGameObject() != player) return false;
         }
         return true;
     }

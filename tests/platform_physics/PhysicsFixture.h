@@ -23,7 +23,7 @@ namespace varn::test {
 class TriggerLog : public Component {
 public:
     std::vector<std::string> entered;
-    void OnTriggerEnter(Collider& other) override { entered.push_back(other.gameObject->name); }
+    void OnTriggerEnter(Collider& other) override { entered.push_back(other.GetGameObject()->name); }
     int Count() const { return static_cast<int>(entered.size()); }
 };
 

@@ -11,7 +11,7 @@ using QueryTest = PhysicsFixture;
 
 std::vector<std::string> Names(const std::vector<Collider*>& found) {
     std::vector<std::string> out;
-    for (const Collider* c : found) out.push_back(c->gameObject->name);
+    for (const Collider* c : found) out.push_back(c->GetGameObject()->name);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -26,16 +26,16 @@ TEST_F(QueryTest, RaycastFindsTheNearestSolidInTheMask) {
 
     RaycastHit hit;
     ASSERT_TRUE(world.Raycast({0, 1, 0}, {0, 0, 1}, 20, hit, layers.MaskOf({"Cover"})));
-    EXPECT_EQ(hit.collider->gameObject->name, "Near");
+    EXPECT_EQ(hit.collider->GetGameObject()->name, "Near");
     EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
     EXPECT_NEAR(hit.point.z, hit.distance, 1e-4f);
     EXPECT_EQ(hit.point.y, 1);
     EXPECT_NEAR(hit.normal.z, -1, 1e-4f);
 
     ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, 20, hit));
-    EXPECT_EQ(hit.collider->gameObject->name, "Enemy");
+    EXPECT_EQ(hit.collider->GetGameObject()->name, "Enemy");
     ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, 20, hit, Layers::kAll, true));
-    EXPECT_EQ(hit.collider->gameObject->name, "Zone");
+    EXPECT_EQ(hit.collider->GetGameObject()->name, "Zone");
     EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}, 2, hit, layers.MaskOf({"Cover"})));
     EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, -1}, 20, hit));
     EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 1, 0}, 20, hit));

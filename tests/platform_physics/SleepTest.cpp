@@ -58,7 +58,7 @@ TEST_F(SleepTest, WakesWhenItsTransformIsMovedAndStaysWhereItWasPut) {
     // The body went with it: a ray finds it at the new place.
     RaycastHit hit;
     EXPECT_TRUE(world.Raycast({3, 0, -2}, {1, 0, 0}, 5, hit));
-    EXPECT_EQ(hit.collider->gameObject, shell);
+    EXPECT_EQ(hit.collider->GetGameObject(), shell);
 }
 
 TEST_F(SleepTest, WakesWhenAnythingThatCouldMoveItChanges) {

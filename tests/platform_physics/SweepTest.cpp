@@ -9,13 +9,13 @@ namespace {
 class Flight : public Component {
 public:
     float speed = 60;
-    void OnFixedUpdate() override { transform->Translate({0, 0, speed * GetTime().deltaTime}); }
+    void OnFixedUpdate() override { GetTransform()->Translate({0, 0, speed * GetTime().deltaTime}); }
 };
 
 // Goes back to the pool (is switched off) at the first thing it meets.
 class Burst : public Component {
 public:
-    void OnTriggerEnter(Collider&) override { gameObject->SetActive(false); }
+    void OnTriggerEnter(Collider&) override { GetGameObject()->SetActive(false); }
 };
 
 class SweepTest : public PhysicsFixture {

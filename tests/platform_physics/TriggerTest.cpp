@@ -211,7 +211,7 @@ TEST_F(TriggerTest, DestroyingDuringContactIsSafe) {
     GameObject* mine = Sphere("Mine", "MineZone", {0, 0, 0}, 1, true);
     Scene* s = &scene;
     mine->AddComponent<Reaction>()->onEnter = [s, mine](Collider& other) {
-        s->Destroy(other.gameObject);
+        s->Destroy(other.GetGameObject());
         s->Destroy(mine);
     };
     GameObject* a = Walker("A", {0.5f, 0, 0}, 0.3f);

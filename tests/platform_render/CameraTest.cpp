@@ -115,11 +115,11 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCamera) {
     EXPECT_EQ(scene.Engine().Cameras().Main(), first);
     first->SetEnabled(false);
     EXPECT_EQ(scene.Engine().Cameras().Main(), second);
-    second->gameObject->SetActive(false);
+    second->GetGameObject()->SetActive(false);
     EXPECT_EQ(scene.Engine().Cameras().Main(), nullptr);
     first->SetEnabled(true);
     EXPECT_EQ(scene.Engine().Cameras().Main(), first);
-    scene.Destroy(first->gameObject);
+    scene.Destroy(first->GetGameObject());
     scene.RunFrames(1);
     EXPECT_EQ(scene.Engine().Cameras().Main(), nullptr);
 }

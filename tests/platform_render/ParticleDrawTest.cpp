@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "platform/core/EngineContext.h"
 #include "platform/render/ParticleSystem.h"
+#include "support/TestEngine.h"
 
 namespace varn {
 namespace {
@@ -38,7 +40,7 @@ protected:
         ps->facing = facing;
         ps->sortingOrder = order;
         ps->randomSeed = 5;
-        if (sprite) ps->sprite = Sprite::Load(sprite);
+        if (sprite) ps->sprite = Sprite::Load(test::TestEngine().Resources(), sprite);
         o->SetActive(true);
         return ps;
     }
@@ -141,7 +143,7 @@ TEST_F(ParticleDrawTest, NearerParticlesOfOneSystemDrawOverFartherOnesWhateverTh
     ParticleSystem* ps = AddParticles({0, 1, 12}, Facing::Camera, "White");
     ps->startColorA = ps->startColorB = {1, 0, 0, 1};
     ps->Emit(1);  // the older one, nearer
-    ps->transform->SetPosition({0.3f, 1, 12.5f});
+    ps->GetTransform()->SetPosition({0.3f, 1, 12.5f});
     ps->startColorA = ps->startColorB = {0, 1, 0, 1};
     ps->Emit(1);  // the younger one, farther, over the first one's middle on screen
     const Bitmap b = Frame();
@@ -154,7 +156,7 @@ TEST_F(ParticleDrawTest, LocalParticlesFollowTheirObject) {
     ParticleSystem* ps = AddParticles({-2, 0, 12}, Facing::Ground, "Red");
     ps->simulationSpace = ParticleSystem::Space::Local;
     ps->Emit(1);
-    ps->transform->SetPosition({2, 0, 12});
+    ps->GetTransform()->SetPosition({2, 0, 12});
     const Bitmap b = Frame();
     EXPECT_EQ(At(b, {2, 0, 12}), kRed);
     EXPECT_EQ(test::ToRgb(At(b, {-2, 0, 12})).r, kBackground);

@@ -134,7 +134,7 @@ TEST_F(RendererTest, ScreenshotIsWrittenOnceItsTimeHasCome) {
 }
 
 TEST_F(RendererTest, NoCameraDrawsOnlyTheBackground) {
-    scene->Destroy(camera->gameObject);
+    scene->Destroy(camera->GetGameObject());
     scene->RunFrames(1);
     Add("Red", {0, 0, 12}, true);
     const Bitmap b = Frame();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "platform/core/EngineContext.h"
 #include "platform/render/TrailRenderer.h"
+#include "support/TestEngine.h"
 
 namespace varn {
 namespace {
@@ -27,13 +29,13 @@ protected:
         t->minVertexDistance = 0.05f;
         t->facing = facing;
         t->sortingOrder = order;
-        if (sprite) t->sprite = Sprite::Load(sprite);
+        if (sprite) t->sprite = Sprite::Load(test::TestEngine().Resources(), sprite);
         return t;
     }
     // Moves the trail's object from one point to another over that many frames.
     void Sweep(TrailRenderer* t, Vector3 from, Vector3 to, int frames) {
         for (int i = 1; i <= frames; ++i) {
-            t->transform->SetPosition(Vector3::Lerp(from, to, float(i) / float(frames)));
+            t->GetTransform()->SetPosition(Vector3::Lerp(from, to, float(i) / float(frames)));
             scene->RunFrames(1);
         }
     }
@@ -135,12 +137,12 @@ TEST_F(TrailDrawTest, TrailsSortWithTheSpritesAndLieUnderTheirOwnObjectsSprite) 
     TrailRenderer* shot = AddTrail({0, 0, 11}, Facing::Ground, "Red", 0);
     for (TrailRenderer* trail : scene->FindObjectsOfType<TrailRenderer>())
         trail->endColor = trail->startColor;
-    auto* bullet = shot->gameObject->AddComponent<SpriteRenderer>();
+    auto* bullet = shot->GetGameObject()->AddComponent<SpriteRenderer>();
     bullet->SetSprite("Green");
-    shot->transform->SetRotation(Quaternion::Euler(90, 0, 0));
+    shot->GetTransform()->SetRotation(Quaternion::Euler(90, 0, 0));
     for (int i = 1; i <= 20; ++i) {
         for (TrailRenderer* trail : scene->FindObjectsOfType<TrailRenderer>())
-            trail->transform->SetPosition(trail->transform->Position() + Vector3(0, 0, 0.1f));
+            trail->GetTransform()->SetPosition(trail->GetTransform()->Position() + Vector3(0, 0, 0.1f));
         scene->RunFrames(1);
     }
     const Bitmap b = Frame();

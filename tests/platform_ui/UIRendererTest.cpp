@@ -85,9 +85,9 @@ TEST_F(UIRendererTest, FilledImagesShowOnlyTheirPart) {
 
 TEST_F(UIRendererTest, InactiveAndTransparentGraphicsAreNotDrawn) {
     Image* image = AddImage({0, 0}, {1, 1}, {1, 0, 0, 1});
-    image->gameObject->SetActive(false);
+    image->GetGameObject()->SetActive(false);
     EXPECT_NE(Pixel(50, 50), 0xff0000u);
-    image->gameObject->SetActive(true);
+    image->GetGameObject()->SetActive(true);
     image->color.a = 0;
     EXPECT_NE(Pixel(50, 50), 0xff0000u);
     EXPECT_EQ(ui->GraphicsDrawn(), 0);

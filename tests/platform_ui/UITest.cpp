@@ -38,8 +38,8 @@ protected:
     }
     Button* AddButton(const char* name, Vector2 pos, int* clicks) {
         UIRect* r = AddRect(name, canvasObj, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {200, 100});
-        r->gameObject->AddComponent<Image>();
-        auto* b = r->gameObject->AddComponent<Button>();
+        r->GetGameObject()->AddComponent<Image>();
+        auto* b = r->GetGameObject()->AddComponent<Button>();
         b->AddListener([clicks] { ++*clicks; });
         return b;
     }
@@ -86,9 +86,9 @@ TEST_F(UI, LayoutOfAnchorsPivotAndScale) {
 
 TEST_F(UI, NestedRectsFollowParentScaleAndRotation) {
     UIRect* panel = AddRect("Panel", canvasObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
-    panel->transform->localScale = {2, 2, 1};
-    panel->transform->SetLocalEulerAngles({0, 0, 90});
-    UIRect* child = AddRect("Child", panel->gameObject, {1, 0.5f}, {1, 0.5f}, {0, 0}, {10, 10});
+    panel->GetTransform()->localScale = {2, 2, 1};
+    panel->GetTransform()->SetLocalEulerAngles({0, 0, 90});
+    UIRect* child = AddRect("Child", panel->GetGameObject(), {1, 0.5f}, {1, 0.5f}, {0, 0}, {10, 10});
     // The child sits on the panel's right edge: 200 units out, doubled, turned to point up.
     ExpectNear(child->Position(), {270, 480 + 200}, "rotated child");
     ExpectNear(child->ScreenToLocal(child->Position()), {0, 0}, "round trip");
@@ -134,7 +134,7 @@ TEST_F(UI, HigherCanvasTakesTouchesFirstAndInactiveTargetsTakeNone) {
     events.PointerDown(1, {270, 480});
     events.PointerUp(1, {270, 480});
     EXPECT_EQ(b, 1);
-    over->gameObject->SetActive(false);
+    over->GetGameObject()->SetActive(false);
     events.PointerDown(1, {270, 480});
     events.PointerUp(1, {270, 480});
     EXPECT_EQ(a, 1);
@@ -145,10 +145,10 @@ protected:
     void SetUp() override {
         UI::SetUp();
         UIRect* area = AddRect("StickArea", canvasObj, {0, 0}, {1, 0.5f}, {0, 0}, {0, 0});
-        area->gameObject->AddComponent<Image>()->color = Color::Clear();
-        stick = area->gameObject->AddComponent<Joystick>();
-        UIRect* base = AddRect("Base", area->gameObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300});
-        UIRect* knob = AddRect("Knob", base->gameObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+        area->GetGameObject()->AddComponent<Image>()->color = Color::Clear();
+        stick = area->GetGameObject()->AddComponent<Joystick>();
+        UIRect* base = AddRect("Base", area->GetGameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300});
+        UIRect* knob = AddRect("Knob", base->GetGameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
         stick->background = base;
         stick->handle = knob;
         stick->deadZone = 0.1f;

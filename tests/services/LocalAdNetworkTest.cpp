@@ -104,7 +104,7 @@ TEST_F(LocalAdverts, TheOverlayTakesEveryTouch) {
     for (const Vector2 p : {Vector2{270, 480}, Vector2{5, 5}, Vector2{535, 300}}) {
         const Graphic* hit = events.TopmostTarget(p);
         ASSERT_NE(hit, nullptr);
-        EXPECT_TRUE(hit->transform->IsChildOf(&Overlay()->transform));
+        EXPECT_TRUE(hit->GetTransform()->IsChildOf(&Overlay()->transform));
     }
 }
 

@@ -76,11 +76,11 @@ TEST(Briefing, ThePlayerGetsControlAboutFourAndAHalfSecondsAfterTheBriefingShows
     double fightAt = -1;
     double walkAt = -1;
     float alphaAtWalk = -1;
-    const float startZ = w.Player()->transform->Position().z;
+    const float startZ = w.Player()->GetTransform()->Position().z;
     for (int frame = 0; frame < 60 * 6 && controlAt < 0; ++frame) {
         w.Frames(1);
         const double t = w.scene.time.time;
-        if (walkAt < 0 && w.Player()->transform->Position().z > startZ + 1e-4f) {
+        if (walkAt < 0 && w.Player()->GetTransform()->Position().z > startZ + 1e-4f) {
             walkAt = t;
             alphaAtWalk = w.backdrop->color.a;
         }

@@ -51,9 +51,9 @@ TEST(FollowCamera, ZoomsInOverAboutTwoSecondsThenFollowsThePlayerAlongTheField) 
     EXPECT_NEAR(followAt, 2.0, 0.05);
     EXPECT_LE(w.camera->orthoSize, 13.3334f);
     EXPECT_GT(w.camera->orthoSize, 13.3333f - 2.0f / 60);
-    w.Player()->transform->SetPosition({3, 0, 40});
+    w.Player()->GetTransform()->SetPosition({3, 0, 40});
     w.Seconds(10);
-    const Vector3 p = w.camera->transform->Position();
+    const Vector3 p = w.camera->GetTransform()->Position();
     EXPECT_NEAR(p.x, 0, 1e-3);  // x and height stay where they started
     EXPECT_NEAR(p.y, 12, 1e-3);
     EXPECT_NEAR(p.z, 40 - w.followCamera->StartZOffset(), 1e-2);
@@ -69,10 +69,10 @@ TEST(FollowCamera, FramesThePlayerInTheMiddleOfTheScreenWithTheFieldAheadInView)
     w.Seconds(2.5);
     ASSERT_TRUE(w.followCamera->Following());
     for (const float z : {20.0f, 45.0f, 60.0f}) {
-        w.Player()->transform->SetPosition({0, 0, z});
+        w.Player()->GetTransform()->SetPosition({0, 0, z});
         w.Seconds(10);
         const float height = w.camera->ScreenHeight();
-        const float y = w.camera->WorldToScreen(w.Player()->transform->Position()).y;
+        const float y = w.camera->WorldToScreen(w.Player()->GetTransform()->Position()).y;
         EXPECT_GT(y, 0.4f * height) << "player at z " << z;
         EXPECT_LT(y, 0.6f * height) << "player at z " << z;
         const float ahead = w.camera->ScreenToWorld({w.camera->ScreenWidth() / 2, height}).z - z;
@@ -98,7 +98,7 @@ TEST(FollowCamera, NeverShowsPastEitherEndOfTheGround) {
         w.Frames(1);
         if (frame % 10 == 0) expectOnGround("the stage's start");
     }
-    w.Player()->transform->SetPosition({0, 0, 88});
+    w.Player()->GetTransform()->SetPosition({0, 0, 88});
     w.Seconds(5);
     expectOnGround("near the far end");
     w.followCamera->ZoomIn();
@@ -106,7 +106,7 @@ TEST(FollowCamera, NeverShowsPastEitherEndOfTheGround) {
         w.Frames(1);
         expectOnGround("zooming in at the far end");
     }
-    w.Player()->transform->SetPosition({0, 0, 0.5f});
+    w.Player()->GetTransform()->SetPosition({0, 0, 0.5f});
     w.Frames(1);
     expectOnGround("back at the start");
     w.Seconds(5);
@@ -118,13 +118,13 @@ TEST(FollowCamera, StopsWhenThePlayerIsGone) {
     w.Frames(1);
     w.StartMission(0);
     w.followCamera->SetFollowPlayer(true);
-    w.Player()->transform->SetPosition({0, 0, 40});  // mid-field, where the ground's ends play no part
+    w.Player()->GetTransform()->SetPosition({0, 0, 40});  // mid-field, where the ground's ends play no part
     w.Seconds(3);
     w.game->EndGame(false);  // back to the map: the player is destroyed
     w.Frames(1);
-    const Vector3 p = w.camera->transform->Position();
+    const Vector3 p = w.camera->GetTransform()->Position();
     w.Seconds(2);
-    EXPECT_EQ(w.camera->transform->Position(), p);
+    EXPECT_EQ(w.camera->GetTransform()->Position(), p);
 }
 
 class HealthBars : public ::testing::Test {
@@ -158,7 +158,7 @@ protected:
 TEST_F(HealthBars, ABarHidesUntilHitThenShowsForOneSecondAfterTheLastHit) {
     ASSERT_NE(handler->Bar(), nullptr);
     EXPECT_FALSE(handler->BarShown());
-    EXPECT_EQ(handler->Bar()->transform->Parent(), w.ui->HealthBarParent.Get());
+    EXPECT_EQ(handler->Bar()->GetTransform()->Parent(), w.ui->HealthBarParent.Get());
     health->TakeDamage(10);
     w.Seconds(0.5);
     health->TakeDamage(10);
@@ -216,11 +216,11 @@ TEST_F(HealthBars, APinnedBarSitsNearTheTopCentreWhateverTheCharacterDoes) {
     EXPECT_EQ(r->anchorMin, (Vector2{0.5f, 1}));
     EXPECT_EQ(r->anchorMax, (Vector2{0.5f, 1}));
     EXPECT_EQ(r->anchoredPosition, HealthBarHandler::FixedPosition);
-    EXPECT_EQ(r->transform->localScale, HealthBarHandler::FixedScale);
+    EXPECT_EQ(r->GetTransform()->localScale, HealthBarHandler::FixedScale);
 }
 
 TEST_F(HealthBars, TheBarGoesWithItsCharacter) {
-    GameObject* barObject = handler->Bar()->gameObject;
+    GameObject* barObject = handler->Bar()->GetGameObject();
     const Ref<GameObject> ref(barObject);
     w.scene.Destroy(soldier);
     w.Frames(2);

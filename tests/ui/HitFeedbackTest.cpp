@@ -54,21 +54,21 @@ TEST_F(HitFeedback, TheCharacterHitFlashesAndFlinchesForAMomentOnly) {
     w.Frames(1);
     EXPECT_LT(body->color.g, 0.6f);
     EXPECT_EQ(body->color.a, 1);
-    EXPECT_NEAR(body->transform->localScale.x, 1.4f * HitFlash::Flinch, 1e-4);
+    EXPECT_NEAR(body->GetTransform()->localScale.x, 1.4f * HitFlash::Flinch, 1e-4);
     w.Seconds(0.2);
     EXPECT_EQ(body->color, Color::White());
-    EXPECT_NEAR(body->transform->localScale.x, 1.4f, 1e-4);
+    EXPECT_NEAR(body->GetTransform()->localScale.x, 1.4f, 1e-4);
     EXPECT_EQ(LargestShake(), 0) << "an enemy's hit shakes nothing";
     EXPECT_TRUE(buzzes.empty());
 }
 
 TEST_F(HitFeedback, ThePlayerHurtShakesThePictureAndBuzzesButNeverMovesTheView) {
     flash->hurtFeedback = true;
-    const Vector3 before = w.camera->transform->Position();
+    const Vector3 before = w.camera->GetTransform()->Position();
     health->TakeDamage(10);
     EXPECT_GT(LargestShake(), 2);
     EXPECT_EQ(w.camera->drawShake.x, 0) << "the shake is over";
-    EXPECT_EQ(w.camera->transform->Position(), before) << "what the game sees stays still";
+    EXPECT_EQ(w.camera->GetTransform()->Position(), before) << "what the game sees stays still";
     EXPECT_EQ(buzzes, std::vector<int>{flash->vibrateMilliseconds});
 }
 

@@ -26,7 +26,7 @@ protected:
         slider->knob = Ref<UIRect>(knob->GetComponent<UIRect>());
         GameObject* fill = w.Rect("Fill", track, {440, 24});
         slider->fill = Ref<Image>(fill->AddComponent<Image>());
-        base = w.Rect("Base", w.stick->gameObject, {320, 320});
+        base = w.Rect("Base", w.stick->GetGameObject(), {320, 320});
         base->AddComponent<Image>();
         w.stick->background = Ref<UIRect>(base->GetComponent<UIRect>());
         options = w.scene.Find("Managers")->AddComponent<OptionsPanelUI>();

@@ -15,7 +15,7 @@ using varn::test::ScreensWorld;
 namespace {
 
 float GlowDegrees(const UIRect& glow) {
-    return glow.transform->localRotation.EulerAngles().z;
+    return glow.GetTransform()->localRotation.EulerAngles().z;
 }
 
 // The angle folded into -180..180, so -45 and 315 read the same.
@@ -41,7 +41,7 @@ TEST(MoveDir, FollowsTheStickInWorldAxesAndTheGlowTurnsWithIt) {
         w.Frames(1);
         const Vector3 d = w.ui->MoveDir();
         EXPECT_EQ(d, c.dir) << c.stick.x << "," << c.stick.y;
-        EXPECT_TRUE(w.glow->gameObject->ActiveSelf());
+        EXPECT_TRUE(w.glow->GetGameObject()->ActiveSelf());
         EXPECT_NEAR(Folded(GlowDegrees(*w.glow)), c.glowDegrees, 0.01f) << c.stick.x << "," << c.stick.y;
     }
 }
@@ -52,11 +52,11 @@ TEST(MoveDir, AnUntouchedStickGivesZeroAndHidesTheGlow) {
     w.Frames(1);
     w.scene.Engine().Input().SetKeyboardAxes({1, 0});
     w.Frames(1);
-    EXPECT_TRUE(w.glow->gameObject->ActiveSelf());
+    EXPECT_TRUE(w.glow->GetGameObject()->ActiveSelf());
     w.scene.Engine().Input().SetKeyboardAxes({});
     w.Frames(1);
     EXPECT_EQ(w.ui->MoveDir(), (Vector3{0, 0, 0}));
-    EXPECT_FALSE(w.glow->gameObject->ActiveSelf());
+    EXPECT_FALSE(w.glow->GetGameObject()->ActiveSelf());
 }
 
 TEST(MoveDir, ControlsOffGiveZeroAndHideTheGlow) {
@@ -64,12 +64,12 @@ TEST(MoveDir, ControlsOffGiveZeroAndHideTheGlow) {
     w.Frames(1);
     w.scene.Engine().Input().SetKeyboardAxes({0, 1});
     w.Frames(1);
-    EXPECT_TRUE(w.glow->gameObject->ActiveSelf());
+    EXPECT_TRUE(w.glow->GetGameObject()->ActiveSelf());
     w.ui->ControlsActive = false;
     w.scene.Engine().Input().SetKeyboardAxes({1, 0});
     w.Frames(1);
     EXPECT_EQ(w.ui->MoveDir(), (Vector3{0, 0, 0}));
-    EXPECT_FALSE(w.glow->gameObject->ActiveSelf());
+    EXPECT_FALSE(w.glow->GetGameObject()->ActiveSelf());
 }
 
 TEST(ScreenManager, HomeScreenAndMissionMapSwitch) {

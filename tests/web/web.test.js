@@ -57,6 +57,20 @@ before(async () => {
     userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
                'Chrome/156.0 Mobile Safari/537.36',
   });
+  // The phone's motor, counted: every call of navigator.vibrate is kept in window.varnBuzzes and
+  // passed on to the browser's own.
+  await context.addInitScript(() => {
+    const own = Navigator.prototype.vibrate;
+    window.varnBuzzes = [];
+    Object.defineProperty(Navigator.prototype, 'vibrate', {
+      configurable: true,
+      writable: true,
+      value: function (pattern) {
+        window.varnBuzzes.push(pattern);
+        return own ? own.call(this, pattern) : true;
+      },
+    });
+  });
   page = context.pages()[0] || await context.newPage();
   page.on('console', message => {
     // The browser asks a page that names no icon (the helper page of the damage test) for one.
@@ -207,6 +221,15 @@ test('Play, the story and a fight by touch: the stick moves him, letting go he f
   noProblems();
 });
 
+test('a hit on the soldier buzzes the phone', async () => {
+  const hit = await until('the soldier to be hit', s => count(s, 'hit:player') > 0 && s);
+  assert.ok(!hit.soldier.dead, 'he lives on for the next steps');
+  const buzzes = await page.evaluate(() => window.varnBuzzes);
+  assert.ok(buzzes.length >= 1, 'navigator.vibrate was called');
+  for (const milliseconds of buzzes) assert.ok(milliseconds > 0 && milliseconds <= 200, `a short buzz, not ${milliseconds}`);
+  noProblems();
+});
+
 test('a power card tapped is played, and pause opens by tap', async () => {
   const s = await status();
   const stock = s.prefs.POWERCARD90;
@@ -287,6 +310,19 @@ test('a damaged stored game: a fresh start, the player told, the damaged copy ke
   noProblems();
 });
 
+test('index.html?autoplay: the autopilot plays the game in the page', async () => {
+  const started = Date.now();
+  await page.goto(base + 'index.html?autoplay&probe&seed=3');
+  const first = await until('the autopilot\'s soldier in the first stage', s => s.soldier && s.soldier.inControl && s);
+  const from = first.soldier;
+  const played = await until('him to walk and enemies to fall', s => s.soldier && count(s, 'death:enemy') >= 2 &&
+                                 Math.hypot(s.soldier.x - from.x, s.soldier.z - from.z) > 2 && s, 120000);
+  console.log(`autopilot: ${count(played, 'death:enemy')} enemies down, ${((Date.now() - started) / 1000).toFixed(1)} s ` +
+              'after the page was opened');
+  await shot('11-autoplay');
+  noProblems();
+});
+
 test('after the first visit the game starts and plays offline', async () => {
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: WAIT_MS});
   server.close();
@@ -294,7 +330,7 @@ test('after the first visit the game starts and plays offline', async () => {
   await context.setOffline(true);
   try {
     await openGame();
-    await shot('11-offline');
+    await shot('12-offline');
     await tap('OnPlayButtonPressed');
     await until('the game to go on offline', s => !pressable('OnPlayButtonPressed')(s));
   } finally {

@@ -18,14 +18,14 @@ AnimatedComponent::AnimatedComponent() : serial(NextSerial()) {}
 AnimatedComponent::AnimatedComponent(const AnimatedComponent& o) : Component(o), serial(NextSerial()) {}
 
 void AnimatedComponent::BeforeCreate() {
-    if (registered || !gameObject->scene.IsLive()) return;
-    AnimationSystem::Of(gameObject->scene).Register(this);
+    if (registered || !GetGameObject()->scene.IsLive()) return;
+    AnimationSystem::Of(GetGameObject()->scene).Register(this);
     registered = true;
 }
 
 void AnimatedComponent::OnDestroy() {
     if (!registered) return;
-    if (auto* system = gameObject->scene.GetSystem<AnimationSystem>()) system->Unregister(this);
+    if (auto* system = GetGameObject()->scene.GetSystem<AnimationSystem>()) system->Unregister(this);
     registered = false;
 }
 

@@ -79,7 +79,7 @@ void Animator::Build() {
     alphaTarget.Reset();
     alphaTargetTried = false;
     resetParameters = false;
-    if (transform) restEuler = transform->LocalEulerAngles();
+    if (GetTransform()) restEuler = GetTransform()->LocalEulerAngles();
     layers.assign(controller->layers.size(), {});
     currentFrame = nullptr;
     Restart();
@@ -437,9 +437,9 @@ bool Animator::FireEvents(int layer, const AnimatorState& s, double from, double
 bool Animator::Raise(int layer, const AnimationEvent& e) {
     const unsigned entries = layers[layer].entries;
     const AnimatorController* playing = controller.get();
-    if (MethodCall::InvokeOnObject(*gameObject, e.function, e.argument) == 0) {
+    if (MethodCall::InvokeOnObject(*GetGameObject(), e.function, e.argument) == 0) {
         const bool anyHas =
-            std::any_of(gameObject->Components().begin(), gameObject->Components().end(),
+            std::any_of(GetGameObject()->Components().begin(), GetGameObject()->Components().end(),
                         [&](const auto& c) { return c->Enabled() && MethodCall::Has(*c, e.function); });
         if (!anyHas) {
             WarnOnce("event " + e.function, "animation event " + e.function + " of state " +
@@ -453,7 +453,7 @@ bool Animator::Raise(int layer, const AnimationEvent& e) {
 // --- what the states show
 
 void Animator::ApplyPose() {
-    if (!Ensure() || !gameObject) return;
+    if (!Ensure() || !GetGameObject()) return;
     Vector3 euler = restEuler;
     bool turned = false;
     bool anyAlpha = false;
@@ -470,7 +470,7 @@ void Animator::ApplyPose() {
             const SpriteFrame& frame = next == s.frames.begin() ? s.frames.front() : *(next - 1);
             if (&frame != p.frame) {
                 p.frame = &frame;
-                PropertyBinding::AssignAsset(*gameObject, s.spriteTarget, frame.sprite);
+                PropertyBinding::AssignAsset(*GetGameObject(), s.spriteTarget, frame.sprite);
             }
             shown = &frame;
         }
@@ -481,13 +481,13 @@ void Animator::ApplyPose() {
         }
     }
     if (!anyAlpha) alpha = 1;
-    if (turned) transform->SetLocalEulerAngles(euler);
+    if (turned) GetTransform()->SetLocalEulerAngles(euler);
     currentFrame = shown;
 }
 
 void Animator::ApplyCurve(const AnimatedProperty& p, int index, float value, Vector3& euler, bool& turned) {
-    Vector3& pos = transform->localPosition;
-    Vector3& scale = transform->localScale;
+    Vector3& pos = GetTransform()->localPosition;
+    Vector3& scale = GetTransform()->localScale;
     switch (p.kind) {
         case PropertyKind::PositionX:
             pos.x = value;
@@ -525,7 +525,7 @@ void Animator::ApplyCurve(const AnimatedProperty& p, int index, float value, Vec
         case PropertyKind::Alpha:
             alpha = value;
             if (!alphaTargetTried) {
-                alphaTarget.Bind(*gameObject, "SpriteRenderer", "color", 3);
+                alphaTarget.Bind(*GetGameObject(), "SpriteRenderer", "color", 3);
                 alphaTargetTried = true;
             }
             alphaTarget.Write(value);
@@ -537,8 +537,8 @@ void Animator::ApplyCurve(const AnimatedProperty& p, int index, float value, Vec
     if (b.state == BindState::Bound && !b.target.Bound())
         b.state = BindState::Unresolved;  // its component is gone
     if (b.state == BindState::Unresolved) {
-        b.state = b.target.Bind(*gameObject, p.componentType, p.field, p.part) ? BindState::Bound
-                                                                               : BindState::Missing;
+        b.state = b.target.Bind(*GetGameObject(), p.componentType, p.field, p.part) ? BindState::Bound
+                                                                                    : BindState::Missing;
         if (b.state == BindState::Missing) {
             WarnOnce("bind " + p.name,
                      "curve " + p.name + ": no component of the object has that float field");

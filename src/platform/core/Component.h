@@ -30,8 +30,9 @@ public:
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
-    GameObject* gameObject = nullptr;
-    Transform* transform = nullptr;
+    // The object this component is attached to, and its transform; null until attached.
+    GameObject* GetGameObject() const { return gameObject; }
+    Transform* GetTransform() const { return transform; }
 
     // Entry points, called by the scene (see Scene for the order within a frame).
     virtual void OnCreate() {}
@@ -106,6 +107,8 @@ public:
     uint8_t hooks = kAllHooks;  // narrowed by AddComponent and the registry, which know the type
 
 private:
+    GameObject* gameObject = nullptr;
+    Transform* transform = nullptr;
     bool enabled = true;
     bool created = false;
     bool started = false;

@@ -16,15 +16,15 @@ void CharacterController::Move(Vector3 delta) {
     if (PhysicsWorld* world = PhysicsWorld::Of(GetScene())) {
         world->MoveController(*this, delta);
     } else {
-        transform->Translate(delta);
+        GetTransform()->Translate(delta);
     }
 }
 
 void CharacterController::Teleport(Vector3 position) {
     if (PhysicsWorld* world = PhysicsWorld::Of(GetScene())) {
-        world->Teleport(*gameObject, position);
+        world->Teleport(*GetGameObject(), position);
     } else {
-        transform->SetPosition(position);
+        GetTransform()->SetPosition(position);
     }
 }
 

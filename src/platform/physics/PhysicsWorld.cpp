@@ -88,8 +88,8 @@ struct PhysicsWorld::Impl {
     }
 
     void Register(Collider& c) {
-        if (c.handle || !c.gameObject) return;
-        const uint32_t recordIndex = table.IndexOf(RecordFor(*c.gameObject));
+        if (c.handle || !c.GetGameObject()) return;
+        const uint32_t recordIndex = table.IndexOf(RecordFor(*c.GetGameObject()));
         const uint32_t index = table.NewSlot(recordIndex, c);
         ColliderSlot& s = table.Slot(index);
         c.handle = PhysicsHandle(index, s.generation);
@@ -117,8 +117,8 @@ struct PhysicsWorld::Impl {
     }
 
     void Attach(Body& b) {
-        if (b.attached || !b.gameObject) return;
-        BodyRecord& r = RecordFor(*b.gameObject);
+        if (b.attached || !b.GetGameObject()) return;
+        BodyRecord& r = RecordFor(*b.GetGameObject());
         if (r.rigid) {
             Log::Warning("physics: " + b.DebugName() + " is a second body on its object; it is ignored");
             return;
@@ -131,7 +131,7 @@ struct PhysicsWorld::Impl {
 
     void Detach(Body& b) {
         b.attached = false;
-        BodyRecord* r = b.gameObject ? table.Find(*b.gameObject) : nullptr;
+        BodyRecord* r = b.GetGameObject() ? table.Find(*b.GetGameObject()) : nullptr;
         if (!r || r->rigid.Get() != &b) return;
         r->rigid.Reset();
         resting.Wake(*r);
@@ -276,7 +276,7 @@ struct PhysicsWorld::Impl {
     // ---- the character controller
 
     void MoveController(CharacterController& cc, Vector3 delta) {
-        GameObject& obj = *cc.gameObject;
+        GameObject& obj = *cc.GetGameObject();
         Transform& t = obj.transform;
         GroundFrame frame;
         float yaw = 0;
@@ -291,7 +291,7 @@ struct PhysicsWorld::Impl {
             const Collider* other = table.Resolve(HandleOf(f));
             const BodyRecord* body = table.RecordOf(f);
             if (self && body && PassThrough(*self, *body)) return false;
-            return other && !other->transform->IsChildOf(&t);
+            return other && !other->GetTransform()->IsChildOf(&t);
         });
         const b2Vec2 end = solver.Move(start, disc.radius, b2Vec2(delta.x, delta.z));
         t.Translate(Vector3(end.x - start.x, delta.y, end.y - start.y));
@@ -416,7 +416,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(Vector3 centre, float radius,
 }
 
 bool PhysicsWorld::Sleeping(const Body& body) const {
-    const BodyRecord* r = body.gameObject ? impl->table.Find(*body.gameObject) : nullptr;
+    const BodyRecord* r = body.GetGameObject() ? impl->table.Find(*body.GetGameObject()) : nullptr;
     return r && r->rigid.Get() == &body && r->asleep;
 }
 

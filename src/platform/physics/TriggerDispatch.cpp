@@ -26,8 +26,8 @@ void TriggerDispatch::SendTo(uintptr_t receiver, uintptr_t other) {
         Collider* self = table.Resolve(receiver);
         Collider* with = table.Resolve(other);
         if (!self || !with) return;
-        GameObject& obj = *self->gameObject;
-        if (!obj.ActiveInHierarchy() || obj.MarkedForDestroy() || with->gameObject->MarkedForDestroy())
+        GameObject& obj = *self->GetGameObject();
+        if (!obj.ActiveInHierarchy() || obj.MarkedForDestroy() || with->GetGameObject()->MarkedForDestroy())
             return;
         if (i >= obj.Components().size()) return;
         Component* c = obj.Components()[i].get();

@@ -57,24 +57,24 @@ float Camera::PixelsPerUnit() const {
 }
 
 Vector3 Camera::WorldToScreen(Vector3 world) const {
-    const ViewAxes axes = AxesOf(*transform);
-    const Vector3 rel = world - transform->Position();
+    const ViewAxes axes = AxesOf(*GetTransform());
+    const Vector3 rel = world - GetTransform()->Position();
     const float ppu = PixelsPerUnit();
     return {ScreenWidth() * 0.5f + Vector3::Dot(rel, axes.right) * ppu,
             ScreenHeight() * 0.5f + Vector3::Dot(rel, axes.up) * ppu, Vector3::Dot(rel, axes.forward)};
 }
 
 Vector3 Camera::ScreenToWorldAtDepth(Vector3 screenPoint) const {
-    const ViewAxes axes = AxesOf(*transform);
+    const ViewAxes axes = AxesOf(*GetTransform());
     const float ppu = PixelsPerUnit();
     const float vx = (screenPoint.x - ScreenWidth() * 0.5f) / ppu;
     const float vy = (screenPoint.y - ScreenHeight() * 0.5f) / ppu;
-    return transform->Position() + axes.right * vx + axes.up * vy + axes.forward * screenPoint.z;
+    return GetTransform()->Position() + axes.right * vx + axes.up * vy + axes.forward * screenPoint.z;
 }
 
 Vector3 Camera::ScreenToWorld(Vector2 screenPoint, float groundHeight) const {
     const Vector3 onViewPlane = ScreenToWorldAtDepth({screenPoint.x, screenPoint.y, 0});
-    const Vector3 forward = AxesOf(*transform).forward;
+    const Vector3 forward = AxesOf(*GetTransform()).forward;
     if (std::fabs(forward.y) < 1e-6f) return onViewPlane;
     const float t = (groundHeight - onViewPlane.y) / forward.y;
     return onViewPlane + forward * t;

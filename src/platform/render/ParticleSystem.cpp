@@ -77,7 +77,7 @@ void ParticleSystem::Describe(Fields& f) {
 
 void ParticleSystem::OnCreate() {
     const uint32_t seed = randomSeed != 0 ? static_cast<uint32_t>(randomSeed)
-                                          : AnimationSystem::Of(gameObject->scene).NextSeed();
+                                          : AnimationSystem::Of(GetGameObject()->scene).NextSeed();
     run.random.Seed(seed);
 }
 
@@ -113,7 +113,7 @@ bool ParticleSystem::IsEmitting() const {
 }
 
 Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
-    return simulationSpace == Space::World ? p.position : transform->TransformPoint(p.position);
+    return simulationSpace == Space::World ? p.position : GetTransform()->TransformPoint(p.position);
 }
 
 void ParticleSystem::Animate(float dt) {
@@ -126,7 +126,7 @@ void ParticleSystem::Animate(float dt) {
 
 void ParticleSystem::AgeParticles(float dt) {
     Vector3 fall(0, -kGravity * gravity, 0);
-    if (simulationSpace == Space::Local) fall = transform->InverseTransformDirection(fall);
+    if (simulationSpace == Space::Local) fall = GetTransform()->InverseTransformDirection(fall);
     for (Particle& p : run.particles) {
         p.age += dt;
         p.velocity += fall * dt;
@@ -206,8 +206,8 @@ void ParticleSystem::EmitOne() {
     p.startSize = r.Range(startSize.x, startSize.y);
     p.startColor = Color::Lerp(startColorA, startColorB, r.Value());
     if (simulationSpace == Space::World) {
-        p.position = transform->TransformPoint(offset);
-        p.velocity = transform->TransformDirection(dir) * speedNow;
+        p.position = GetTransform()->TransformPoint(offset);
+        p.velocity = GetTransform()->TransformDirection(dir) * speedNow;
     } else {
         p.position = offset;
         p.velocity = dir * speedNow;
@@ -223,10 +223,10 @@ void ParticleSystem::Finish() {
         case StopAction::None:
             return;
         case StopAction::Disable:
-            gameObject->SetActive(false);
+            GetGameObject()->SetActive(false);
             return;
         case StopAction::Destroy:
-            Destroy(gameObject);
+            Destroy(GetGameObject());
             return;
     }
 }

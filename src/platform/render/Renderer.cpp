@@ -86,7 +86,7 @@ Renderer::Projection Renderer::ProjectionOf(const Camera& camera) {
 void Renderer::CollectItems(Scene& scene, const Projection& view) {
     items.clear();
     auto add = [&](Component* c, Kind kind, int order) {
-        const Vector3 p = c->transform->Position();
+        const Vector3 p = c->GetTransform()->Position();
         items.push_back({c, kind, order, view.Flat({p.x, 0, p.z}).z, uint32_t(items.size())});
     };
     scene.FindObjectsOfType(foundSprites);
@@ -175,7 +175,7 @@ void Renderer::DrawSprite(const Projection& view, SpriteRenderer& s) {
     }
     if (!OnScreen(v, 4, view.viewWidth, view.viewHeight)) return;
 
-    const Vector3 scale = s.transform->LossyScale();
+    const Vector3 scale = s.GetTransform()->LossyScale();
     const Vector2 size = s.sprite->Size();
     const SpriteCache::Raster& raster =
         sprites.GetTiled(*s.sprite, SpritePreparer::DrawnPixels(size.x * scale.x, view.ppu),
@@ -199,7 +199,7 @@ void Renderer::DrawSprite(const Projection& view, SpriteRenderer& s) {
 }
 
 void Renderer::DrawShadow(const Projection& view, SpriteRenderer& s) {
-    const Vector3 scale = s.transform->LossyScale();
+    const Vector3 scale = s.GetTransform()->LossyScale();
     const Vector2 size = s.sprite->Size();
     const SpriteCache::Raster& raster =
         sprites.GetWithShadow(*s.sprite, SpritePreparer::DrawnPixels(size.x * scale.x, view.ppu),
@@ -251,8 +251,8 @@ void Renderer::DrawParticles(const Projection& view, ParticleSystem& ps) {
         right = view.x;
         up = view.z;
     } else if (ps.facing == ParticleSystem::Facing::Local) {
-        upright = std::fabs(ps.transform->Forward().y) <= 0.5f;
-        const Vector3 r = ps.transform->Right(), u = ps.transform->Up();
+        upright = std::fabs(ps.GetTransform()->Forward().y) <= 0.5f;
+        const Vector3 r = ps.GetTransform()->Right(), u = ps.GetTransform()->Up();
         right = upright ? view.UprightStep(r) : view.FlatStep(r);
         up = upright ? view.UprightStep(u) : view.FlatStep(u);
     }
@@ -260,10 +260,10 @@ void Renderer::DrawParticles(const Projection& view, ParticleSystem& ps) {
     // Local particles are placed by the object's transform, taken apart once: it is affine.
     const auto& particles = ps.Particles();
     const bool local = ps.simulationSpace == ParticleSystem::Space::Local;
-    const Vector3 o = local ? ps.transform->TransformPoint({0, 0, 0}) : Vector3();
-    const Vector3 tx = local ? ps.transform->TransformPoint({1, 0, 0}) - o : Vector3::Right();
-    const Vector3 ty = local ? ps.transform->TransformPoint({0, 1, 0}) - o : Vector3::Up();
-    const Vector3 tz = local ? ps.transform->TransformPoint({0, 0, 1}) - o : Vector3::Forward();
+    const Vector3 o = local ? ps.GetTransform()->TransformPoint({0, 0, 0}) : Vector3();
+    const Vector3 tx = local ? ps.GetTransform()->TransformPoint({1, 0, 0}) - o : Vector3::Right();
+    const Vector3 ty = local ? ps.GetTransform()->TransformPoint({0, 1, 0}) - o : Vector3::Up();
+    const Vector3 tz = local ? ps.GetTransform()->TransformPoint({0, 0, 1}) - o : Vector3::Forward();
     spots.clear();
     for (uint32_t i = 0; i < particles.size(); ++i) {
         const ParticleSystem::Particle& p = particles[i];

@@ -42,7 +42,7 @@ void TrailRenderer::Animate(float dt) {
     const double life = time;
     std::erase_if(run.points, [&](const Point& p) { return now - p.born >= life; });
     if (!emitting || time <= 0) return;
-    const Vector3 here = transform->Position();
+    const Vector3 here = GetTransform()->Position();
     if (run.points.empty() || Vector3::Distance(run.points.back().position, here) >= minVertexDistance) {
         run.points.push_back({here, now});
     }
@@ -62,8 +62,8 @@ std::vector<TrailRenderer::Vertex> TrailRenderer::Vertices() const {
 void TrailRenderer::Vertices(std::vector<Vertex>& out) const {
     out.clear();
     out.reserve(run.points.size() + 1);
-    if (emitting && transform) {
-        const Vector3 here = transform->Position();
+    if (emitting && GetTransform()) {
+        const Vector3 here = GetTransform()->Position();
         if (run.points.empty() || Vector3::Distance(run.points.back().position, here) > 1e-5f)
             out.push_back(Make(here, 0));
     }

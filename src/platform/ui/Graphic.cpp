@@ -7,7 +7,7 @@
 namespace varn {
 
 UIRect* Graphic::Rect() const {
-    return gameObject->GetComponent<UIRect>();
+    return GetGameObject()->GetComponent<UIRect>();
 }
 
 bool Graphic::HitTest(Vector2 screen) const {

@@ -26,14 +26,14 @@ std::vector<Graphic*> UIEventSystem::TargetsInDrawOrder() const {
     std::vector<Canvas*> canvases;
     for (Canvas* c : scene.FindObjectsOfType<Canvas>()) {
         // A canvas inside another is drawn as part of it.
-        const Transform* parent = c->transform->Parent();
+        const Transform* parent = c->GetTransform()->Parent();
         if (!parent || !parent->gameObject->GetComponentInParent<Canvas>()) canvases.push_back(c);
     }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<Graphic*> out;
     for (Canvas* c : canvases) {
-        if (c->Enabled()) CollectTargets(*c->gameObject, out);
+        if (c->Enabled()) CollectTargets(*c->GetGameObject(), out);
     }
     return out;
 }
@@ -69,7 +69,7 @@ void UIEventSystem::Send(GameObject& handler, F&& call) {
 void UIEventSystem::PointerDown(int pointerId, Vector2 screen) {
     if (presses.count(pointerId)) PointerUp(pointerId, screen);  // a lost release
     Graphic* target = TopmostTarget(screen);
-    GameObject* handler = HandlerFor(target ? target->gameObject : nullptr);
+    GameObject* handler = HandlerFor(target ? target->GetGameObject() : nullptr);
     PointerEvent e{pointerId, screen, screen, {}};
     presses[pointerId] = {Ref<GameObject>(handler), e};
     if (handler) Send(*handler, [&](PointerHandler& h) { h.OnPointerDown(e); });
@@ -99,7 +99,7 @@ void UIEventSystem::PointerUp(int pointerId, Vector2 screen) {
     const PointerEvent e = press.event;
     Send(*handler, [&](PointerHandler& h) { h.OnPointerUp(e); });
     Graphic* over = TopmostTarget(screen);
-    if (handler->Alive() && HandlerFor(over ? over->gameObject : nullptr) == handler) {
+    if (handler->Alive() && HandlerFor(over ? over->GetGameObject() : nullptr) == handler) {
         Send(*handler, [&](PointerHandler& h) { h.OnPointerClick(e); });
     }
 }

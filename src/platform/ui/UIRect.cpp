@@ -58,8 +58,8 @@ struct UIRect::Chain {
     explicit Chain(const UIRect& self) {
         for (const UIRect* r = &self; r;) {
             rects.push_back(r);
-            if ((topCanvas = r->gameObject->GetComponent<Canvas>())) break;
-            const Transform* p = r->transform->Parent();
+            if ((topCanvas = r->GetGameObject()->GetComponent<Canvas>())) break;
+            const Transform* p = r->GetTransform()->Parent();
             r = p ? p->gameObject->GetComponent<UIRect>() : nullptr;
         }
         const size_t n = rects.size();
@@ -68,7 +68,7 @@ struct UIRect::Chain {
         const Canvas* canvas = topCanvas ? topCanvas : rects.back()->GetCanvas();
         scales[n - 1] = canvas ? canvas->ScaleFactor() : 1.0f;
         for (size_t i = n - 1; i-- > 0;) {
-            const Vector3 s = rects[i]->transform->localScale;
+            const Vector3 s = rects[i]->GetTransform()->localScale;
             scales[i] = scales[i + 1] * std::sqrt(std::fabs(s.x * s.y));
         }
         for (size_t i = n; i-- > 0;) {
@@ -116,7 +116,7 @@ struct UIRect::Chain {
         return m;
     }
     Affine Local(size_t i) const {
-        const Transform& t = *rects[i]->transform;
+        const Transform& t = *rects[i]->GetTransform();
         const float angle = t.localRotation.EulerAngles().z * 3.14159265358979f / 180.0f;
         const float cs = std::cos(angle), sn = std::sin(angle);
         const Vector3 scale = t.localScale;
@@ -131,7 +131,7 @@ struct UIRect::Chain {
 };
 
 Canvas* UIRect::GetCanvas() const {
-    return gameObject->GetComponentInParent<Canvas>();
+    return GetGameObject()->GetComponentInParent<Canvas>();
 }
 
 Vector2 UIRect::Size() const {

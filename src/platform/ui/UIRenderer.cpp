@@ -58,13 +58,13 @@ void UIRenderer::Draw(Scene& scene) {
     SDL_SetRenderDrawBlendMode(target.SdlRenderer(), SDL_BLENDMODE_BLEND);
     std::vector<Canvas*> canvases;
     for (Canvas* c : scene.FindObjectsOfType<Canvas>()) {
-        const Transform* parent = c->transform->Parent();
+        const Transform* parent = c->GetTransform()->Parent();
         if (!parent || !parent->gameObject->GetComponentInParent<Canvas>()) canvases.push_back(c);
     }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : canvases) {
-        if (c->Enabled()) DrawTree(*c->gameObject);
+        if (c->Enabled()) DrawTree(*c->GetGameObject());
     }
 }
 
