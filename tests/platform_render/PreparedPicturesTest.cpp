@@ -16,20 +16,20 @@ protected:
         resources.WriteBox("Shot.svg", 16, 16, "#ffff00");
         resources.WriteBox("Spark.svg", 8, 8, "#ffffff");
         // A shot as a pool makes it, from a template the scene has not instantiated yet.
-        shot = ResourceStore::Main().Templates().CreateObject("Shot");
+        shot = scene->Engine().Resources().Templates().CreateObject("Shot");
         shot->transform.SetRotation(Quaternion::Euler(90, 0, 0));
         shot->transform.localScale = {1.5f, 1.5f, 1.5f};
-        shot->AddComponent<SpriteRenderer>()->SetSprite("Shot");
-        shot->AddComponent<ParticleSystem>()->sprite = Sprite::Load("Spark");
+        shot->AddComponent<SpriteRenderer>()->sprite = Sprite::Load(scene->Engine().Resources(), "Shot");
+        shot->AddComponent<ParticleSystem>()->sprite = Sprite::Load(scene->Engine().Resources(), "Spark");
         // A soldier waiting, hidden, for his turn, with his shadow.
         soldier = Add("Tall", {1, 0, 12}, false, 0, true);
-        soldier->gameObject->SetActive(false);
+        soldier->GetGameObject()->SetActive(false);
         Add("Red", {-1, 0, 12}, true);
     }
 
     // The fight: the soldier comes on, three shots are fired and one swells a little as it goes.
     void Fight() {
-        soldier->gameObject->SetActive(true);
+        soldier->GetGameObject()->SetActive(true);
         for (int i = 0; i < 3; ++i) scene->Instantiate(*shot, {float(i), 0, 11}, Quaternion::Euler(90, 0, 0));
         scene->RunFrames(2);
         scene->Find("Shot")->transform.localScale = {1.6f, 1.6f, 1.6f};

@@ -83,7 +83,7 @@ TEST_F(SpriteCacheTest, IdleRastersAreFreed) {
 }
 
 TEST_F(SpriteCacheTest, PreparedRastersOutlastIdlenessUntilReleased) {
-    const auto sprite = Sprite::Load("Box");
+    const auto sprite = Sprite::Load(test::TestEngine().Resources(), "Box");
     cache->SetFrame(10);
     cache->Prepare(*sprite, 50, 75, true);
     cache->Trim(5000, 600);
@@ -96,7 +96,7 @@ TEST_F(SpriteCacheTest, PreparedRastersOutlastIdlenessUntilReleased) {
 
 // Held, a size without a raster is drawn from the nearest one that is not much smaller nor far larger.
 TEST_F(SpriteCacheTest, HeldNewSizesComeFromANearRasterOrAreRasterisedLate) {
-    const auto sprite = Sprite::Load("Box");
+    const auto sprite = Sprite::Load(test::TestEngine().Resources(), "Box");
     cache->Prepare(*sprite, 100, 150, true);
     cache->HoldNewSizes(true);
     struct Case {

@@ -399,10 +399,10 @@ void Renderer::Prepare(Scene& scene) {
     const int rasterised = sprites.RasterizeCount();
     sprites.HoldNewSizes(false);
     sprites.ReleasePrepared();
-    SpritePreparer preparer(sprites, camera->PixelsPerUnit());
+    ResourceStore& resources = scene.Engine().Resources();
+    SpritePreparer preparer(sprites, resources, camera->PixelsPerUnit());
     for (const GameObject* root : scene.RootObjects()) preparer.PrepareTree(*root);
-    for (const GameObject* root : ResourceStore::Main().Templates().RootObjects())
-        preparer.PrepareTree(*root);
+    for (const GameObject* root : resources.Templates().RootObjects()) preparer.PrepareTree(*root);
     sprites.HoldNewSizes(true);
     preparedView = target.View();
     const auto ms =

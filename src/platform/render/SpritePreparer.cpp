@@ -65,13 +65,13 @@ void SpritePreparer::PrepareObject(const GameObject& object) {
 
 // Each frame at the size of the picture it is shown on, scaled as that picture's object is.
 void SpritePreparer::PrepareFrames(const Animator& animator) {
-    const SpriteRenderer* shownBy = FrameRenderer(*animator.gameObject);
-    const Vector3 scale = shownBy ? shownBy->transform->LossyScale() : Vector3{1, 1, 1};
+    const SpriteRenderer* shownBy = FrameRenderer(*animator.GetGameObject());
+    const Vector3 scale = shownBy ? shownBy->GetTransform()->LossyScale() : Vector3{1, 1, 1};
     const bool shadow = shownBy && shownBy->shadow;
     for (const AnimatorLayer& layer : animator.controller->layers) {
         for (const AnimatorState& state : layer.states) {
             for (const SpriteFrame& frame : state.frames) {
-                const auto sprite = Sprite::Load(frame.sprite);
+                const auto sprite = Sprite::Load(resources, frame.sprite);
                 if (!sprite) continue;
                 const Vector2 size = sprite->Size();
                 Prepare(*sprite, size.x * scale.x, size.y * scale.y, shadow, false);

@@ -8,12 +8,15 @@ namespace varn {
 
 class Animator;
 class GameObject;
+class ResourceStore;
 class Sprite;
 class SpriteCache;
 
 class SpritePreparer {
 public:
-    SpritePreparer(SpriteCache& cache, float pixelsPerUnit) : cache(cache), ppu(pixelsPerUnit) {}
+    // Animators' frames are loaded from resources.
+    SpritePreparer(SpriteCache& cache, ResourceStore& resources, float pixelsPerUnit)
+        : cache(cache), resources(resources), ppu(pixelsPerUnit) {}
 
     // The object and everything under it, active or not.
     void PrepareTree(const GameObject& root);
@@ -30,6 +33,7 @@ private:
     void Prepare(const Sprite& sprite, float worldWidth, float worldHeight, bool shadow, bool effect);
 
     SpriteCache& cache;
+    ResourceStore& resources;
     float ppu;
     int pictures = 0;
 };

@@ -70,8 +70,8 @@ void UIRenderer::Draw(Scene& scene) {
 
 void UIRenderer::Prepare(Scene& scene) {
     for (const Canvas* c : scene.FindObjectsOfType<Canvas>(true)) {
-        const Transform* parent = c->transform->Parent();
-        if (!parent || !parent->gameObject->GetComponentInParent<Canvas>()) PrepareTree(*c->gameObject);
+        const Transform* parent = c->GetTransform()->Parent();
+        if (!parent || !parent->gameObject->GetComponentInParent<Canvas>()) PrepareTree(*c->GetGameObject());
     }
 }
 
