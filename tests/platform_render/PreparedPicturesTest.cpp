@@ -18,7 +18,7 @@ protected:
         // A shot as a pool makes it, from a template the scene has not instantiated yet.
         shot = scene->Engine().Resources().Templates().CreateObject("Shot");
         shot->transform.SetRotation(Quaternion::Euler(90, 0, 0));
-        shot->transform.localScale = {1.5f, 1.5f, 1.5f};
+        shot->transform.SetLocalScale({1.5f, 1.5f, 1.5f});
         shot->AddComponent<SpriteRenderer>()->sprite = Sprite::Load(scene->Engine().Resources(), "Shot");
         shot->AddComponent<ParticleSystem>()->sprite = Sprite::Load(scene->Engine().Resources(), "Spark");
         // A soldier waiting, hidden, for his turn, with his shadow.
@@ -32,7 +32,7 @@ protected:
         soldier->GetGameObject()->SetActive(true);
         for (int i = 0; i < 3; ++i) scene->Instantiate(*shot, {float(i), 0, 11}, Quaternion::Euler(90, 0, 0));
         scene->RunFrames(2);
-        scene->Find("Shot")->transform.localScale = {1.6f, 1.6f, 1.6f};
+        scene->Find("Shot")->transform.SetLocalScale({1.6f, 1.6f, 1.6f});
         scene->RunFrames(2);
     }
 
@@ -43,7 +43,7 @@ protected:
 TEST_F(PreparedPicturesTest, AFightAfterTheBuildRasterisesNothing) {
     scene->PrepareSystems();
     const int prepared = renderer->Sprites().RasterizeCount();
-    EXPECT_GE(prepared, 5);  // three sprites, the soldier's shadow, the spark
+    EXPECT_EQ(prepared, 4);  // three sprites (the soldier's shadow from his picture) and the spark
     Fight();
     EXPECT_EQ(renderer->SpritesDrawn(), 5);
     EXPECT_EQ(renderer->Sprites().RasterizeCount(), prepared);

@@ -403,6 +403,7 @@ void Renderer::Prepare(Scene& scene) {
     SpritePreparer preparer(sprites, resources, camera->PixelsPerUnit());
     for (const GameObject* root : scene.RootObjects()) preparer.PrepareTree(*root);
     for (const GameObject* root : resources.Templates().RootObjects()) preparer.PrepareTree(*root);
+    sprites.FinishPreparing();
     sprites.HoldNewSizes(true);
     preparedView = target.View();
     const auto ms =

@@ -38,6 +38,20 @@ SDL_Surface* ToArgb(SDL_Surface* s) {
     return converted;
 }
 
+// An SVG or PNG file's picture in ARGB, or null; safe on any thread.
+SDL_Surface* RasterizeBytes(const std::vector<unsigned char>& bytes, Sprite::Format format, int width,
+                            int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s =
+        format == Sprite::Format::Svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    return ToArgb(s);
+}
+
+// From this size on, a picture met in play is rasterised on a worker rather than in the frame.
+constexpr double kWorkerPixels = 1024.0 * 1024;
+
 // A magenta and black checkerboard with a white frame: impossible to mistake for art.
 SDL_Surface* PlaceholderSurface() {
     const int n = Sprite::kPlaceholderPixels;
@@ -154,13 +168,8 @@ SDL_Surface* SpriteCache::Rasterize(const Sprite& sprite, int width, int height)
     const auto started = Clock::now();
     ++rasterizeCount;
     if (holdNewSizes) ++lateRasterizeCount;
-    SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes.data(), int(sprite.bytes.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* s =
-        sprite.format == Sprite::Format::Svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadPNG_RW(rw);
-    SDL_RWclose(rw);
+    SDL_Surface* s = RasterizeBytes(sprite.bytes, sprite.format, width, height);
     if (!s) Log::Warning("Sprite \"" + sprite.path + "\": cannot be rasterised: " + IMG_GetError());
-    s = ToArgb(s);
     rasterizeSeconds += Seconds(Clock::now() - started);
     return s;
 }
@@ -185,6 +194,10 @@ void SpriteCache::Free(SDL_Texture*& texture) {
 }
 
 void SpriteCache::Free(Raster& raster) {
+    if (raster.pending) {
+        if (SDL_Surface* s = raster.pending->surface.get()) SDL_FreeSurface(s);
+        raster.pending.reset();
+    }
     for (Tile& tile : raster.tiles) Free(tile.texture);
     raster.tiles.clear();
     raster.texture = nullptr;
@@ -229,8 +242,19 @@ void SpriteCache::Split(Raster& raster, SDL_Surface* argb) {
     if (raster.tiles.size() != size_t(cols) * rows) Free(raster);  // a picture with holes helps no one
 }
 
-SpriteCache::Raster& SpriteCache::Make(const Sprite& sprite, const Key& key) {
+SpriteCache::Raster& SpriteCache::Make(const Sprite& sprite, const Key& key, bool onWorker) {
     Raster raster;
+    if (onWorker && sprite.format == Sprite::Format::Svg) {
+        ++rasterizeCount;
+        if (holdNewSizes) ++lateRasterizeCount;
+        raster.pending = std::make_unique<Raster::Pending>();
+        raster.pending->path = sprite.path;
+        raster.pending->surface =
+            workers.Submit([bytes = sprite.bytes, w = std::get<1>(key), h = std::get<2>(key)] {
+                return RasterizeBytes(bytes, Sprite::Format::Svg, w, h);
+            });
+        return rasters.insert_or_assign(key, std::move(raster)).first->second;
+    }
     SDL_Surface* s = Rasterize(sprite, std::get<1>(key), std::get<2>(key));
     if (!s) s = PlaceholderSurface();
     if (s) {
@@ -243,6 +267,40 @@ SpriteCache::Raster& SpriteCache::Make(const Sprite& sprite, const Key& key) {
     }
     if (raster.tiles.size() == 1) raster.texture = raster.tiles[0].texture;
     return rasters.insert_or_assign(key, std::move(raster)).first->second;
+}
+
+void SpriteCache::Poll(Raster& raster) {
+    if (raster.pending &&
+        raster.pending->surface.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        Complete(raster);
+}
+
+// The worker's picture into textures (and its shadow, when one was asked for meanwhile).
+void SpriteCache::Complete(Raster& raster) {
+    const auto started = Clock::now();
+    const std::unique_ptr<Raster::Pending> pending = std::move(raster.pending);
+    SDL_Surface* s = pending->surface.get();
+    if (!s) {
+        Log::Warning("Sprite \"" + pending->path + "\": cannot be rasterised");
+        s = PlaceholderSurface();
+    }
+    if (s) {
+        raster.width = s->w;
+        raster.height = s->h;
+        Split(raster, s);
+        if (raster.tiles.size() == 1) {
+            raster.texture = raster.tiles[0].texture;
+            if (pending->shadow) MakeShadow(raster, s);
+        }
+        SDL_FreeSurface(s);
+    }
+    rasterizeSeconds += Seconds(Clock::now() - started);
+}
+
+void SpriteCache::FinishPreparing() {
+    for (auto& [key, raster] : rasters) {
+        if (raster.pending) Complete(raster);
+    }
 }
 
 // Of the sprite's rasters, the one nearest in size to the key's that is no more than a little
@@ -273,8 +331,10 @@ SpriteCache::Raster& SpriteCache::Find(const Sprite& sprite, int pixelWidth, int
     const Key key = KeyFor(sprite, pixelWidth, pixelHeight, tiled);
     auto it = rasters.find(key);
     Raster* raster = it != rasters.end() ? &it->second : nullptr;
+    if (raster) Poll(*raster);
     if (!raster && holdNewSizes) raster = Nearest(key, false);
-    if (!raster) raster = &Make(sprite, key);
+    const bool large = tiled && double(std::get<1>(key)) * std::get<2>(key) >= kWorkerPixels;
+    if (!raster) raster = &Make(sprite, key, preparing || large);
     raster->lastUsed = currentFrame;
     return *raster;
 }
@@ -296,6 +356,10 @@ const SpriteCache::Raster& SpriteCache::GetWithShadow(const Sprite& sprite, int 
         }
     }
     Raster& raster = Find(sprite, pixelWidth, pixelHeight, false);
+    if (raster.pending) {
+        raster.pending->shadow = true;
+        return raster;
+    }
     if (!raster.shadow && raster.texture) {
         SDL_Surface* s = Rasterize(sprite, std::get<1>(key), std::get<2>(key));
         if (s) {
@@ -311,11 +375,13 @@ const SpriteCache::Raster& SpriteCache::GetWithShadow(const Sprite& sprite, int 
 void SpriteCache::Prepare(const Sprite& sprite, int pixelWidth, int pixelHeight, bool shadow, bool tiled) {
     const bool held = holdNewSizes;
     holdNewSizes = false;  // the exact size, not a near one
+    preparing = true;
     Find(sprite, pixelWidth, pixelHeight, tiled).prepared = true;
     if (shadow) {
         GetWithShadow(sprite, pixelWidth, pixelHeight);
         Find(sprite, pixelWidth, pixelHeight, false).prepared = true;
     }
+    preparing = false;
     holdNewSizes = held;
 }
 
@@ -381,7 +447,7 @@ void SpriteCache::MakeShadow(Raster& raster, SDL_Surface* argb) {
 
 void SpriteCache::Trim(int64_t frame, int64_t maxIdleFrames) {
     for (auto it = rasters.begin(); it != rasters.end();) {
-        if (it->second.prepared || frame - it->second.lastUsed <= maxIdleFrames) {
+        if (it->second.prepared || it->second.pending || frame - it->second.lastUsed <= maxIdleFrames) {
             ++it;
             continue;
         }

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <map>
+#include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
+#include "platform/render/RasterWorkers.h"
 #include "platform/render/Sprite.h"
 
 struct SDL_Renderer;
@@ -32,6 +36,13 @@ public:
         int shadowPad = 0;              // pixels of blur around the silhouette, each side
         int64_t lastUsed = 0;
         bool prepared = false;  // made ahead for what is being played: kept however long unused
+        // Being rasterised on a worker: nothing to draw yet.
+        struct Pending {
+            std::future<SDL_Surface*> surface;
+            std::string path;
+            bool shadow = false;  // its shadow is made from the same surface
+        };
+        std::unique_ptr<Pending> pending;
     };
 
     explicit SpriteCache(SDL_Renderer* renderer);
@@ -42,6 +53,7 @@ public:
     // The raster for drawing sprite about pixelWidth x pixelHeight on screen, in one texture. SVG
     // is rasterised at that size rounded up to a step of about 9%, so a slow zoom reuses rasters,
     // and shrunk to fit the texture limit; PNG and the placeholder have one raster at their own size.
+    // A very large picture (a field) is rasterised on a worker: until it is ready it has no tiles.
     const Raster& Get(const Sprite& sprite, int pixelWidth, int pixelHeight);
     // The same at the full size even beyond the texture limit: then the picture is in strips.
     const Raster& GetTiled(const Sprite& sprite, int pixelWidth, int pixelHeight);
@@ -53,9 +65,11 @@ public:
     // A strip that is opaque along its middle and fades across to both long edges (u across, v along).
     SDL_Texture* SoftStrip();
 
-    // Makes the raster (and its shadow) that GetTiled (or Get) will give, ahead of its first sight,
-    // and keeps it until the next ReleasePrepared, however long it goes unused.
+    // Starts the raster (and its shadow) that GetTiled (or Get) will give, ahead of its first sight,
+    // on the workers, and keeps it until the next ReleasePrepared, however long it goes unused.
     void Prepare(const Sprite& sprite, int pixelWidth, int pixelHeight, bool shadow, bool tiled = true);
+    // Waits for every raster being made and makes its textures.
+    void FinishPreparing();
     // The prepared rasters may be freed again once idle.
     void ReleasePrepared();
     // While held, a sprite wanted at a size it has no raster for is drawn from its raster of the
@@ -87,7 +101,9 @@ private:
     Key KeyFor(const Sprite& sprite, int pixelWidth, int pixelHeight, bool tiled) const;
     Raster& Find(const Sprite& sprite, int pixelWidth, int pixelHeight, bool tiled);
     Raster* Nearest(const Key& key, bool wantShadow);
-    Raster& Make(const Sprite& sprite, const Key& key);
+    Raster& Make(const Sprite& sprite, const Key& key, bool onWorker);
+    void Poll(Raster& raster);
+    void Complete(Raster& raster);
     SDL_Surface* Rasterize(const Sprite& sprite, int width, int height);
     void Split(Raster& raster, SDL_Surface* argb);
     void MakeShadow(Raster& raster, SDL_Surface* argb);
@@ -104,10 +120,12 @@ private:
     int lateRasterizeCount = 0;
     int nearestSizeCount = 0;
     bool holdNewSizes = false;
+    bool preparing = false;
     int textureCount = 0;
     std::map<Key, Raster> rasters;
     SDL_Texture* softDot = nullptr;
     SDL_Texture* softStrip = nullptr;
+    RasterWorkers workers;
 };
 
 }  // namespace varn

@@ -73,6 +73,7 @@ void UIRenderer::Prepare(Scene& scene) {
         const Transform* parent = c->GetTransform()->Parent();
         if (!parent || !parent->gameObject->GetComponentInParent<Canvas>()) PrepareTree(*c->GetGameObject());
     }
+    renderer.Sprites().FinishPreparing();
 }
 
 void UIRenderer::PrepareTree(const GameObject& obj) {
