@@ -5,6 +5,7 @@
 #include "flow/VarnLevelManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -46,7 +47,7 @@ void EndLevelUI::SetLevelEndUI(bool show) {
     if (endPanel) endPanel->SetActive(show);
     if (endLevelObjects) endLevelObjects->GetGameObject()->SetActive(show);
     if (show) Fill();
-    Trace::Emit("panel", {{"panel", "end"}, {"shown", show}});
+    Engine().Trace().Emit("panel", {{"panel", "end"}, {"shown", show}});
 }
 
 // A mission without a player to show for it counts as failed.

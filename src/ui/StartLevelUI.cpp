@@ -5,6 +5,7 @@
 #include "combat/VarnPlayer.h"
 #include "flow/VarnLevelManager.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -154,7 +155,7 @@ void StartLevelUI::HandControlToPlayer(bool startFight) {
     }
     if (VarnPlayer* player = VarnPlayer::Instance()) player->SetPlayerPassive(false);
     if (VarnUIManager::Instance) VarnUIManager::Instance->ControlsActive = true;
-    Trace::Emit("control", {{"after", startFight ? "briefing" : "continue"}});
+    Engine().Trace().Emit("control", {{"after", startFight ? "briefing" : "continue"}});
 }
 
 }  // namespace varn

@@ -19,6 +19,7 @@ class Random;
 class ResourceStore;
 class Screen;
 class Settings;
+class TraceChannel;
 class UrlOpener;
 
 class EngineContext {
@@ -38,6 +39,8 @@ public:
     Application& App() { return *app; }
     // The enabled cameras; the first active one draws.
     CameraList& Cameras() { return *cameras; }
+    // Where the game's run events go (a sim's trace, a page's counts); nowhere until a sink is set.
+    TraceChannel& Trace() { return *trace; }
     // The player's saved coins, cards, unlocked missions and choices; until one is set, a store in
     // memory that is gone with the context.
     PrefsStore& Prefs();
@@ -56,6 +59,7 @@ private:
     std::unique_ptr<GameInput> input;
     std::unique_ptr<Application> app;
     std::unique_ptr<CameraList> cameras;
+    std::unique_ptr<TraceChannel> trace;
     std::unique_ptr<PrefsStore> prefs;
     std::unique_ptr<AnalyticsSink> analytics;
     std::unique_ptr<UrlOpener> urls;
