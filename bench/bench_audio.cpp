@@ -11,7 +11,7 @@ namespace {
 void BM_RenderShippedSounds(benchmark::State& state) {
     int64_t frames = 0;
     for (auto _ : state) {
-        AudioClipStore store;
+        AudioClipStore store(VARN_SOURCE_DIR "/assets/resources");
         for (const std::string& path : store.List()) frames += store.Load(path)->Frames();
     }
     state.counters["audio_s"] = static_cast<double>(frames) / AudioClip::kSampleRate;

@@ -12,6 +12,8 @@
 #include "app/SimSession.h"
 #include "combat/VarnEnemyGeneral.h"
 #include "flow/VarnLevelManager.h"
+#include "platform/content/DataFolders.h"
+#include "platform/core/EngineContext.h"
 
 namespace varn {
 namespace {
@@ -91,6 +93,8 @@ void BM_LateStageFrame(benchmark::State& state) {
     const std::string report =
         (std::filesystem::temp_directory_path() / "varn-bench-late-stage.json").string();
     LateStage late(state);
+    EngineContext program;  // the checkout's assets, as the program finds them beside itself
+    program.SetFolders({std::filesystem::path(VARN_SOURCE_DIR) / "assets", {}});
     SimSession::Run(setup, SimSession::Mode::Record, "", {"", "", "", report, true}, &late);
     std::filesystem::remove(report);
     if (!late.done) {

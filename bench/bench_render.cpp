@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/content/DataFolders.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
@@ -31,9 +32,11 @@ namespace {
 // One whole frame of the fixture field (sprites and shadows), rasters already made.
 void BM_DrawFieldFrameSoftware(benchmark::State& state) {
     auto target = OffscreenTarget::Create(540, 960);
-    Scene scene;
+    EngineContext engine;
+    engine.SetFolders({VARN_SOURCE_DIR "/assets", {}});
+    Scene scene(engine);
     Renderer& renderer = scene.AddSystem<Renderer>(*target);
-    ResourceStore::Main().LoadScene(VARN_SOURCE_DIR "/tests/fixtures/scenes/field.scene.json", scene);
+    engine.Resources().LoadScene(VARN_SOURCE_DIR "/tests/fixtures/scenes/field.scene.json", scene);
     scene.RunFrames(2);
     for (auto _ : state) scene.Frame(1.0 / 60.0);
     state.counters["sprites"] = renderer.SpritesDrawn();
@@ -42,10 +45,12 @@ BENCHMARK(BM_DrawFieldFrameSoftware)->Unit(benchmark::kMillisecond);
 
 // A busy moment of a battle, built in code.
 struct Battle {
-    Scene scene;
+    EngineContext engine;
+    Scene scene{engine};
     std::vector<Transform*> shots;
 
     Battle() {
+        engine.SetFolders({VARN_SOURCE_DIR "/assets", {}});
         GameObject* cam = scene.CreateObject("Main Camera");
         cam->transform.SetPosition({0, 16, 7.3f});
         cam->transform.SetRotation(Camera::PitchedRotation());
@@ -81,7 +86,7 @@ struct Battle {
             ps->sizeOverLifeEnd = 1.5f;
             ps->facing = facings[i];
             ps->randomSeed = 7 + i;
-            if (pictures[i]) ps->sprite = Sprite::Load(pictures[i]);
+            if (pictures[i]) ps->sprite = Sprite::Load(engine.Resources(), pictures[i]);
         }
         for (int i = 0; i < 10; ++i) {
             GameObject* o = scene.CreateObject("Shot");
@@ -91,8 +96,8 @@ struct Battle {
             t->minVertexDistance = 0.1f;
             t->facing = i % 2 ? TrailRenderer::Facing::Camera : TrailRenderer::Facing::Ground;
             if (i % 3)
-                t->sprite =
-                    Sprite::Load(i % 3 == 1 ? "Effects/Trails/PlayerTrail" : "Effects/Trails/EnemyTrail");
+                t->sprite = Sprite::Load(engine.Resources(), i % 3 == 1 ? "Effects/Trails/PlayerTrail"
+                                                                        : "Effects/Trails/EnemyTrail");
             shots.push_back(&o->transform);
         }
     }

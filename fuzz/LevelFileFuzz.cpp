@@ -19,6 +19,7 @@
 #include "platform/audio/AudioClipStore.h"
 #include "platform/content/DataFolders.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Scene.h"
 #include "platform/store/PrefsStore.h"
 
@@ -32,16 +33,19 @@ const std::string kFile = std::string(VarnLevels::FileName) + ".json";
 // data/. The assets carry no resources, so `varn levels check` skips the template checks (they are
 // run below against the shipped templates, whose folders are listed once).
 void InstallFolders() {
-    static const bool installed = [] {
-        const std::filesystem::path root = FuzzInput::Folder();
+    const std::filesystem::path root = FuzzInput::Folder();
+    static const bool made = [&] {
         std::filesystem::create_directories(root / "assets" / "packaged");
         std::filesystem::copy(std::filesystem::path(VARN_SOURCE_DIR) / "assets" / "settings",
                               root / "assets" / "settings");
         std::filesystem::create_directories(root / "data");
-        DataFolders::SetMain({root / "assets", root / "data"});
         return true;
     }();
-    (void)installed;
+    (void)made;
+    // The regression tests run each input in a test's context; the fuzzer has one for its run.
+    static EngineContext* fuzzer = nullptr;
+    if (!EngineContext::IsRunning() && !fuzzer) fuzzer = new EngineContext();
+    EngineContext::Running().SetFolders({root / "assets", root / "data"});
 }
 
 const VarnLevelsChecker& ShippedChecker() {
@@ -90,13 +94,15 @@ void ReadAsTheGameDoes(const FuzzCheck& check) {
 Scene& GameScene() {
     static Scene* scene = [] {
         auto* made = new Scene();
+        made->Engine().SetResources(
+            std::make_unique<ResourceStore>(std::filesystem::path(VARN_SOURCE_DIR) / "assets" / "resources"));
         GameWorld::AddSystems(*made, nullptr);
-        ResourceStore::Main().AddLoader<AudioClip>(
+        made->Engine().Resources().AddLoader<AudioClip>(
             {AudioClipStore::kRecipeSuffix, AudioClipStore::kSongSuffix},
             [](const std::filesystem::path& file) {
                 return std::make_shared<const AudioClip>(AudioClip::FromFloats(file.stem().string(), 1, {0}));
             });
-        ResourceStore::Main().LoadScene(
+        made->Engine().Resources().LoadScene(
             std::filesystem::path(VARN_SOURCE_DIR) / "assets/scenes/main.scene.json", *made);
         made->RunFrames(2);
         return made;

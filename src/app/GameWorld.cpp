@@ -8,6 +8,7 @@
 #include "platform/content/ContentError.h"
 #include "platform/content/DataFolders.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/net/WebClient.h"
@@ -17,8 +18,8 @@
 namespace varn {
 
 namespace {
-Layers LoadLayers() {
-    const std::filesystem::path file = DataFolders::Main().SettingsFolder() / "layers.json";
+Layers LoadLayers(const DataFolders& folders) {
+    const std::filesystem::path file = folders.SettingsFolder() / "layers.json";
     std::string error;
     if (std::optional<Layers> layers = Layers::Load(file.string(), error)) return *layers;
     Log::Error(error + "; every layer meets every other");
@@ -30,19 +31,20 @@ void GameWorld::AddSystems(Scene& scene, std::unique_ptr<AudioBackend> audio) {
     // Sounds that may be heard are synthesised on worker threads from the moment they are loaded,
     // so neither the first frame nor a fight waits on them; headless runs never make them.
     const bool heard = audio && audio->HearsSamples();
-    scene.AddSystem<PhysicsWorld>(LoadLayers());
+    scene.AddSystem<PhysicsWorld>(LoadLayers(scene.Engine().Folders()));
     scene.AddSystem<AnimationSystem>();
     scene.AddSystem<AudioBuses>(std::move(audio));
-    scene.AddSystem<WebClient>();
+    scene.AddSystem<WebClient>(scene.Engine());
     if (!scene.GetSystem<UIEventSystem>()) scene.AddSystem<UIEventSystem>(scene);
     std::function<void(std::shared_ptr<const AudioClip>)> loaded;
     if (heard) loaded = scene.AddSystem<ClipPrerenderer>().Adder();
-    AudioClipStore::AddLoaderTo(ResourceStore::Main(), AudioClipStore::Render::WhenNeeded, std::move(loaded));
+    AudioClipStore::AddLoaderTo(scene.Engine().Resources(), AudioClipStore::Render::WhenNeeded,
+                                std::move(loaded));
 }
 
 bool GameWorld::LoadScene(Scene& scene, const std::filesystem::path& file) {
     try {
-        ResourceStore::Main().LoadScene(file, scene);
+        scene.Engine().Resources().LoadScene(file, scene);
         return true;
     } catch (const ContentError& e) {
         Log::Error(e.what());
@@ -50,8 +52,8 @@ bool GameWorld::LoadScene(Scene& scene, const std::filesystem::path& file) {
     }
 }
 
-std::filesystem::path GameWorld::MainSceneFile() {
-    return DataFolders::Main().Scenes() / "main.scene.json";
+std::filesystem::path GameWorld::MainSceneFile(const EngineContext& engine) {
+    return engine.Folders().Scenes() / "main.scene.json";
 }
 
 }  // namespace varn

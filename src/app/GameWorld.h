@@ -8,6 +8,7 @@
 namespace varn {
 
 class AudioBackend;
+class EngineContext;
 class Scene;
 
 class GameWorld {
@@ -19,8 +20,8 @@ public:
     // Builds the scene file's objects into scene. False, with an error naming the file, object and
     // field, when it cannot.
     static bool LoadScene(Scene& scene, const std::filesystem::path& file);
-    // The packaged scene, assets/scenes/main.scene.json.
-    static std::filesystem::path MainSceneFile();
+    // The packaged scene, assets/scenes/main.scene.json of the engine's assets.
+    static std::filesystem::path MainSceneFile(const EngineContext& engine);
 };
 
 }  // namespace varn

@@ -11,6 +11,7 @@
 #include "data/VarnLevels.h"
 #include "data/VarnLevelsChecker.h"
 #include "platform/content/DataFolders.h"
+#include "platform/core/EngineContext.h"
 
 namespace varn {
 
@@ -32,7 +33,7 @@ int LevelsCheckCommand::Run(const std::vector<std::string>& args, std::ostream& 
             << kUsage;
         return 2;
     }
-    const DataFolders& folders = DataFolders::Main();
+    const DataFolders& folders = EngineContext::Running().Folders();
     const std::string file =
         args.empty() ? (folders.Packaged() / (std::string(VarnLevels::FileName) + ".json")).string()
                      : args[0];

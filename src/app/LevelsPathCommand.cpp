@@ -15,6 +15,7 @@
 #include "grid/Grid.h"
 #include "grid/Pathfinding.h"
 #include "platform/content/DataFolders.h"
+#include "platform/core/EngineContext.h"
 
 namespace varn {
 
@@ -162,7 +163,7 @@ bool ReadRecord(const PathOptions& options, Pathfinding& pathfinding, std::ostre
             << kUsage;
         return false;
     }
-    const DataFolders& folders = DataFolders::Main();
+    const DataFolders& folders = EngineContext::Running().Folders();
     const std::string file =
         options.levelFile.empty()
             ? (folders.Packaged() / (std::string(VarnLevels::FileName) + ".json")).string()

@@ -16,6 +16,7 @@
 #include "platform/audio/AudioClipStore.h"
 #include "platform/content/DataFolders.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/render/PictureCanvas.h"
 
 namespace varn {
@@ -81,7 +82,7 @@ int LevelsRenderCommand::Run(const std::vector<std::string>& args) {
 int LevelsRenderCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     RenderOptions options;
     if (!ParseOptions(args, options, err)) return 2;
-    const DataFolders& folders = DataFolders::Main();
+    const DataFolders& folders = EngineContext::Running().Folders();
     if (options.file.empty())
         options.file = (folders.Packaged() / (std::string(VarnLevels::FileName) + ".json")).string();
     const std::optional<nlohmann::json> root = LevelFile::Parse(options.file, kPrefix, err);

@@ -235,11 +235,11 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
     EngineContext& engine = run->engine;
     // Folders, log file, preferences and settings; sprites and prefabs from the assets found.
     if (!EngineStartup::Start(engine, options->dataDir)) return 2;
-    ApplySettings(*options, Settings::Main());
+    ApplySettings(*options, engine.GameSettings());
     // The demo plays in a scratch copy of the player's saves: what it unlocks, wins and spends is
     // gone when it ends, and the player's own store is left as it was.
     if (options->autoplay) engine.SetPrefs(engine.Prefs().ScratchCopy());
-    ResourceStore::SetMain(std::make_unique<ResourceStore>(DataFolders::Main().Resources()));
+    engine.SetResources(std::make_unique<ResourceStore>(engine.Folders().Resources()));
     const uint32_t seed = options->seed ? *options->seed : std::random_device{}();
     engine.GameRandom().Seed(seed);
     Log::Info("Play: seed " + std::to_string(seed));
@@ -265,8 +265,9 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
     scene.AddSystem<UIRenderer>(renderer, *run->window);
     input.SetOverlay(&scene.AddSystem<DevOverlay>(renderer));
     GameWorld::AddSystems(scene, MixerBackend::CreateOrNull());
-    const std::filesystem::path sceneFile =
-        options->sceneFile.empty() ? GameWorld::MainSceneFile() : std::filesystem::path(options->sceneFile);
+    const std::filesystem::path sceneFile = options->sceneFile.empty()
+                                                ? GameWorld::MainSceneFile(engine)
+                                                : std::filesystem::path(options->sceneFile);
     if (!GameWorld::LoadScene(scene, sceneFile)) return 2;
 
     // The demo: the autopilot plays every mission, started from the mission map as in a sim,

@@ -113,31 +113,34 @@ struct DataFolder {
 // The run's advert network: the local one, available as --ads says (else as the settings say),
 // drawing on the run's own advert stream. Put back to the game's own when the run ends.
 struct AdsForTheRun {
-    AdsForTheRun(const std::string& forced, uint32_t seed) {
+    AdsForTheRun(EngineContext& engine, const std::string& forced, uint32_t seed) : engine(engine) {
         const std::string text =
-            forced.empty() ? Settings::Main().GetString(AdNetwork::AvailabilitySetting, "ready") : forced;
+            forced.empty() ? engine.GameSettings().GetString(AdNetwork::AvailabilitySetting, "ready")
+                           : forced;
         AdNetwork::Availability availability = AdNetwork::Availability::Ready;
         AdNetwork::ParseAvailability(text, availability);
-        AdNetwork::SetFactory([availability, seed](Scene& scene) -> std::unique_ptr<AdNetwork> {
+        engine.SetAdNetworkFactory([availability, seed](Scene& scene) -> std::unique_ptr<AdNetwork> {
             return std::make_unique<LocalAdNetwork>(scene, availability, seed);
         });
     }
-    ~AdsForTheRun() { AdNetwork::SetFactory({}); }
+    ~AdsForTheRun() { engine.SetAdNetworkFactory({}); }
     AdsForTheRun(const AdsForTheRun&) = delete;
     AdsForTheRun& operator=(const AdsForTheRun&) = delete;
+    EngineContext& engine;
 };
 
 // Counts the error lines of the log while the run lasts.
 struct ErrorCount {
     int count = 0;
-    ErrorCount() {
-        Log::SetListener([this](LogLevel level, std::string_view) {
+    explicit ErrorCount(LogOutput& log) : log(log) {
+        log.SetListener([this](LogLevel level, std::string_view) {
             if (level == LogLevel::Error) ++count;
         });
     }
-    ~ErrorCount() { Log::SetListener({}); }
+    ~ErrorCount() { log.SetListener({}); }
     ErrorCount(const ErrorCount&) = delete;
     ErrorCount& operator=(const ErrorCount&) = delete;
+    LogOutput& log;
 };
 
 // The first place where a replay went another way than its record (the runner's clicks are made
@@ -235,7 +238,7 @@ int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, cons
                     Display* display) {
     const auto wallStart = std::chrono::steady_clock::now();
     EngineContext engine;
-    ErrorCount errors;  // from the start: a store moved aside at start-up counts
+    ErrorCount errors(engine.Logs());  // from the start: a store moved aside at start-up counts
     DataFolder folder;
     if (dataDir.empty()) {
         const std::optional<fs::path> temporary = DataFolders::MakeTemporary("varn-sim");
@@ -252,7 +255,7 @@ int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, cons
         Fail(error);
         return 2;
     }
-    Log::SetConsoleLevel(LogLevel::Warning);
+    engine.Logs().SetConsoleLevel(LogLevel::Warning);
     if (!EngineStartup::Start(engine, folder.path)) return 2;
     if (mode == Mode::Replay) {
         if (!PreparePrefs(engine.Prefs(), setup, error)) {
@@ -263,10 +266,10 @@ int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, cons
         setup.prefs = engine.Prefs().Entries();
         setup.settings = RecordableSettings(folder.path);
     }
-    ResourceStore::SetMain(std::make_unique<ResourceStore>(DataFolders::Main().Resources()));
+    engine.SetResources(std::make_unique<ResourceStore>(engine.Folders().Resources()));
     if (!ContentIsClean()) return 2;
 
-    const AdsForTheRun ads(setup.ads, setup.adsSeed);
+    const AdsForTheRun ads(engine, setup.ads, setup.adsSeed);
     engine.GameRandom().Seed(setup.seed);
     engine.View().SetSize(setup.screenWidth, setup.screenHeight);
 
@@ -290,7 +293,7 @@ int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, cons
         SimInput& input = scene.AddSystem<SimInput>(ui);
         if (display && !display->Open(scene)) return 1;
         GameWorld::AddSystems(scene, std::make_unique<NullAudioBackend>());
-        if (!GameWorld::LoadScene(scene, GameWorld::MainSceneFile())) {
+        if (!GameWorld::LoadScene(scene, GameWorld::MainSceneFile(engine))) {
             Fail("the game's scene does not load (see the error above)");
             return 2;
         }

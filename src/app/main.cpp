@@ -1,5 +1,6 @@
 // varn: the game's single executable (play, sim, replay, level tools).
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/ReplayCommand.h"
 #include "app/SimCommand.h"
 #include "platform/content/DataFolders.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Version.h"
 
 namespace {
@@ -65,8 +67,16 @@ int Dispatch(const std::string& command, const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     // Every command reads the assets found beside the executable (an install's share/varn/assets,
-    // a build tree's assets/); play and sim add the data folder when they start the engine.
-    varn::DataFolders::SetMain({varn::DataFolders::FindAssets({}, varn::DataFolders::ExecutableDir()), {}});
+    // a build tree's assets/); play and sim add the data folder when they start the engine. The
+    // program's context outlives main: in the browser the frame loop goes on after it returns.
+#ifdef __EMSCRIPTEN__
+    const std::filesystem::path packed = "/varn/assets";  // where the page packs them
+#else
+    const std::filesystem::path packed;
+#endif
+    static varn::EngineContext program;
+    program.SetFolders({varn::DataFolders::FindAssets(packed, varn::DataFolders::ExecutableDir()), {}});
+    if (program.Folders().assets.empty()) return 2;
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string command = "play";
     if (!args.empty() && (args[0].empty() || args[0][0] != '-' || args[0] == "--version" ||

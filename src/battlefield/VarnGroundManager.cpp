@@ -11,6 +11,7 @@
 #include "pickups/PickUpHandler.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -137,7 +138,7 @@ void VarnGroundManager::SetGroundSprite() {
 void VarnGroundManager::PlaceSideObjs(const VarnLevel& record) {
     const std::string folder = "Ground/SideObjs/Lvl" + std::to_string(Mission());
     sideObjsPrefab.clear();
-    for (GameObject* t : ResourceStore::Main().LoadAll<GameObject>(folder)) sideObjsPrefab.emplace_back(t);
+    for (GameObject* t : Engine().Resources().LoadAll<GameObject>(folder)) sideObjsPrefab.emplace_back(t);
     DestroyChildren(sideObjsParent);
     const std::vector<int> codes = record.SideObjs();
     for (size_t i = 0; i < codes.size(); ++i) {

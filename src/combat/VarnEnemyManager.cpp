@@ -137,7 +137,7 @@ void VarnEnemyManager::CreateLevelEnemies() {
 void VarnEnemyManager::LoadTemplates(int mission) {
     const std::string n = std::to_string(mission);
     const std::string base = "Enemies/Lvl" + n;
-    ResourceStore& store = ResourceStore::Main();
+    ResourceStore& store = Engine().Resources();
     EnemyPrefabs.clear();
     for (GameObject* tpl : store.LoadAll<GameObject>(base + "/Soldier")) {
         if (tpl->GetComponent<VarnEnemy>()) EnemyPrefabs.push_back(Ref<GameObject>(tpl));

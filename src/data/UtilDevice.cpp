@@ -5,6 +5,7 @@
 
 #include "platform/content/DataFolders.h"
 #include "platform/core/Device.h"
+#include "platform/core/EngineContext.h"
 
 namespace varn {
 
@@ -21,7 +22,7 @@ std::string UtilDevice::FileUpdateLocation() {
 }
 
 std::filesystem::path UtilDevice::WritableDataFolder() {
-    const std::filesystem::path& folder = DataFolders::Main().data;
+    const std::filesystem::path& folder = EngineContext::Running().Folders().data;
     if (folder.empty()) throw std::logic_error("Util: the writable data folder has not been set up");
     return folder;
 }

@@ -10,6 +10,7 @@
 #include "data/UtilText.h"
 #include "platform/content/DataFolders.h"
 #include "platform/content/JsonFile.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/net/UrlFetch.h"
 
@@ -89,7 +90,7 @@ JsonDoc UtilJson::DeSerializeJsonDocFromFile(const std::string& filePath, const 
 
 JsonDoc UtilJson::DeSerializeJsonDocFromCacheOrResource(const std::string& resourceName) {
     RequirePlainName(resourceName);
-    const DataFolders& folders = DataFolders::Main();
+    const DataFolders& folders = EngineContext::Running().Folders();
     if (!folders.data.empty()) {
         const std::filesystem::path path = UtilDevice::InWritableDataFolder(resourceName + ".json");
         if (std::filesystem::exists(path)) {
@@ -126,7 +127,8 @@ JsonDoc UtilJson::DeSerializeJSON(const std::string& jsonStr) {
 }
 
 JsonDoc UtilJson::NickNamesJson() {
-    return DeSerializeJsonDocFromResource(DataFolders::Main().Packaged().string() + "/NickNames.json");
+    return DeSerializeJsonDocFromResource(EngineContext::Running().Folders().Packaged().string() +
+                                          "/NickNames.json");
 }
 
 }  // namespace varn

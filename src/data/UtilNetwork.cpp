@@ -5,6 +5,7 @@
 #include "data/UtilLog.h"
 #include "data/UtilText.h"
 #include "platform/content/Settings.h"
+#include "platform/core/EngineContext.h"
 #include "platform/net/Ping.h"
 #include "platform/net/WebClient.h"
 
@@ -54,7 +55,7 @@ std::unique_ptr<WebRequest> UtilNetwork::SendRequest(std::string url, std::strin
                                                      WebRequest::Headers headers) {
     auto request =
         std::make_unique<WebRequest>(std::move(url), std::move(method), std::move(body), std::move(headers));
-    if (WebClient* client = WebClient::Current())
+    if (WebClient* client = EngineContext::Running().Web())
         client->Send(*request);
     else
         request->Fail("no web client is running");
@@ -114,7 +115,8 @@ Routine UtilNetwork::ExecutePingCommand(std::string address, float timeOut, Ping
 }
 
 Routine UtilNetwork::TestInternetConnection() {
-    const std::string address = Settings::Main().GetString(PING_ADDRESS_SETTING, DEFAULT_PING_ADDRESS);
+    const std::string address =
+        EngineContext::Running().GameSettings().GetString(PING_ADDRESS_SETTING, DEFAULT_PING_ADDRESS);
     const auto test = std::make_shared<ConnectionTest>();
     const PingCallback onPing = [test](float t) {
         UtilLog::Log("RECEIVED PING - " + ShortestText(t));

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/content/DataFolders.h"
+#include "platform/core/EngineContext.h"
 
 namespace varn {
 
@@ -13,7 +14,7 @@ const std::string kFile = std::string(VarnLevels::FileName) + ".json";
 }  // namespace
 
 std::filesystem::path VarnLevels::GameFile() {
-    const DataFolders& folders = DataFolders::Main();
+    const DataFolders& folders = EngineContext::Running().Folders();
     if (!folders.data.empty()) {
         const std::filesystem::path copy = folders.data / kFile;
         std::error_code ignored;

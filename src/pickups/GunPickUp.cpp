@@ -7,6 +7,7 @@
 #include "combat/VarnPlayer.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Scene.h"
 
 namespace varn {
@@ -17,7 +18,7 @@ const bool registered = ComponentRegistry::Add<GunPickUp>("GunPickUp");
 
 void GunPickUp::SetGun(int id) {
     const std::string path = "Guns/Gun" + std::to_string(id);
-    GameObject* source = ResourceStore::Main().Load<GameObject>(path);
+    GameObject* source = Engine().Resources().Load<GameObject>(path);
     if (!source) throw std::runtime_error("no gun template " + path);
     GameObject* gun = GetScene().Instantiate(*source, GetTransform());
     gunObj = Ref<Gun>(gun->GetComponent<Gun>());

@@ -51,7 +51,7 @@ void PickUpHandler::SetUpPickUp(int objIdx) {
         return;
     }
     const std::string path = TemplatePath(objIdx);
-    GameObject* source = ResourceStore::Main().Load<GameObject>(path);
+    GameObject* source = Engine().Resources().Load<GameObject>(path);
     if (!source) throw std::runtime_error("no pick-up template " + path);
     GameObject* item = GetScene().Instantiate(*source, parent);
     content = Ref<GameObject>(item);

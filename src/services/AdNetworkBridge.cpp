@@ -46,11 +46,11 @@ void AdNetworkBridge::OnStart() {
     if (!network) return;
     network->ValidateIntegration();
     Say(std::string("engine ") + VersionString());
-    if (!Settings::Main().Has(AdNetwork::AppKeySetting)) {
+    if (!Engine().GameSettings().Has(AdNetwork::AppKeySetting)) {
         Say("no application key is set; adverts are off");
         return;
     }
-    const std::string key = Settings::Main().GetString(AdNetwork::AppKeySetting);
+    const std::string key = Engine().GameSettings().GetString(AdNetwork::AppKeySetting);
     if (!AdNetwork::IsValidAppKey(key)) {
         Log::Error(std::string("AdNetworkBridge: setting \"") + AdNetwork::AppKeySetting +
                    "\" should be 9 lowercase letters or digits; adverts are off");

@@ -5,6 +5,7 @@
 #include "flow/VarnLevelManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/ResourceStore.h"
 #include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
@@ -75,7 +76,7 @@ void EndLevelUI::Fill() {
         const VarnLevelManager* levels = VarnLevelManager::Instance();
         const int unlocked = levels ? levels->UnlockedLevels() : 0;
         const int badge = unlocked >= 1 && unlocked <= 5 ? unlocked : 1;
-        rankBadge->sprite = Sprite::Load("UI/Ranks/Rank" + std::to_string(badge));
+        rankBadge->sprite = Sprite::Load(Engine().Resources(), "UI/Ranks/Rank" + std::to_string(badge));
     }
     if (const GameManager* game = GameManager::Instance()) SetText(Score, std::to_string(game->Coins()));
 }

@@ -31,7 +31,7 @@ void HomeScreen::Describe(Fields& f) {
 }
 
 void HomeScreen::OnFbButtonPressed() {
-    const std::string url = Settings::Main().GetString(SocialPageSetting);
+    const std::string url = Engine().GameSettings().GetString(SocialPageSetting);
     if (!UrlOpener::IsWebAddress(url)) {
         Log::Error(std::string("HomeScreen: setting \"") + SocialPageSetting +
                    "\" should be an http or https address; the social page is not opened");

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioBuses.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/ResourceStore.h"
 #include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
@@ -99,7 +100,8 @@ void OptionsPanelUI::ShowChoices() {
     }
     if (musicToggleLabel) musicToggleLabel->text = MusicOn() ? "Music on" : "Music off";
     if (musicToggleIcon)
-        musicToggleIcon->sprite = Sprite::Load(MusicOn() ? "UI/Icons/Music" : "UI/Icons/MusicOff");
+        musicToggleIcon->sprite =
+            Sprite::Load(Engine().Resources(), MusicOn() ? "UI/Icons/Music" : "UI/Icons/MusicOff");
     if (shakeToggleLabel)
         shakeToggleLabel->text = VarnCamera::ShakeOn(Engine().Prefs()) ? "Shake on" : "Shake off";
 }

@@ -5,6 +5,7 @@
 #include "combat/VarnPlayer.h"
 #include "flow/VarnLevelManager.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/ResourceStore.h"
 #include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
@@ -84,9 +85,9 @@ Routine StartLevelUI::OnMissionStart() {
     ShowBriefing(true);
     co_await NextFrame();
     const int lvlIndex = Levels().LevelIndex;
-    if (map) map->sprite = Sprite::Load(MapPath(lvlIndex));
+    if (map) map->sprite = Sprite::Load(Engine().Resources(), MapPath(lvlIndex));
     co_await NextFrame();
-    const auto point = Sprite::Load(PointPath(lvlIndex));
+    const auto point = Sprite::Load(Engine().Resources(), PointPath(lvlIndex));
     for (const Ref<Image>& p : mapPoints) {
         if (p) p->sprite = point;
     }

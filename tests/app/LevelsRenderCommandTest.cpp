@@ -12,9 +12,11 @@
 
 #include "app/LevelsRenderCommand.h"
 #include "app/StagePicture.h"
+#include "platform/core/EngineContext.h"
 #include "platform/render/Bitmap.h"
 #include "support/CommandRun.h"
 #include "support/TempFolders.h"
+#include "support/TestEngine.h"
 
 namespace varn {
 namespace {
@@ -49,11 +51,13 @@ void ExpectColour(const Bitmap& b, int x, int y, Rgb want, const char* what) {
 class LevelsRenderCommandTest : public testing::Test {
 protected:
     void SetUp() override {
-        DataFolders::SetMain({kContent, folders.root / "data"});
+        test::TestEngine().SetFolders({kContent, folders.root / "data"});
         file = folders.Data("levels.json").string();
         output = folders.Data("out.png").string();
     }
-    void TearDown() override { DataFolders::SetMain({folders.root / "assets", folders.root / "data"}); }
+    void TearDown() override {
+        test::TestEngine().SetFolders({folders.root / "assets", folders.root / "data"});
+    }
     void WriteLevels(const json& records) const {
         TempFolders::Write(file, json{{"VarnLevels", records}}.dump());
     }

@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Screen.h"
+#include "support/TestEngine.h"
 
 using namespace varn;
 
@@ -58,7 +59,8 @@ TEST(ShippedContent, EveryAnimationControllerLoads) {
 }
 
 TEST(ShippedContent, TheGameSceneLoadsAndRunsASecondWithoutComplaint) {
-    ResourceStore::SetMain(std::make_unique<ResourceStore>(fs::path(VARN_SOURCE_DIR) / "assets/resources"));
+    test::TestEngine().SetResources(
+        std::make_unique<ResourceStore>(fs::path(VARN_SOURCE_DIR) / "assets/resources"));
     Complaints complaints;
     {
         Scene scene;
@@ -68,7 +70,6 @@ TEST(ShippedContent, TheGameSceneLoadsAndRunsASecondWithoutComplaint) {
         scene.Clear();
     }
     EXPECT_TRUE(complaints.lines.empty()) << complaints.Report();
-    ResourceStore::SetMain(nullptr);
 }
 
 }  // namespace

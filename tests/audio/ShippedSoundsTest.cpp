@@ -25,10 +25,12 @@
 #include "platform/audio/AudioBuses.h"
 #include "platform/audio/AudioClipStore.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/store/PrefsStore.h"
 #include "support/StageFolders.h"
+#include "support/TestEngine.h"
 #include "ui/VarnUIManager.h"
 
 using namespace varn;
@@ -47,7 +49,7 @@ struct GameScene {
             if (level == LogLevel::Error) problems.emplace_back(line);
         });
         GameWorld::AddSystems(scene, nullptr);
-        ResourceStore::Main().LoadScene(GameWorld::MainSceneFile(), scene);
+        test::TestEngine().Resources().LoadScene(GameWorld::MainSceneFile(test::TestEngine()), scene);
         scene.RunFrames(1);
     }
     GameScene(const GameScene&) = delete;
@@ -134,9 +136,9 @@ TEST(ShippedSounds, TheGeneralsVoiceHasEveryList) {
 // single-shot gun restarts a clip that does not loop; only the player's automatic guns loop, since
 // only the player silences his gun.
 TEST(ShippedSounds, EveryTemplatesVoiceAndGunIsWiredToClips) {
-    AudioClipStore::AddLoaderTo(ResourceStore::Main());
+    AudioClipStore::AddLoaderTo(test::TestEngine().Resources());
     int guns = 0, voices = 0;
-    ResourceStore& store = ResourceStore::Main();
+    ResourceStore& store = test::TestEngine().Resources();
     for (const std::string& path : store.ListFolder("", {ResourceStore::PrefabExtension})) {
         SCOPED_TRACE(path);
         GameObject* t = store.Load<GameObject>(path);
@@ -214,7 +216,7 @@ TEST(ShippedSounds, AFullRingInTheLoudestFightDoesNotClip) {
     }
     track->SetTime(std::max(0.0, static_cast<double>(loudest) / AudioClip::kSampleRate - 0.5));
     for (const char* id : {"Guns/Gun15", "Guns/Gun21"}) {
-        GameObject* gun = g.scene.Instantiate(*ResourceStore::Main().Load<GameObject>(id));
+        GameObject* gun = g.scene.Instantiate(*test::TestEngine().Resources().Load<GameObject>(id));
         g.scene.RunFrames(1);
         gun->GetComponent<GunSound>()->PlayLoopSound();
     }
@@ -243,7 +245,8 @@ TEST(ShippedSounds, APassiveOrDeadPlayerFallsSilent) {
     for (const bool dies : {false, true}) {
         SCOPED_TRACE(dies ? "dies" : "turns passive");
         GameScene g;
-        GameObject* p = g.scene.Instantiate(*ResourceStore::Main().Load<GameObject>("Player/VarnPlayer"));
+        GameObject* p =
+            g.scene.Instantiate(*test::TestEngine().Resources().Load<GameObject>("Player/VarnPlayer"));
         g.scene.RunFrames(1);
         auto* player = p->GetComponent<VarnPlayer>();
         player->SetPlayerPassive(false);

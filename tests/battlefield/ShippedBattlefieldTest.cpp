@@ -25,10 +25,12 @@
 #include "platform/content/DataFolders.h"
 #include "platform/content/PrefabLoader.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/TestEngine.h"
 
 namespace varn {
 namespace {
@@ -37,14 +39,13 @@ const std::filesystem::path kAssets = std::filesystem::path(VARN_SOURCE_DIR) / "
 constexpr float kTolerance = 1e-3f;
 const Quaternion kLyingFlat = Quaternion::Euler(90, 0, 0);
 
-// The game's assets as the main folders and store, with the level file read afresh; put back after.
+// The game's assets as the test's folders and store, with the level file read afresh.
 class ShippedBattlefieldTest : public testing::Test {
 protected:
     void SetUp() override {
-        saved = DataFolders::Main();
-        DataFolders::SetMain({kAssets, {}});
-        ResourceStore::SetMain(std::make_unique<ResourceStore>(kAssets / "resources"));
-        AudioClipStore::AddLoaderTo(ResourceStore::Main());
+        test::TestEngine().SetFolders({kAssets, {}});
+        test::TestEngine().SetResources(std::make_unique<ResourceStore>(kAssets / "resources"));
+        AudioClipStore::AddLoaderTo(test::TestEngine().Resources());
         VarnLevels::Instance()->Clear();
         Log::SetListener([this](LogLevel level, std::string_view line) {
             if (level != LogLevel::Info) problems.emplace_back(line);
@@ -52,16 +53,13 @@ protected:
     }
     void TearDown() override {
         Log::SetListener({});
-        DataFolders::SetMain(saved);
-        ResourceStore::SetMain(nullptr);
         VarnLevels::Instance()->Clear();
     }
-    static ResourceStore& Store() { return ResourceStore::Main(); }
+    static ResourceStore& Store() { return test::TestEngine().Resources(); }
     std::vector<std::string> Templates(const std::string& folder) const {
         return Store().ListFolder(folder, {ResourceStore::PrefabExtension});
     }
 
-    DataFolders saved;
     std::vector<std::string> problems;
 };
 
@@ -205,7 +203,7 @@ std::vector<Ref<GameObject>> SceneObstacleTemplates() {
         for (const nlohmann::json& c : o.value("components", nlohmann::json::array())) {
             if (c.value("component", "") != "VarnGroundManager") continue;
             for (const nlohmann::json& t : c["GroundObjPrefabs"])
-                out.emplace_back(ResourceStore::Main().LoadPrefab(t["prefab"].get<std::string>()));
+                out.emplace_back(test::TestEngine().Resources().LoadPrefab(t["prefab"].get<std::string>()));
         }
     }
     return out;

@@ -17,9 +17,11 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/content/DataFolders.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/store/PrefsStore.h"
+#include "support/TestEngine.h"
 #include "ui/VarnUIManager.h"
 
 namespace varn {
@@ -36,9 +38,8 @@ size_t LiveChildren(const GameObject* parent) {
 class ShippedStagesInTheGameTest : public testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        saved = DataFolders::Main();
-        DataFolders::SetMain({kAssets, {}});
-        ResourceStore::SetMain(std::make_unique<ResourceStore>(kAssets / "resources"));
+        test::TestEngine().SetFolders({kAssets, {}});
+        test::TestEngine().SetResources(std::make_unique<ResourceStore>(kAssets / "resources"));
         VarnLevels::Instance()->Clear();
         Log::SetListener([this](LogLevel level, std::string_view line) {
             if (level != LogLevel::Info) problems.emplace_back(line);
@@ -46,12 +47,9 @@ protected:
     }
     void TearDown() override {
         Log::SetListener({});
-        DataFolders::SetMain(saved);
-        ResourceStore::SetMain(nullptr);
         VarnLevels::Instance()->Clear();
     }
 
-    DataFolders saved;
     std::vector<std::string> problems;
 };
 
@@ -66,7 +64,7 @@ TEST_P(ShippedStagesInTheGameTest, EveryStageOfTheMissionComesUpWholeAndRuns) {
     }
     Scene scene;
     GameWorld::AddSystems(scene, nullptr);
-    ResourceStore::Main().LoadScene(kAssets / "scenes/main.scene.json", scene);
+    test::TestEngine().Resources().LoadScene(kAssets / "scenes/main.scene.json", scene);
     scene.RunFrames(2);
     ASSERT_TRUE(VarnUIManager::Instance);
     VarnUIManager::Instance->StartMission(mission);

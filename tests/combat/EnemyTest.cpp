@@ -5,6 +5,8 @@
 #include "CombatWorld.h"
 #include "combat/VarnGunMachineEnemy.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
+#include "support/TestEngine.h"
 
 using namespace varn;
 using namespace varn::test;
@@ -173,7 +175,7 @@ TEST(VarnGunMachineEnemy, ItsShellsHurtAPlayerStandingInItsLineOfFire) {
     CombatWorld w;
     w.enemyShot->GetComponent<SphereCollider>()->radius = 0.15f;
     VarnPlayer* player = w.AddPlayer(w.OnScreen(0.5f, 0.2f));
-    const GameObject* nest = ResourceStore::Main().Load<GameObject>("Ground/Obstacles/MgNest");
+    const GameObject* nest = test::TestEngine().Resources().Load<GameObject>("Ground/Obstacles/MgNest");
     ASSERT_NE(nest, nullptr);
     GameObject* placed =
         w.scene.Instantiate(*nest, player->GetTransform()->Position() + Vector3(0, 0, 7), {});

@@ -21,6 +21,7 @@
 #include "platform/render/Screen.h"
 #include "platform/store/PrefsStore.h"
 #include "support/StageFolders.h"
+#include "support/TestEngine.h"
 #include "ui/VarnUIManager.h"
 
 using namespace varn;
@@ -116,7 +117,8 @@ TEST(ShippedContent, TheFirstStageFightsWithTheShippedTemplates) {
     std::string error;
     const auto layers = Layers::Load(std::string(VARN_SOURCE_DIR) + "/assets/settings/layers.json", error);
     scene.AddSystem<PhysicsWorld>(layers ? *layers : Layers());
-    ResourceStore::Main().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json", scene);
+    test::TestEngine().Resources().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json",
+                                             scene);
     scene.RunFrames(2);
     VarnUIManager::Instance->StartMission(0);
     scene.RunFrames(2);
@@ -145,7 +147,8 @@ TEST(ShippedContent, EveryEnemyTheWarCryHoldsCowers) {
     std::string error;
     const auto layers = Layers::Load(std::string(VARN_SOURCE_DIR) + "/assets/settings/layers.json", error);
     scene.AddSystem<PhysicsWorld>(layers ? *layers : Layers());
-    ResourceStore::Main().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json", scene);
+    test::TestEngine().Resources().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json",
+                                             scene);
     scene.RunFrames(2);
     VarnUIManager::Instance->StartMission(0);
     scene.RunFrames(2);

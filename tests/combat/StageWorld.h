@@ -13,7 +13,9 @@
 #include "data/VarnLevels.h"
 #include "flow/GameManager.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "support/TempFolders.h"
+#include "support/TestEngine.h"
 
 namespace varn::test {
 
@@ -49,8 +51,8 @@ struct StageWorld {
         TempFolders::Write(folders.Packaged("VarnLevels.json"),
                            nlohmann::json{{"VarnLevels", records}}.dump());
         ForgetLevels();
-        ResourceStore::SetMain(std::make_unique<ResourceStore>(std::string(VARN_SOURCE_DIR) +
-                                                               "/tests/fixtures/combat/resources"));
+        test::TestEngine().SetResources(std::make_unique<ResourceStore>(std::string(VARN_SOURCE_DIR) +
+                                                                        "/tests/fixtures/combat/resources"));
         w.scene.CreateObject("Game")->AddComponent<GameManager>();
         armyGen = w.scene.CreateObject("ArmyGen");
         voice = armyGen->AddComponent<GeneralSounds>();
@@ -62,7 +64,7 @@ struct StageWorld {
     }
     ~StageWorld() {
         ForgetLevels();
-        ResourceStore::SetMain(
+        test::TestEngine().SetResources(
             std::make_unique<ResourceStore>(std::string(VARN_SOURCE_DIR) + "/assets/resources"));
     }
 

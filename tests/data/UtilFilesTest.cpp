@@ -10,6 +10,8 @@
 
 #include "data/Util.h"
 #include "platform/content/DataFolders.h"
+#include "platform/core/EngineContext.h"
+#include "support/TestEngine.h"
 
 namespace varn {
 namespace {
@@ -48,19 +50,16 @@ protected:
             ("varn-util-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder / "data");
-        savedFolders = DataFolders::Main();
-        DataFolders::SetMain({folder / "assets", folder / "data"});
+        test::TestEngine().SetFolders({folder / "assets", folder / "data"});
         Util::SetLogListener([this](std::string_view line) { logLines.emplace_back(line); });
     }
     void TearDown() override {
         Util::SetLogListener({});
-        DataFolders::SetMain(savedFolders);
         Util::JSON_ENCODER_DECODER = &Util::ROT47Str;
         fs::remove_all(folder);
     }
 
     fs::path folder;
-    DataFolders savedFolders;
     std::vector<std::string> logLines;
     const Loadout loadout{23, "Rifle <M1> & \"scope\"", {0.5f, -1.25f, 3}};
 };
@@ -156,7 +155,7 @@ TEST_F(UtilFilesTest, JsonFileReaderAndWriterEdges) {
 
 TEST_F(UtilFilesTest, FileUpdateLocationIsUnderTheWritableFolder) {
     EXPECT_EQ(Util::FileUpdateLocation(), (folder / "data").string() + "/njfu");
-    DataFolders::SetMain({folder / "assets", {}});
+    test::TestEngine().SetFolders({folder / "assets", {}});
     EXPECT_THROW(Util::FileUpdateLocation(), std::logic_error);
 }
 

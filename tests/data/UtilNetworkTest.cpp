@@ -14,9 +14,11 @@
 #include "LoopbackHttpServer.h"
 #include "data/Util.h"
 #include "platform/content/Settings.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/net/WebClient.h"
+#include "support/TestEngine.h"
 
 namespace varn {
 namespace {
@@ -72,7 +74,7 @@ protected:
     }
 
     Scene scene;
-    WebClient& client = scene.AddSystem<WebClient>();
+    WebClient& client = scene.AddSystem<WebClient>(scene.Engine());
     Component* runner = nullptr;
     std::vector<std::string> logLines;
     int framesRun = 0;
@@ -249,7 +251,7 @@ TEST_F(UtilNetworkTest, StoppingTheRoutineReleasesTheRequestInFlight) {
 
 TEST(UtilNetworkWithoutClientTest, TheCallbackGetsAFailedRequest) {
     Scene bare;
-    ASSERT_EQ(WebClient::Current(), nullptr);
+    ASSERT_EQ(test::TestEngine().Web(), nullptr);
     Component* alone = bare.CreateObject("net")->AddComponent<Component>();
     bool called = false;
     std::string error;
@@ -324,10 +326,10 @@ TEST_F(UtilNetworkTest, ConnectivityTestPingsAgainFiveSecondsAfterATimeOutAndTwe
         starts.push_back(scene.time.time);
         return std::function<bool()>([first = pings++ == 0] { return !first; });
     };
-    const Settings saved = Settings::Main();
-    Settings::SetMain(Settings::FromJson({{"pingAddress", "8.8.8.8"}}, {{"pingAddress", "192.0.2.7"}}));
+    test::TestEngine().SetSettings(
+        Settings::FromJson({{"pingAddress", "8.8.8.8"}}, {{"pingAddress", "192.0.2.7"}}));
     runner->StartRoutine(Util::TestInternetConnection());
-    Settings::SetMain(saved);
+    test::TestEngine().SetSettings(Settings());  // read once, at the start
     EXPECT_TRUE(Util::IsInternetReachable());
 
     scene.RunSeconds(6);
@@ -352,10 +354,7 @@ TEST_F(UtilNetworkTest, ConnectivityTestPingsTheDefaultAddressWithoutASetting) {
         pinged = address;
         return std::function<bool()>([] { return true; });
     };
-    const Settings saved = Settings::Main();
-    Settings::SetMain(Settings());
     runner->StartRoutine(Util::TestInternetConnection());
-    Settings::SetMain(saved);
     EXPECT_EQ(pinged, Util::DEFAULT_PING_ADDRESS);
 }
 

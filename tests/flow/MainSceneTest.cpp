@@ -22,6 +22,7 @@
 #include "platform/store/PrefsStore.h"
 #include "support/ReadOnlyStore.h"
 #include "support/StageFolders.h"
+#include "support/TestEngine.h"
 #include "ui/MessagePanelUI.h"
 #include "ui/VarnUIManager.h"
 
@@ -39,7 +40,8 @@ TEST(MainScene, LoadsStartsAtTheHomeScreenAndOpensAMission) {
     });
     Scene scene;
     GameWorld::AddSystems(scene, nullptr);
-    ResourceStore::Main().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json", scene);
+    test::TestEngine().Resources().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json",
+                                             scene);
     scene.RunFrames(2);
     const bool homeShown = VarnUIManager::Instance && VarnUIManager::Instance->homeScreenObj->ActiveSelf();
     VarnUIManager::Instance->StartMission(0);
@@ -67,7 +69,8 @@ TEST(MainScene, PooledEffectsFreeThemselvesWhenTheirParticlesDie) {
     const varn::test::StageFolders stages("stage", true);
     Scene scene;
     GameWorld::AddSystems(scene, nullptr);
-    ResourceStore::Main().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json", scene);
+    test::TestEngine().Resources().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json",
+                                             scene);
     scene.RunFrames(1);
     ASSERT_TRUE(ObjectPoolManager::Instance);
     ObjectPoolManager& pool = *ObjectPoolManager::Instance;
@@ -101,10 +104,10 @@ TEST(MainScene, AStageThatCannotBeBuiltShowsTheErrorPanelAndLeadsHome) {
     const std::filesystem::path source(VARN_SOURCE_DIR);
     std::ifstream in(source / "tests/fixtures/stage/assets/packaged/VarnLevels.json");
     const nlohmann::json good = nlohmann::json::parse(in);
-    const DataFolders saved = DataFolders::Main();
     const std::filesystem::path data = *DataFolders::MakeTemporary("varn-broken-stage");
-    DataFolders::SetMain({source / "assets", data});
-    ResourceStore::SetMain(std::make_unique<ResourceStore>(DataFolders::Main().Resources()));
+    test::TestEngine().SetFolders({source / "assets", data});
+    test::TestEngine().SetResources(
+        std::make_unique<ResourceStore>(test::TestEngine().Folders().Resources()));
     std::vector<std::string> errors;
     Log::SetListener([&errors](LogLevel level, std::string_view line) {
         if (level == LogLevel::Error) errors.emplace_back(line);
@@ -112,7 +115,7 @@ TEST(MainScene, AStageThatCannotBeBuiltShowsTheErrorPanelAndLeadsHome) {
     {
         Scene scene;
         GameWorld::AddSystems(scene, nullptr);
-        ResourceStore::Main().LoadScene((source / "assets/scenes/main.scene.json").string(), scene);
+        test::TestEngine().Resources().LoadScene((source / "assets/scenes/main.scene.json").string(), scene);
         scene.RunFrames(2);
         VarnLevelManager& levels = *VarnLevelManager::Instance();
         MessagePanelUI* panel = MessagePanelUI::Instance();
@@ -152,8 +155,6 @@ TEST(MainScene, AStageThatCannotBeBuiltShowsTheErrorPanelAndLeadsHome) {
     }
     Log::SetListener({});
     std::filesystem::remove_all(data);
-    DataFolders::SetMain(saved);
-    ResourceStore::SetMain(nullptr);
     VarnLevels::Instance()->Clear();
 }
 
@@ -166,7 +167,8 @@ TEST(MainScene, SavesThatCannotBeWrittenAreShownAndThePlayerToldOnce) {
     const varn::test::StageFolders stages("stage", true);
     Scene scene(engine);
     GameWorld::AddSystems(scene, nullptr);
-    ResourceStore::Main().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json", scene);
+    test::TestEngine().Resources().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json",
+                                             scene);
     scene.RunFrames(2);
     MessagePanelUI* panel = MessagePanelUI::Instance();
     ASSERT_NE(panel, nullptr);

@@ -10,8 +10,10 @@
 #include "pickups/PickUpHandler.h"
 #include "pickups/PowerCardPickUp.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/TestEngine.h"
 
 using namespace varn;
 using varn::test::PickupsWorld;
@@ -23,7 +25,8 @@ protected:
     PickUps() {
         w.Frames(1);
         w.StartMission(0);
-        ResourceStore::SetMain(nullptr);  // the game's guns and pick-ups
+        // the game's guns and pick-ups
+        test::TestEngine().SetResources(std::make_unique<ResourceStore>(test::SourceAssets() / "resources"));
     }
     PickUpHandler* Carrier(int id, Vector3 at = {2, 0, 8}) {
         GameObject* o = w.scene.CreateObject("PickUpHandler");

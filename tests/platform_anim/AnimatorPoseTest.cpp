@@ -2,8 +2,10 @@
 
 #include "AnimTestSupport.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/TestEngine.h"
 
 namespace varn::test {
 namespace {
@@ -83,10 +85,11 @@ TEST(AnimatorPoseTest, FramesAndAlphaReachTheSpriteRendererOfTheObject) {
     rig.animator->SetEnabled(false);  // bound again when enabled: the renderer came after it
     rig.animator->SetEnabled(true);
     ASSERT_TRUE(sprite->sprite);
-    EXPECT_EQ(sprite->sprite, ResourceStore::Main().Load<Sprite>("Player/Run1"));
+    EXPECT_EQ(sprite->sprite, test::TestEngine().Resources().Load<Sprite>("Player/Run1"));
     EXPECT_FALSE(sprite->sprite->IsPlaceholder());
     rig.scene.RunFrames(1, 0.25);
-    EXPECT_EQ(sprite->sprite, ResourceStore::Main().Load<Sprite>("Player/Run3"));  // loaded once, shared
+    EXPECT_EQ(sprite->sprite,
+              test::TestEngine().Resources().Load<Sprite>("Player/Run3"));  // loaded once, shared
     EXPECT_NEAR(sprite->color.a, 0.5f, 1e-5f);
 }
 

@@ -9,12 +9,13 @@
 #include "platform/audio/Reverb.h"
 #include "platform/audio/Song.h"
 #include "platform/audio/SoundRecipe.h"
+#include "support/TestEngine.h"
 
 namespace varn {
 namespace {
 
 AudioClipStore& Store() {
-    static AudioClipStore store;
+    static AudioClipStore store((test::SourceAssets() / "resources").string());
     return store;
 }
 

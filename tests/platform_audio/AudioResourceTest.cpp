@@ -5,12 +5,14 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
+#include "support/TestEngine.h"
 
 namespace varn {
 namespace {
 
 TEST(AudioResources, TheResourceStoreLoadsClipsByPath) {
-    ResourceStore store(AudioClipStore::DefaultRoot());
+    ResourceStore store((test::SourceAssets() / "resources").string());
     AudioClipStore::AddLoaderTo(store);
     const auto clip = store.Load<AudioClip>("Audio/UI/ButtonClick");
     ASSERT_NE(clip, nullptr);

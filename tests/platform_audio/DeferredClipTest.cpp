@@ -8,8 +8,10 @@
 #include "platform/audio/AudioClipStore.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "support/TestEngine.h"
 
 namespace varn {
 namespace {
@@ -92,8 +94,9 @@ TEST(DeferredClip, ASourceTimesItWithoutRenderingIt) {
 
 // Every shipped sound, deferred, has the length and then the very samples of the one made at load.
 TEST(DeferredClip, EveryShippedSoundIsTheSameDeferred) {
-    AudioClipStore atLoad(AudioClipStore::DefaultRoot(), AudioClipStore::Render::AtLoad);
-    AudioClipStore whenNeeded(AudioClipStore::DefaultRoot(), AudioClipStore::Render::WhenNeeded);
+    AudioClipStore atLoad((test::SourceAssets() / "resources").string(), AudioClipStore::Render::AtLoad);
+    AudioClipStore whenNeeded((test::SourceAssets() / "resources").string(),
+                              AudioClipStore::Render::WhenNeeded);
     const std::vector<std::string> paths = atLoad.List();
     ASSERT_FALSE(paths.empty());
     for (const std::string& path : paths) {

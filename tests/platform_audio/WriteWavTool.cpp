@@ -8,6 +8,7 @@
 
 #include "platform/audio/AudioClipStore.h"
 #include "platform/audio/WavFile.h"
+#include "support/TestEngine.h"
 
 namespace varn {
 
@@ -15,7 +16,7 @@ TEST(WriteWavTool, WritesClipsWhenAsked) {
     const char* folder = std::getenv("VARN_AUDIO_OUT");
     if (!folder) GTEST_SKIP() << "set VARN_AUDIO_OUT to a folder to write WAV files";
     const char* only = std::getenv("VARN_AUDIO_ONLY");
-    AudioClipStore store;
+    AudioClipStore store((test::SourceAssets() / "resources").string());
     for (const std::string& path : store.List()) {
         if (only && path.find(only) == std::string::npos) continue;
         const auto clip = store.Load(path);

@@ -7,6 +7,7 @@
 #include "platform/core/EngineContext.h"
 #include "platform/store/PrefsStore.h"
 #include "support/Files.h"
+#include "support/TestEngine.h"
 
 namespace varn {
 namespace {
@@ -48,8 +49,6 @@ TEST(DataFoldersTest, AssetsResolutionOrder) {
     for (const char* exeDir : {"src/build/release", "usr/bin", "elsewhere/bin"}) {
         std::filesystem::create_directories(root.path / exeDir);
     }
-    const std::filesystem::path sourceAssets = std::filesystem::path(VARN_SOURCE_DIR) / "assets";
-
     EXPECT_EQ(DataFolders::FindAssets("/given/assets", root.path / "src/build/release"), "/given/assets");
     EXPECT_EQ(DataFolders::FindAssets({}, root.path / "src/build/release"), buildTree);
     EXPECT_EQ(DataFolders::FindAssets({}, root.path / "usr/bin"), installed);
@@ -59,15 +58,26 @@ TEST(DataFoldersTest, AssetsResolutionOrder) {
     std::filesystem::create_directories(root.path / "usr" / "lib" / "share" / "varn" / "assets" / "settings");
     EXPECT_EQ(DataFolders::FindAssets({}, root.path / "usr/lib/bin"),
               root.path / "usr/lib/share/varn/assets");
-    EXPECT_EQ(DataFolders::FindAssets({}, root.path / "elsewhere/bin"), sourceAssets);
-    EXPECT_EQ(DataFolders::FindAssets({}, {}), sourceAssets);
-    EXPECT_TRUE(std::filesystem::exists(sourceAssets / "settings" / "defaults.json"));
+}
+
+TEST(DataFoldersTest, NoAssetsBesideTheProgramIsAnErrorNamingWhereItLooked) {
+    TempFolder root;
+    std::filesystem::create_directories(root.path / "elsewhere" / "bin");
+    test::LogCapture log;
+    EXPECT_EQ(DataFolders::FindAssets({}, root.path / "elsewhere/bin"), "");
+    EXPECT_TRUE(
+        log.HasAll(LogLevel::Error, {"No assets folder", (root.path / "elsewhere/share/varn/assets").string(),
+                                     (root.path / "assets").string()}))
+        << log.Problems();
+    EXPECT_EQ(DataFolders::FindAssets({}, {}), "");
+    EXPECT_FALSE(DataFolders::Resolve(root.path / "saves", {}));
+    EXPECT_FALSE(std::filesystem::exists(root.path / "saves"));
 }
 
 TEST(DataFoldersTest, ResolveCreatesTheDataFolder) {
     TempFolder root;
     const std::filesystem::path data = root.path / "deep" / "saves";
-    const std::optional<DataFolders> folders = DataFolders::Resolve(data);
+    const std::optional<DataFolders> folders = DataFolders::Resolve(data, test::SourceAssets());
     ASSERT_TRUE(folders);
     EXPECT_EQ(folders->data, data);
     EXPECT_TRUE(std::filesystem::is_directory(data));
@@ -76,29 +86,24 @@ TEST(DataFoldersTest, ResolveCreatesTheDataFolder) {
 
     test::WriteFile(root.path / "file", "");
     test::LogCapture log;
-    EXPECT_FALSE(DataFolders::Resolve(root.path / "file" / "saves"));
+    EXPECT_FALSE(DataFolders::Resolve(root.path / "file" / "saves", test::SourceAssets()));
     EXPECT_TRUE(log.HasAll(LogLevel::Error, {(root.path / "file" / "saves").string()}));
 }
 
 TEST(DataFoldersTest, StartupLogsToTheDataFolderAndOpensTheStores) {
     TempFolder data;
-    const DataFolders before = DataFolders::Main();
     EngineContext engine;
     ASSERT_TRUE(EngineStartup::Start(engine, data.path));
     Log::Info("started for the test");
     Log::SetFile("");
     EXPECT_NE(ReadFile(data.path / "varn.log").find("started for the test"), std::string::npos);
-    EXPECT_EQ(DataFolders::Main().data, data.path);
+    EXPECT_EQ(test::TestEngine().Folders().data, data.path);
     EXPECT_TRUE(std::filesystem::exists(data.path / "prefs.sqlite"));
-    EXPECT_EQ(Settings::Main().GetString("pingAddress"), "8.8.8.8");
-
-    Settings::SetMain(Settings());
-    DataFolders::SetMain(before);
+    EXPECT_EQ(test::TestEngine().GameSettings().GetString("pingAddress"), "8.8.8.8");
 }
 
 TEST(DataFoldersTest, ASecondGameOnTheSameDataFolderIsRefusedAtStart) {
     TempFolder data;
-    const DataFolders before = DataFolders::Main();
     std::string refusal;
     EngineContext engine;
     std::unique_ptr<PrefsStore> running = PrefsStore::OpenExclusive(data.path, refusal);
@@ -113,8 +118,6 @@ TEST(DataFoldersTest, ASecondGameOnTheSameDataFolderIsRefusedAtStart) {
     EXPECT_TRUE(EngineStartup::Start(engine, data.path));
     EXPECT_TRUE(EngineStartup::Start(engine, data.path));  // a start again in one process lets go first
     Log::SetFile("");
-    Settings::SetMain(Settings());
-    DataFolders::SetMain(before);
 }
 
 }  // namespace

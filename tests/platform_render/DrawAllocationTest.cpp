@@ -7,8 +7,10 @@
 #include <new>
 
 #include "RenderFixture.h"
+#include "platform/core/EngineContext.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
+#include "support/TestEngine.h"
 
 namespace {
 std::atomic<bool> counting{false};
@@ -60,7 +62,7 @@ TEST_F(DrawAllocationTest, ASteadyFrameAllocatesNothing) {
         auto* ps = o->AddComponent<ParticleSystem>();
         ps->emissionRate = 50;
         ps->facing = facings[i];
-        if (i > 0) ps->sprite = Sprite::Load("Red");
+        if (i > 0) ps->sprite = Sprite::Load(test::TestEngine().Resources(), "Red");
         ps->simulationSpace = i == 1 ? ParticleSystem::Space::World : ParticleSystem::Space::Local;
     }
     std::vector<TrailRenderer*> trails;
@@ -68,7 +70,7 @@ TEST_F(DrawAllocationTest, ASteadyFrameAllocatesNothing) {
         GameObject* o = scene->CreateObject("Shot");
         auto* t = o->AddComponent<TrailRenderer>();
         t->facing = i ? TrailRenderer::Facing::Camera : TrailRenderer::Facing::Ground;
-        if (i) t->sprite = Sprite::Load("Tall");
+        if (i) t->sprite = Sprite::Load(test::TestEngine().Resources(), "Tall");
         trails.push_back(t);
     }
     for (int frame = 0; frame < 90; ++frame) {

@@ -12,6 +12,7 @@
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "support/TestEngine.h"
 
 namespace varn {
 namespace {
@@ -26,7 +27,8 @@ TEST(EffectsSceneTest, LoadsAndDrawsItsParticlesAndTrails) {
     {
         Scene scene;
         Renderer& renderer = scene.AddSystem<Renderer>(*target);
-        ResourceStore::Main().LoadScene(VARN_SOURCE_DIR "/tests/fixtures/scenes/effects.scene.json", scene);
+        test::TestEngine().Resources().LoadScene(VARN_SOURCE_DIR "/tests/fixtures/scenes/effects.scene.json",
+                                                 scene);
         scene.RunSeconds(1.5);
         EXPECT_GT(renderer.SpritesDrawn(), 6);
         EXPECT_GT(renderer.ParticlesDrawn(), 60);

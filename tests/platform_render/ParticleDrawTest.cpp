@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "platform/core/EngineContext.h"
 #include "platform/render/ParticleSystem.h"
+#include "support/TestEngine.h"
 
 namespace varn {
 namespace {
@@ -38,7 +40,7 @@ protected:
         ps->facing = facing;
         ps->sortingOrder = order;
         ps->randomSeed = 5;
-        if (sprite) ps->sprite = Sprite::Load(sprite);
+        if (sprite) ps->sprite = Sprite::Load(test::TestEngine().Resources(), sprite);
         o->SetActive(true);
         return ps;
     }

@@ -5,10 +5,12 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/content/PrefabLoader.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
+#include "support/TestEngine.h"
 
 namespace varn {
 namespace {
@@ -226,7 +228,7 @@ TEST(ParticleSystemTest, AnEffectPrefabSetsEveryField) {
     Scene store(Scene::Kind::TemplateStore);
     JsonFieldReader::Resolvers resolvers;
     resolvers.asset = [](std::type_index t, const std::string& p) {
-        return ResourceStore::Main().LoadAsset(t, p);
+        return test::TestEngine().Resources().LoadAsset(t, p);
     };
     PrefabLoader loader(store, resolvers);
     GameObject* prefab = loader.LoadPrefab(doc, "dustPuff.prefab.json");

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "platform/core/EngineContext.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
+#include "support/TestEngine.h"
 
 namespace varn {
 namespace {
@@ -23,7 +25,7 @@ TEST_F(RasterLifetimeTest, PicturesThatComeAndGoAreFreedWithTheirTexturesAndTheR
     Add("Tall", {2, 1, 12}, false, 1, true);
     GameObject* fx = scene->CreateObject("Effects");
     auto* ps = fx->AddComponent<ParticleSystem>();
-    ps->sprite = Sprite::Load("Red");
+    ps->sprite = Sprite::Load(test::TestEngine().Resources(), "Red");
     ps->emissionRate = 30;
     auto* trail = fx->AddComponent<TrailRenderer>();
     trail->time = 0.5f;

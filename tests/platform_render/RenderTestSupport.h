@@ -8,21 +8,22 @@
 #include <string>
 
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
+#include "support/TestEngine.h"
 
 namespace varn::test {
 
 // A fresh folder under the system's temporary folder, removed at the end of the test. While it
-// lives, it is the main resource store's folder.
+// lives, it is the test's resource store's folder.
 class TempResources {
 public:
     TempResources() {
         std::random_device rd;
         root = std::filesystem::temp_directory_path() / ("varn-render-" + std::to_string(rd()));
         std::filesystem::create_directories(root);
-        ResourceStore::SetMain(std::make_unique<ResourceStore>(root));
+        test::TestEngine().SetResources(std::make_unique<ResourceStore>(root));
     }
     ~TempResources() {
-        ResourceStore::SetMain(nullptr);  // back to the source tree's resources
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
+#include "platform/core/EngineContext.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/OffscreenTarget.h"
+#include "support/TestEngine.h"
 
 namespace varn {
 namespace {
@@ -24,7 +26,7 @@ protected:
 };
 
 TEST_F(SpriteCacheTest, SameDrawnSizeIsRasterisedOnce) {
-    const auto sprite = Sprite::Load("Box");
+    const auto sprite = Sprite::Load(test::TestEngine().Resources(), "Box");
     const SpriteCache::Raster& a = cache->Get(*sprite, 100, 150);
     const SpriteCache::Raster& b = cache->Get(*sprite, 100, 150);
     EXPECT_EQ(&a, &b);
@@ -35,7 +37,7 @@ TEST_F(SpriteCacheTest, SameDrawnSizeIsRasterisedOnce) {
 }
 
 TEST_F(SpriteCacheTest, ASlowZoomReusesRastersAndABigOneMakesANewOne) {
-    const auto sprite = Sprite::Load("Box");
+    const auto sprite = Sprite::Load(test::TestEngine().Resources(), "Box");
     cache->Get(*sprite, 100, 150);
     cache->Get(*sprite, 101, 151);  // within the same 9% step
     EXPECT_EQ(cache->RasterCount(), 1u);
@@ -50,7 +52,7 @@ TEST_F(SpriteCacheTest, PngAndPlaceholderHaveOneRasterAtEverySize) {
     b.height = 8;
     b.pixels.assign(64, 0xffff8c1au);
     ASSERT_TRUE(b.SavePng(resources.root / "Dot.png"));
-    const auto png = Sprite::Load("Dot");
+    const auto png = Sprite::Load(test::TestEngine().Resources(), "Dot");
     const auto missing = Sprite::Placeholder("Nope");
     for (int size : {4, 40, 400}) {
         cache->Get(*png, size, size);
@@ -62,7 +64,7 @@ TEST_F(SpriteCacheTest, PngAndPlaceholderHaveOneRasterAtEverySize) {
 }
 
 TEST_F(SpriteCacheTest, ShadowIsTheSilhouetteWithRoomForItsBlur) {
-    const auto sprite = Sprite::Load("Box");
+    const auto sprite = Sprite::Load(test::TestEngine().Resources(), "Box");
     const SpriteCache::Raster& r = cache->GetWithShadow(*sprite, 64, 96);
     EXPECT_NE(r.shadow, nullptr);
     EXPECT_GE(r.shadowPad, 2);
@@ -71,7 +73,7 @@ TEST_F(SpriteCacheTest, ShadowIsTheSilhouetteWithRoomForItsBlur) {
 }
 
 TEST_F(SpriteCacheTest, IdleRastersAreFreed) {
-    const auto sprite = Sprite::Load("Box");
+    const auto sprite = Sprite::Load(test::TestEngine().Resources(), "Box");
     cache->SetFrame(10);
     cache->Get(*sprite, 50, 75);
     cache->Trim(100, 600);

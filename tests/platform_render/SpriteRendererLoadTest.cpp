@@ -2,9 +2,11 @@
 
 #include "RenderTestSupport.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/TestEngine.h"
 
 namespace varn {
 namespace {
@@ -18,7 +20,7 @@ TEST(SpriteRendererLoadTest, PrefabFilesSetSpriteColourOrderShadowAndCamera) {
         "children": [{"name": "Mark", "rotation": [90, 0, 0],
                       "components": [{"component": "SpriteRenderer", "sprite": "Art/Nowhere"}]},
                      {"name": "Eye", "components": [{"component": "Camera", "orthoSize": 13.5}]}]}})");
-    GameObject* tree = ResourceStore::Main().LoadPrefab("Things/Tree");
+    GameObject* tree = test::TestEngine().Resources().LoadPrefab("Things/Tree");
     ASSERT_TRUE(tree);
     const auto* r = tree->GetComponent<SpriteRenderer>();
     ASSERT_TRUE(r);

@@ -7,8 +7,10 @@
 
 #include "RenderTestSupport.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/render/Bitmap.h"
+#include "support/TestEngine.h"
 
 namespace varn {
 namespace {
@@ -28,14 +30,14 @@ protected:
 
 TEST_F(SpriteTest, SvgSizeGivesWorldSizeAtSixtyFourPixelsAUnit) {
     resources.WriteBox("Dev/Tall.svg", 128, 192, "#3f5a1f");
-    const auto sprite = Sprite::Load("Dev/Tall");
+    const auto sprite = Sprite::Load(test::TestEngine().Resources(), "Dev/Tall");
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->format, Sprite::Format::Svg);
     EXPECT_EQ(sprite->pixelWidth, 128);
     EXPECT_EQ(sprite->pixelHeight, 192);
     EXPECT_FLOAT_EQ(sprite->Size().x, 2.0f);
     EXPECT_FLOAT_EQ(sprite->Size().y, 3.0f);
-    EXPECT_EQ(Sprite::Load("Dev/Tall"), sprite);  // loaded once, shared
+    EXPECT_EQ(Sprite::Load(test::TestEngine().Resources(), "Dev/Tall"), sprite);  // loaded once, shared
     EXPECT_TRUE(warnings.empty());
 }
 
@@ -43,7 +45,7 @@ TEST_F(SpriteTest, SvgWithOnlyAViewBoxTakesItsSize) {
     resources.Write("Box.svg",
                     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 32 96\"><rect width=\"32\" "
                     "height=\"96\"/></svg>");
-    const auto sprite = Sprite::Load("Box");
+    const auto sprite = Sprite::Load(test::TestEngine().Resources(), "Box");
     EXPECT_EQ(sprite->pixelWidth, 32);
     EXPECT_EQ(sprite->pixelHeight, 96);
 }
@@ -77,7 +79,7 @@ TEST_F(SpriteTest, PngIsFoundWhenThereIsNoSvg) {
     b.pixels.assign(200, 0xff336699u);
     std::filesystem::create_directories(resources.root / "Marks");
     ASSERT_TRUE(b.SavePng(resources.root / "Marks" / "Dot.png"));
-    const auto sprite = Sprite::Load("Marks/Dot");
+    const auto sprite = Sprite::Load(test::TestEngine().Resources(), "Marks/Dot");
     EXPECT_EQ(sprite->format, Sprite::Format::Png);
     EXPECT_EQ(sprite->pixelWidth, 10);
     EXPECT_EQ(sprite->pixelHeight, 20);
@@ -94,12 +96,12 @@ TEST_F(SpriteTest, MissingOrBadFilesWarnOnceAndGiveThePlaceholder) {
         {"Enemies/Nope", "Enemies/Nope"}, {"Broken", "Broken.svg"}, {"../secret", "../secret"}};
     for (const BadCase& c : cases) {
         warnings.clear();
-        const auto sprite = Sprite::Load(c.path);
+        const auto sprite = Sprite::Load(test::TestEngine().Resources(), c.path);
         ASSERT_TRUE(sprite);
         EXPECT_TRUE(sprite->IsPlaceholder());
         ASSERT_EQ(warnings.size(), 1u) << c.path;
         EXPECT_NE(warnings[0].find(c.named), std::string::npos) << warnings[0];
-        Sprite::Load(c.path);
+        Sprite::Load(test::TestEngine().Resources(), c.path);
         EXPECT_EQ(warnings.size(), 1u);  // the placeholder is kept for that path
     }
 }
@@ -110,11 +112,11 @@ TEST_F(SpriteTest, BytesThatAreNoPictureMakeNoSprite) {
 }
 
 TEST_F(SpriteTest, TheProjectsDemoArtLoads) {
-    ResourceStore::SetMain(
+    test::TestEngine().SetResources(
         std::make_unique<ResourceStore>(std::filesystem::path(VARN_SOURCE_DIR) / "assets" / "resources"));
     for (const char* path : {"Dev/GroundTile", "Dev/Tree", "Dev/Soldier", "Dev/Enemy", "Dev/Crate",
                              "Dev/Sandbags", "Dev/FlagPost"}) {
-        const auto sprite = Sprite::Load(path);
+        const auto sprite = Sprite::Load(test::TestEngine().Resources(), path);
         EXPECT_FALSE(sprite->IsPlaceholder()) << path;
     }
     EXPECT_TRUE(warnings.empty());

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "platform/core/EngineContext.h"
 #include "platform/render/TrailRenderer.h"
+#include "support/TestEngine.h"
 
 namespace varn {
 namespace {
@@ -27,7 +29,7 @@ protected:
         t->minVertexDistance = 0.05f;
         t->facing = facing;
         t->sortingOrder = order;
-        if (sprite) t->sprite = Sprite::Load(sprite);
+        if (sprite) t->sprite = Sprite::Load(test::TestEngine().Resources(), sprite);
         return t;
     }
     // Moves the trail's object from one point to another over that many frames.

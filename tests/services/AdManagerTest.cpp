@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "ServicesWorld.h"
+#include "platform/core/EngineContext.h"
+#include "support/TestEngine.h"
 
 using namespace varn;
 using varn::test::ServicesWorld;
@@ -152,7 +154,7 @@ namespace {
 
 TEST(AdNetworkBridge, WithoutAnyKeySetAdvertsAreOffQuietly) {
     ServicesWorld w;
-    varn::Settings::SetMain(varn::Settings());  // the bridge reads its key when it starts
+    test::TestEngine().SetSettings(varn::Settings());  // the bridge reads its key when it starts
     w.Frames(1);
     EXPECT_FALSE(w.bridge->Initialised());
     EXPECT_TRUE(w.fake->initKey.empty());

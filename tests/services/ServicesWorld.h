@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "platform/content/Settings.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "services/AdManager.h"
 #include "services/AdNetworkBridge.h"
+#include "support/TestEngine.h"
 
 namespace varn::test {
 
@@ -60,15 +62,15 @@ struct ServicesWorld {
     // local: the real local network with this availability; otherwise the fake.
     explicit ServicesWorld(bool local = false, const std::string& availability = "ready",
                            const std::string& appKey = "varn0test") {
-        Settings::SetMain(Settings::FromJson({{"adAppKey", appKey}, {"adAvailability", availability}},
-                                             nlohmann::json::object()));
+        test::TestEngine().SetSettings(Settings::FromJson(
+            {{"adAppKey", appKey}, {"adAvailability", availability}}, nlohmann::json::object()));
         Log::SetConsoleLevel(LogLevel::Warning);  // the listener still sees every line
         Log::SetListener([this](LogLevel level, std::string_view line) {
             lines.emplace_back(line);
             if (level == LogLevel::Error) errors.emplace_back(line);
         });
         if (!local) {
-            AdNetwork::SetFactory([this](Scene& s) {
+            test::TestEngine().SetAdNetworkFactory([this](Scene& s) {
                 auto network = std::make_unique<FakeAdNetwork>();
                 network->scene = &s;
                 fake = network.get();
@@ -78,13 +80,11 @@ struct ServicesWorld {
         GameObject* o = scene.CreateObject("Adverts");
         bridge = o->AddComponent<AdNetworkBridge>();
         ads = o->AddComponent<AdManager>();
-        AdNetwork::SetFactory({});
+        test::TestEngine().SetAdNetworkFactory({});
     }
     ~ServicesWorld() {
         scene.Clear();
         Log::SetListener({});
-        Log::SetConsoleLevel(LogLevel::Info);
-        Settings::SetMain(Settings());
     }
     LocalAdNetwork* Local() const { return dynamic_cast<LocalAdNetwork*>(bridge->Network()); }
     void Frames(int n) { scene.RunFrames(n); }

@@ -1,5 +1,5 @@
-// Installs a fixture's assets folder (packaged level file, resources) as the game's for one test,
-// with the level file read afresh, and puts everything back afterwards.
+// Installs a fixture's assets folder (packaged level file, resources) as the test engine's, with
+// the level file read afresh.
 #pragma once
 
 #include <memory>
@@ -8,6 +8,8 @@
 #include "data/VarnLevels.h"
 #include "platform/content/DataFolders.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
+#include "support/TestEngine.h"
 
 namespace varn::test {
 
@@ -16,28 +18,20 @@ public:
     // fixture: a folder under tests/fixtures holding assets/packaged and assets/resources. With
     // gameResources the game's own assets serve, and the fixture's level file comes in as the
     // writable folder's copy, which takes precedence over the packaged one.
-    explicit StageFolders(const std::string& fixture, bool gameResources = false)
-        : saved(DataFolders::Main()) {
+    explicit StageFolders(const std::string& fixture, bool gameResources = false) {
         const std::filesystem::path source(VARN_SOURCE_DIR);
         const std::filesystem::path assets = source / "tests/fixtures" / fixture / "assets";
         if (gameResources) {
-            DataFolders::SetMain({source / "assets", assets / "packaged"});
+            TestEngine().SetFolders({source / "assets", assets / "packaged"});
         } else {
-            DataFolders::SetMain({assets, {}});
+            TestEngine().SetFolders({assets, {}});
         }
-        ResourceStore::SetMain(std::make_unique<ResourceStore>(DataFolders::Main().Resources()));
+        TestEngine().SetResources(std::make_unique<ResourceStore>(TestEngine().Folders().Resources()));
         VarnLevels::Instance()->Clear();
     }
     StageFolders(const StageFolders&) = delete;
     StageFolders& operator=(const StageFolders&) = delete;
-    ~StageFolders() {
-        DataFolders::SetMain(saved);
-        ResourceStore::SetMain(nullptr);
-        VarnLevels::Instance()->Clear();
-    }
-
-private:
-    DataFolders saved;
+    ~StageFolders() { VarnLevels::Instance()->Clear(); }
 };
 
 }  // namespace varn::test

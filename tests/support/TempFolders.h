@@ -1,4 +1,4 @@
-// Temporary assets and data folders installed as the game's folders for one test.
+// Temporary assets and data folders installed as the test engine's folders.
 #pragma once
 
 #include <filesystem>
@@ -6,22 +6,25 @@
 #include <string>
 
 #include "platform/content/DataFolders.h"
+#include "platform/core/EngineContext.h"
+#include "support/TestEngine.h"
 
 namespace varn {
 
+using test::TestEngine;
+
 class TempFolders {
 public:
-    TempFolders() : saved(DataFolders::Main()) {
+    TempFolders() {
         root = *DataFolders::MakeTemporary("varn-data-test");
         std::filesystem::create_directories(root / "assets" / "packaged");
         std::filesystem::create_directories(root / "assets" / "settings");
         std::filesystem::create_directories(root / "data");
-        DataFolders::SetMain({root / "assets", root / "data"});
+        TestEngine().SetFolders({root / "assets", root / "data"});
     }
     TempFolders(const TempFolders&) = delete;
     TempFolders& operator=(const TempFolders&) = delete;
     ~TempFolders() {
-        DataFolders::SetMain(saved);
         std::error_code error;
         std::filesystem::remove_all(root, error);
     }
@@ -36,9 +39,6 @@ public:
     }
 
     std::filesystem::path root;
-
-private:
-    DataFolders saved;
 };
 
 }  // namespace varn

@@ -8,6 +8,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/EngineContext.h"
 #include "platform/services/UrlOpener.h"
+#include "support/TestEngine.h"
 #include "ui/HomeScreen.h"
 #include "ui/MapButtonUI.h"
 #include "ui/ScrollLevelUI.h"
@@ -121,12 +122,13 @@ TEST_F(HomeAndMap, AMissionButtonMissingFromTheMapIsAnErrorNamingIt) {
 }
 
 TEST_F(HomeAndMap, TheSocialButtonOpensTheSetAddressEachTime) {
-    Settings::SetMain(Settings::FromJson({{"socialPageUrl", "https://varn.example.org/page"}}, {}));
+    test::TestEngine().SetSettings(
+        Settings::FromJson({{"socialPageUrl", "https://varn.example.org/page"}}, {}));
     home->OnFbButtonPressed();
     home->OnFbButtonPressed();
     EXPECT_EQ(opened,
               (std::vector<std::string>{"https://varn.example.org/page", "https://varn.example.org/page"}));
-    Settings::SetMain(Settings::FromJson({{"socialPageUrl", "file:///etc/passwd"}}, {}));
+    test::TestEngine().SetSettings(Settings::FromJson({{"socialPageUrl", "file:///etc/passwd"}}, {}));
     home->OnFbButtonPressed();
     EXPECT_EQ(opened.size(), 2u);
     ASSERT_EQ(w.errors.size(), 1u);

@@ -30,6 +30,7 @@
 #include "services/AdManager.h"
 #include "services/AdNetworkBridge.h"
 #include "support/StageFolders.h"
+#include "support/TestEngine.h"
 #include "ui/EndLevelUI.h"
 #include "ui/HealthBarHandler.h"
 #include "ui/HomeScreen.h"
@@ -50,7 +51,8 @@ protected:
         width = keep ? 540 : 135;
         height = keep ? 960 : 240;
         scene.Engine().View().SetSize(width, height);
-        Settings::SetMain(Settings::FromJson({{"adAppKey", "varn0test"}, {"adAvailability", "ready"}}, {}));
+        test::TestEngine().SetSettings(
+            Settings::FromJson({{"adAppKey", "varn0test"}, {"adAvailability", "ready"}}, {}));
         Log::SetListener([this](LogLevel level, std::string_view line) {
             if (level == LogLevel::Error) errors.emplace_back(line);
         });
@@ -60,15 +62,14 @@ protected:
         scene.AddSystem<UIRenderer>(renderer, *target);
         // The game's resources with fifteen empty stages: the screens, not the level design.
         folders = std::make_unique<varn::test::StageFolders>("stage", true);
-        ResourceStore::Main().LoadScene(std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json",
-                                        scene);
+        test::TestEngine().Resources().LoadScene(
+            std::string(VARN_SOURCE_DIR) + "/assets/scenes/main.scene.json", scene);
         scene.RunFrames(2);
     }
     void TearDown() override {
         scene.Clear();
         folders.reset();
         Log::SetListener({});
-        Settings::SetMain(Settings());
     }
     // Draws the frame now and checks it against the last one.
     void Shot(const std::string& name) {
@@ -175,7 +176,7 @@ TEST_F(ScreensRender, TheBossBarFitsTheScreenClearOfTheTopRow) {
     auto* health = boss->AddComponent<Destructable>();
     health->hitPoints = 400;
     auto* bar = boss->AddComponent<HealthBarHandler>();
-    bar->barPrefab = Ref<GameObject>(ResourceStore::Main().Load<GameObject>("UI/BossBar"));
+    bar->barPrefab = Ref<GameObject>(test::TestEngine().Resources().Load<GameObject>("UI/BossBar"));
     bar->fixedBarUIPos = true;
     scene.RunFrames(1);
     health->TakeDamage(1);

@@ -24,6 +24,7 @@
 #include "platform/ui/UIRect.h"
 #include "services/AdManager.h"
 #include "services/AdNetworkBridge.h"
+#include "support/TestEngine.h"
 #include "ui/EndLevelUI.h"
 #include "ui/PausePanelUI.h"
 #include "ui/SaveMePanel.h"
@@ -60,17 +61,18 @@ struct ScreensWorld : FlowWorld {
     ScreensWorld() {
         scene.Engine().View().SetSize(1080, 1920);
         Log::SetConsoleLevel(LogLevel::Error);  // the stand-in pictures of the flow's fixture would fill it
-        AdNetwork::SetFactory([this](Scene&) {
+        test::TestEngine().SetAdNetworkFactory([this](Scene&) {
             auto network = std::make_unique<FakeAdNetwork>();
             network->rewardedReady = false;
             adverts = network.get();
             return network;
         });
-        Settings::SetMain(Settings::FromJson({{"adAppKey", "varn0test"}}, nlohmann::json::object()));
+        test::TestEngine().SetSettings(
+            Settings::FromJson({{"adAppKey", "varn0test"}}, nlohmann::json::object()));
         GameObject* services = scene.CreateObject("Adverts");
         services->AddComponent<AdNetworkBridge>();
         ads = services->AddComponent<AdManager>();
-        AdNetwork::SetFactory({});
+        test::TestEngine().SetAdNetworkFactory({});
 
         GameObject* camObject = scene.CreateObject("Main Camera");
         camObject->transform.SetPosition({0, 12, -4});
@@ -106,10 +108,6 @@ struct ScreensWorld : FlowWorld {
             AudioClip::FromFloats("test tone", 1, std::vector<float>(44100 * 60, 0.1f)));
         music->bgUIMusic = tone;
         music->bgPlayMusic = tone;
-    }
-    ~ScreensWorld() {
-        Log::SetConsoleLevel(LogLevel::Info);
-        Settings::SetMain(Settings());
     }
 
     GameObject* Rect(const char* name, GameObject* parent, Vector2 size) {

@@ -1,4 +1,5 @@
 #include "platform/anim/PropertyBinding.h"
+#include "platform/core/EngineContext.h"
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ResourceStore.h"
@@ -44,10 +45,10 @@ private:
 
 class AssetSetter final : public FieldsVisitor {
 public:
-    AssetSetter(std::string_view name, const std::string& path) : name(name), path(path) {}
+    AssetSetter(ResourceStore& store, std::string_view name, const std::string& path)
+        : store(store), name(name), path(path) {}
     void Asset(std::string_view n, AssetSlot& slot) override {
         if (done || n != name) return;
-        ResourceStore& store = ResourceStore::Main();
         if (!store.HasLoader(slot.Type())) return;
         slot.Set(store.LoadAsset(slot.Type(), path));
         done = true;
@@ -59,6 +60,7 @@ public:
     bool done = false;
 
 private:
+    ResourceStore& store;
     std::string_view name;
     const std::string& path;
 };
@@ -99,7 +101,7 @@ bool PropertyBinding::AssignAsset(GameObject& object, std::string_view typeAndFi
     const std::string_view field = typeAndField.substr(dot + 1);
     for (const auto& c : object.Components()) {
         if (!IsOfType(*c, type)) continue;
-        AssetSetter setter(field, path);
+        AssetSetter setter(object.scene.Engine().Resources(), field, path);
         c->Describe(setter);
         if (setter.done) return true;
     }

@@ -35,10 +35,6 @@ void CheckPath(const std::string& path) {
 
 AudioClipStore::AudioClipStore(std::string root_, Render render_) : root(std::move(root_)), render(render_) {}
 
-std::string AudioClipStore::DefaultRoot() {
-    return std::string(VARN_SOURCE_DIR) + "/assets/resources";
-}
-
 std::string AudioClipStore::FileFor(const std::string& path) const {
     for (const char* suffix : {kRecipeSuffix, kSongSuffix}) {
         const fs::path file = fs::path(root) / (path + suffix);

@@ -21,7 +21,7 @@ public:
     enum class Render { AtLoad, WhenNeeded };
 
     // `root` is the resources folder, holding Audio/.
-    explicit AudioClipStore(std::string root = DefaultRoot(), Render render = Render::AtLoad);
+    explicit AudioClipStore(std::string root, Render render = Render::AtLoad);
 
     // The clip at `path`; a missing, broken or unsafe path is an error naming the file and the field.
     std::shared_ptr<const AudioClip> Load(const std::string& path);
@@ -39,7 +39,6 @@ public:
     static AudioClip LoadFile(const std::string& file, const std::string& name,
                               Render render = Render::AtLoad);
 
-    static std::string DefaultRoot();
     static constexpr const char* kRecipeSuffix = ".sfx.json";
     static constexpr const char* kSongSuffix = ".song.json";
 

@@ -10,7 +10,8 @@
 namespace varn {
 
 ClipPrerenderer::ClipPrerenderer(int threads) {
-    for (int i = 0; i < std::max(1, threads); ++i) workers.emplace_back(Work, std::ref(*queue));
+    for (int i = 0; i < std::max(1, threads); ++i)
+        workers.emplace_back(Work, std::ref(*queue), &LogOutput::Running());
 }
 
 ClipPrerenderer::~ClipPrerenderer() {
@@ -56,7 +57,8 @@ void ClipPrerenderer::WaitIdle() {
     queue->idle.wait(lock, [&] { return queue->clips.empty() && queue->busy == 0; });
 }
 
-void ClipPrerenderer::Work(Queue& queue) {
+void ClipPrerenderer::Work(Queue& queue, LogOutput* log) {
+    LogOutput::SetRunning(log);
     std::unique_lock lock(queue.mutex);
     for (;;) {
         queue.wake.wait(lock, [&] { return queue.stopping || !queue.clips.empty(); });

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/LogOutput.h"
 #include "platform/core/SceneSystem.h"
 
 namespace varn {
@@ -49,7 +50,8 @@ private:
         bool stopping = false;
     };
     static void Push(Queue& queue, Clip clip);
-    static void Work(Queue& queue);
+    // log: the game's, which the workers write to as well.
+    static void Work(Queue& queue, LogOutput* log);
 
     std::shared_ptr<Queue> queue = std::make_shared<Queue>();
     std::vector<std::thread> workers;

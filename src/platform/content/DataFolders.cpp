@@ -31,24 +31,24 @@ std::filesystem::path HomeFolder() {
     return {};
 }
 
-DataFolders& MainFolders() {
-    static DataFolders folders{std::filesystem::path(VARN_SOURCE_DIR) / "assets", {}};
-    return folders;
-}
-
 }  // namespace
 
 std::filesystem::path DataFolders::FindAssets(const std::filesystem::path& overridePath,
                                               const std::filesystem::path& exeDir) {
     if (!overridePath.empty()) return overridePath;
-    if (!exeDir.empty()) {
-        // An install's own layout first: its prefix may sit beside some other "assets" folder.
-        for (const std::filesystem::path& candidate :
-             {exeDir / ".." / "share" / "varn" / "assets", exeDir / ".." / ".." / "assets"}) {
-            if (IsAssetsRoot(candidate)) return candidate.lexically_normal();
-        }
+    if (exeDir.empty()) {
+        Log::Error("No assets folder: the running program's folder is unknown");
+        return {};
     }
-    return std::filesystem::path(VARN_SOURCE_DIR) / "assets";
+    // An install's own layout first: its prefix may sit beside some other "assets" folder.
+    const std::filesystem::path candidates[] = {exeDir / ".." / "share" / "varn" / "assets",
+                                                exeDir / ".." / ".." / "assets"};
+    for (const std::filesystem::path& candidate : candidates) {
+        if (IsAssetsRoot(candidate)) return candidate.lexically_normal();
+    }
+    Log::Error("No assets folder: looked in " + candidates[0].lexically_normal().string() + " and " +
+               candidates[1].lexically_normal().string());
+    return {};
 }
 
 std::filesystem::path DataFolders::FindData(const std::filesystem::path& dataDirOption) {
@@ -61,8 +61,12 @@ std::filesystem::path DataFolders::FindData(const std::filesystem::path& dataDir
 }
 
 std::optional<DataFolders> DataFolders::Resolve(const std::filesystem::path& dataDirOption,
-                                                const std::filesystem::path& assetsOverride) {
-    DataFolders folders{FindAssets(assetsOverride, ExecutableDir()), FindData(dataDirOption)};
+                                                const std::filesystem::path& assets) {
+    DataFolders folders{assets, FindData(dataDirOption)};
+    if (folders.assets.empty()) {
+        Log::Error("No assets folder was found when the program started");
+        return std::nullopt;
+    }
     if (!IsAssetsRoot(folders.assets)) {
         Log::Warning("Assets folder " + folders.assets.string() + " has no settings folder");
     }
@@ -95,14 +99,6 @@ std::optional<std::filesystem::path> DataFolders::MakeTemporary(const std::strin
         return std::nullopt;
     }
     return std::filesystem::path(pattern);
-}
-
-const DataFolders& DataFolders::Main() {
-    return MainFolders();
-}
-
-void DataFolders::SetMain(DataFolders folders) {
-    MainFolders() = std::move(folders);
 }
 
 }  // namespace varn

@@ -17,24 +17,21 @@ struct DataFolders {
     std::filesystem::path SettingsFolder() const { return assets / "settings"; }
 
     // The assets root: overridePath when given, else beside the executable (an install's
-    // <prefix>/share/varn/assets, a build tree's <exe dir>/../../assets), else the source tree's.
+    // <prefix>/share/varn/assets, a build tree's <exe dir>/../../assets). Empty, with an error
+    // naming where it looked, when there is none.
     static std::filesystem::path FindAssets(const std::filesystem::path& overridePath,
                                             const std::filesystem::path& exeDir);
     // The data folder: dataDirOption (--data-dir) when given, else $VARN_DATA_DIR, else
     // $XDG_DATA_HOME/varn, else ~/.local/share/varn. Empty when no home folder is known.
     static std::filesystem::path FindData(const std::filesystem::path& dataDirOption);
-    // Both folders, the data folder created when missing; nullopt (error logged) when it cannot be.
+    // The assets found at start with the data folder, created when missing; nullopt (error
+    // logged) when there are no assets or the data folder cannot be made.
     static std::optional<DataFolders> Resolve(const std::filesystem::path& dataDirOption,
-                                              const std::filesystem::path& assetsOverride = {});
+                                              const std::filesystem::path& assets);
     // The folder holding the running executable; empty when the platform cannot tell.
     static std::filesystem::path ExecutableDir();
     // A new empty folder under the system's temporary folder (a run that must not touch saves).
     static std::optional<std::filesystem::path> MakeTemporary(const std::string& prefix = "varn-data");
-
-    // The folders the game runs with, set up at start. Until then the source tree's assets and
-    // no data folder.
-    static const DataFolders& Main();
-    static void SetMain(DataFolders folders);
 };
 
 }  // namespace varn

@@ -10,9 +10,8 @@
 
 namespace varn {
 
-bool EngineStartup::Start(EngineContext& engine, const std::filesystem::path& dataDirOption,
-                          const std::filesystem::path& assetsOverride) {
-    const std::optional<DataFolders> folders = DataFolders::Resolve(dataDirOption, assetsOverride);
+bool EngineStartup::Start(EngineContext& engine, const std::filesystem::path& dataDirOption) {
+    const std::optional<DataFolders> folders = DataFolders::Resolve(dataDirOption, engine.Folders().assets);
     if (!folders) return false;
     return Start(engine, *folders);
 }
@@ -26,19 +25,19 @@ bool EngineStartup::Start(EngineContext& engine, const DataFolders& folders) {
         Log::Error(refusal);
         return false;
     }
-    StartLogFile(folders.data);
-    DataFolders::SetMain(folders);
+    StartLogFile(engine.Logs(), folders.data);
+    engine.SetFolders(folders);
     Device::SetIdentifierFolder(folders.data);
     engine.SetPrefs(std::move(prefs));
     engine.SetAnalytics(std::make_unique<JsonLinesAnalyticsSink>(folders.data / AnalyticsSink::FileName));
-    Settings::SetMain(
+    engine.SetSettings(
         Settings::Load(folders.SettingsFolder() / "defaults.json", folders.data / Settings::FileName));
     return true;
 }
 
-void EngineStartup::StartLogFile(const std::filesystem::path& dataFolder) {
+void EngineStartup::StartLogFile(LogOutput& log, const std::filesystem::path& dataFolder) {
     const std::string file = (dataFolder / "varn.log").string();
-    if (!Log::SetFile(file)) Log::Warning("Log file " + file + " cannot be opened; logging to stderr only");
+    if (!log.SetFile(file)) Log::Warning("Log file " + file + " cannot be opened; logging to stderr only");
 }
 
 }  // namespace varn

@@ -18,27 +18,12 @@ bool IsFile(const fs::path& file) {
     return fs::is_regular_file(file, noError);
 }
 
-std::unique_ptr<ResourceStore>& MainStore() {
-    static std::unique_ptr<ResourceStore> store;
-    return store;
-}
-
 bool EndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 }  // namespace
 
 ResourceStore::ResourceStore(fs::path root) : root(std::move(root)) {}
-
-ResourceStore& ResourceStore::Main() {
-    auto& store = MainStore();
-    if (!store) store = std::make_unique<ResourceStore>(fs::path(VARN_SOURCE_DIR) / "assets" / "resources");
-    return *store;
-}
-
-void ResourceStore::SetMain(std::unique_ptr<ResourceStore> store) {
-    MainStore() = std::move(store);
-}
 
 void ResourceStore::AddLoader(std::type_index type, std::vector<std::string> extensions, AssetLoader load) {
     loaders[type] = {std::move(extensions), std::move(load), {}};

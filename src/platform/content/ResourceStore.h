@@ -27,10 +27,6 @@ public:
     ResourceStore(const ResourceStore&) = delete;
     ResourceStore& operator=(const ResourceStore&) = delete;
 
-    // The game's store; until one is set, the source tree's assets/resources.
-    static ResourceStore& Main();
-    static void SetMain(std::unique_ptr<ResourceStore> store);
-
     // Load<GameObject>("Guns/Gun5") gives the template, others a shared asset; null when absent.
     template <class T>
     auto Load(const std::string& path) {

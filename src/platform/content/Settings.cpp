@@ -81,11 +81,6 @@ std::optional<json> ReadObject(const std::filesystem::path& file, bool required)
     return document;
 }
 
-Settings& MainSettings() {
-    static Settings settings;
-    return settings;
-}
-
 }  // namespace
 
 Settings Settings::Load(const std::filesystem::path& defaultsFile,
@@ -100,14 +95,6 @@ Settings Settings::FromJson(const json& defaults, const json& values, const std:
     if (defaults.is_object()) settings.values = defaults;
     if (values.is_object()) MergeOver(settings.values, values, "", source);
     return settings;
-}
-
-const Settings& Settings::Main() {
-    return MainSettings();
-}
-
-void Settings::SetMain(Settings settings) {
-    MainSettings() = std::move(settings);
 }
 
 const json* Settings::Find(std::string_view key) const {

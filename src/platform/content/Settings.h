@@ -21,10 +21,6 @@ public:
     static Settings FromJson(const nlohmann::json& defaults, const nlohmann::json& values,
                              const std::string& source = "settings");
 
-    // The game's settings, set up at start. Until then empty: every getter gives its default.
-    static const Settings& Main();
-    static void SetMain(Settings settings);
-
     // Keys may be paths into nested objects: "window.width". An absent key gives defaultValue;
     // a key of another type gives it too, with an error naming the key (never the value).
     std::string GetString(std::string_view key, const std::string& defaultValue = "") const;

@@ -1,13 +1,13 @@
-// The engine log: info, warning and error lines to stderr and, once a data folder is known, to varn.log.
+// The engine log: info, warning and error lines to the running game's log output (stderr and,
+// once a data folder is known, varn.log).
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
-namespace varn {
+#include "platform/core/LogOutput.h"
 
-enum class LogLevel { Info, Warning, Error };
+namespace varn {
 
 class Log {
 public:
@@ -16,13 +16,10 @@ public:
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
 
-    // Also append every line to this file (opened for appending); an empty path stops that.
-    // False when the file cannot be opened.
+    // These set up this thread's log output: see LogOutput.
     static bool SetFile(const std::string& path);
-    // Lines below this level are not written to stderr (the file always gets them).
     static void SetConsoleLevel(LogLevel level);
-    // A test hook that sees every line; pass an empty function to remove it.
-    static void SetListener(std::function<void(LogLevel, std::string_view)> listener);
+    static void SetListener(LogOutput::Listener listener);
 };
 
 }  // namespace varn

@@ -39,7 +39,12 @@ private:
 
 Scene::Scene(EngineContext& e, Kind k) : kind(k), engine(&e) {}
 
-Scene::Scene(Kind k) : kind(k), ownEngine(std::make_unique<EngineContext>()), engine(ownEngine.get()) {}
+// A template store's context stays apart from the game's: the game's resources own the store.
+Scene::Scene(Kind k)
+    : kind(k),
+      ownEngine(k == Kind::TemplateStore ? std::make_unique<EngineContext>(EngineContext::Detached{})
+                                         : std::make_unique<EngineContext>()),
+      engine(ownEngine.get()) {}
 
 Scene::~Scene() {
     Clear();

@@ -30,7 +30,7 @@ public:
     enum class Kind { Live, TemplateStore };
     // A scene of the program's engine context, which must outlive it.
     explicit Scene(EngineContext& engine, Kind kind = Kind::Live);
-    // A scene with an engine context of its own, at its defaults (tests, template stores).
+    // A scene with an engine context of its own (tests, template stores): see EngineContext.
     explicit Scene(Kind kind = Kind::Live);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

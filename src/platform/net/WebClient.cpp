@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/net/WebRequest.h"
 
@@ -16,12 +17,6 @@ namespace varn {
 namespace {
 
 constexpr long kMaxRedirects = 32;
-
-// Live clients, oldest first.
-std::vector<WebClient*>& Clients() {
-    static std::vector<WebClient*> clients;
-    return clients;
-}
 
 void InitCurlOnce() {
     static std::once_flag once;
@@ -92,11 +87,11 @@ struct WebClient::State {
     }
 };
 
-WebClient::WebClient() : state(std::make_shared<State>()) {
+WebClient::WebClient(EngineContext& e) : engine(e), state(std::make_shared<State>()) {
     InitCurlOnce();
     state->multi = curl_multi_init();
     if (!state->multi) Log::Error("web: curl could not start a request queue; web requests will fail");
-    Clients().push_back(this);
+    engine.AddWebClient(*this);
 }
 
 WebClient::~WebClient() {
@@ -108,11 +103,7 @@ WebClient::~WebClient() {
         request.error = "the web client closed before the response arrived";
     }
     if (state->multi) curl_multi_cleanup(state->multi);
-    std::erase(Clients(), this);
-}
-
-WebClient* WebClient::Current() {
-    return Clients().empty() ? nullptr : Clients().back();
+    engine.RemoveWebClient(*this);
 }
 
 size_t WebClient::InFlight() const {

@@ -9,11 +9,13 @@
 
 namespace varn {
 
+class EngineContext;
 class WebRequest;
 
 class WebClient final : public SceneSystem {
 public:
-    WebClient();
+    // Joins engine's web clients until destroyed: code without a scene finds it there.
+    explicit WebClient(EngineContext& engine);
     WebClient(const WebClient&) = delete;
     WebClient& operator=(const WebClient&) = delete;
     // Requests still in flight end with an error.
@@ -29,11 +31,9 @@ public:
 
     void PollInput(Scene&) override { Poll(); }
 
-    // The live client made most recently; null when there is none.
-    static WebClient* Current();
-
 private:
     struct State;
+    EngineContext& engine;
     std::shared_ptr<State> state;
 };
 

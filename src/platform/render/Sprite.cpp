@@ -116,9 +116,9 @@ const bool registered = ResourceStore::AddStandardLoader(
 
 }  // namespace
 
-std::shared_ptr<const Sprite> Sprite::Load(std::string_view resourcePath) {
+std::shared_ptr<const Sprite> Sprite::Load(ResourceStore& store, std::string_view resourcePath) {
     const std::string path(resourcePath);
-    std::shared_ptr<const Sprite> sprite = ResourceStore::Main().Load<Sprite>(path);
+    std::shared_ptr<const Sprite> sprite = store.Load<Sprite>(path);
     return sprite ? sprite : Placeholder(path);
 }
 

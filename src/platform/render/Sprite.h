@@ -13,6 +13,8 @@
 
 namespace varn {
 
+class ResourceStore;
+
 class Sprite {
 public:
     enum class Format { Svg, Png, Placeholder };
@@ -32,10 +34,10 @@ public:
     Vector2 Size() const { return {pixelWidth / kPixelsPerUnit, pixelHeight / kPixelsPerUnit}; }
     bool IsPlaceholder() const { return format == Format::Placeholder; }
 
-    // The sprite at a resource path (no extension: .svg is tried, then .png), through the main
+    // The sprite at a resource path (no extension: .svg is tried, then .png), through the game's
     // resource store, so it is read once and shared. A missing or unreadable file logs a warning
     // naming it and gives the placeholder.
-    static std::shared_ptr<const Sprite> Load(std::string_view resourcePath);
+    static std::shared_ptr<const Sprite> Load(ResourceStore& store, std::string_view resourcePath);
     // A sprite read from a file; the placeholder, with a warning naming the file, when it is
     // neither SVG nor PNG.
     static std::shared_ptr<const Sprite> FromFile(const std::filesystem::path& file, std::string path);

@@ -1,5 +1,7 @@
 #include "platform/render/SpriteRenderer.h"
 
+#include "platform/core/EngineContext.h"
+
 #include <cmath>
 
 #include "platform/content/ComponentRegistry.h"
@@ -13,7 +15,7 @@ const bool registered = ComponentRegistry::Add<SpriteRenderer>("SpriteRenderer")
 }  // namespace
 
 void SpriteRenderer::SetSprite(std::string_view resourcePath) {
-    sprite = Sprite::Load(resourcePath);
+    sprite = Sprite::Load(Engine().Resources(), resourcePath);
 }
 
 void SpriteRenderer::Describe(Fields& f) {

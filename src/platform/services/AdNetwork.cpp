@@ -1,20 +1,17 @@
 #include "platform/services/AdNetwork.h"
 
 #include "platform/content/Settings.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/services/LocalAdNetwork.h"
 
 namespace varn {
 
 namespace {
 
-AdNetwork::Factory& InstalledFactory() {
-    static AdNetwork::Factory factory;
-    return factory;
-}
-
 std::unique_ptr<AdNetwork> MakeLocal(Scene& scene) {
-    const std::string text = Settings::Main().GetString(AdNetwork::AvailabilitySetting, "ready");
+    const std::string text = scene.Engine().GameSettings().GetString(AdNetwork::AvailabilitySetting, "ready");
     AdNetwork::Availability availability = AdNetwork::Availability::Ready;
     if (!AdNetwork::ParseAvailability(text, availability)) {
         Log::Warning(std::string("Settings: setting \"") + AdNetwork::AvailabilitySetting +
@@ -47,12 +44,8 @@ bool AdNetwork::ParseAvailability(std::string_view text, Availability& out) {
 }
 
 std::unique_ptr<AdNetwork> AdNetwork::Create(Scene& scene) {
-    if (const Factory& f = InstalledFactory()) return f(scene);
+    if (const EngineContext::AdNetworkFactory& make = scene.Engine().AdNetworks()) return make(scene);
     return MakeLocal(scene);
-}
-
-void AdNetwork::SetFactory(Factory factory) {
-    InstalledFactory() = std::move(factory);
 }
 
 }  // namespace varn

@@ -44,11 +44,9 @@ public:
     // "ready", "none" or "flaky"; anything else is false and leaves out unchanged.
     static bool ParseAvailability(std::string_view text, Availability& out);
 
-    // How the game gets its network: by default the local one on the scene, from the settings.
-    // Tests and `varn sim` install their own.
-    using Factory = std::function<std::unique_ptr<AdNetwork>(Scene&)>;
+    // The scene's engine's network: the one its factory makes, else the local one on the scene,
+    // from the settings.
     static std::unique_ptr<AdNetwork> Create(Scene& scene);
-    static void SetFactory(Factory factory);
 };
 
 }  // namespace varn

@@ -1,4 +1,6 @@
 #include "platform/services/AdOverlay.h"
+#include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -30,7 +32,7 @@ GameObject* AddRect(Scene& scene, const char* name, Transform* parent, const Lay
 
 Image* AddImage(GameObject* o, const char* sprite) {
     auto* image = o->AddComponent<Image>();
-    image->sprite = Sprite::Load(sprite);
+    image->sprite = Sprite::Load(o->scene.Engine().Resources(), sprite);
     return image;
 }
 

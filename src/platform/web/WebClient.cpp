@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/net/WebRequest.h"
 
@@ -68,11 +69,6 @@ struct Transfer {
     std::string error;
 };
 
-std::vector<WebClient*>& Clients() {
-    static std::vector<WebClient*> clients;
-    return clients;
-}
-
 // Every transfer in flight, by its number, for the page's callbacks to find.
 std::unordered_map<int, Transfer*>& InFlightById() {
     static std::unordered_map<int, Transfer*> transfers;
@@ -115,8 +111,8 @@ struct WebClient::State {
     }
 };
 
-WebClient::WebClient() : state(std::make_shared<State>()) {
-    Clients().push_back(this);
+WebClient::WebClient(EngineContext& e) : engine(e), state(std::make_shared<State>()) {
+    engine.AddWebClient(*this);
 }
 
 WebClient::~WebClient() {
@@ -127,11 +123,7 @@ WebClient::~WebClient() {
         request.done = true;
         request.error = "the web client closed before the response arrived";
     }
-    std::erase(Clients(), this);
-}
-
-WebClient* WebClient::Current() {
-    return Clients().empty() ? nullptr : Clients().back();
+    engine.RemoveWebClient(*this);
 }
 
 size_t WebClient::InFlight() const {
