@@ -73,7 +73,7 @@ TEST_F(SleepTest, WakesWhenAnythingThatCouldMoveItChanges) {
          }},
         {"rescaled",
          [](GameObject& s, GameObject&) {
-             s.transform.localScale = {2, 2, 2};
+             s.transform.SetLocalScale({2, 2, 2});
          }},
         {"re-layered", [](GameObject& s, GameObject&) { s.layer = 0; }},
         {"made kinematic", [](GameObject& s, GameObject&) { s.GetComponent<Body>()->kinematic = true; }},
@@ -85,7 +85,7 @@ TEST_F(SleepTest, WakesWhenAnythingThatCouldMoveItChanges) {
          }},
         {"parent moved",
          [](GameObject&, GameObject& p) {
-             p.transform.localPosition = {1, 0, 0};
+             p.transform.SetLocalPosition({1, 0, 0});
          }},
         {"body disabled and enabled",
          [](GameObject& s, GameObject&) {

@@ -9,7 +9,7 @@ constexpr int kStepsToSleep = 4;  // steps a body lies exactly still before it s
 }  // namespace
 
 RestingBodies::Pose RestingBodies::PoseOf(const Transform& t) {
-    Pose p{t.Parent(), t.localPosition, t.localRotation, t.localScale, {}, {}, {}};
+    Pose p{t.Parent(), t.LocalPosition(), t.LocalRotation(), t.LocalScale(), {}, {}, {}};
     if (p.parent) {
         p.parentPosition = p.parent->Position();
         p.parentRotation = p.parent->Rotation();
@@ -52,7 +52,7 @@ void RestingBodies::Sleep(BodyRecord& r, const Body& rigid) {
     if (!obj) return;
     r.asleep = true;
     r.body->SetAwake(false);
-    Sleeper w{table.IndexOf(r),       r.body,  &obj->transform,  &rigid, nullptr,
+    Sleeper w{table.IndexOf(r),       r.body,  &obj->transform,  &rigid, nullptr, Settled(obj->transform),
               PoseOf(obj->transform), r.layer, rigid.useGravity, {}};
     if (r.colliders.size() == 1) {
         const ColliderSlot& s = table.Slot(r.colliders[0]);
@@ -66,18 +66,12 @@ void RestingBodies::Sleep(BodyRecord& r, const Body& rigid) {
 // While it sleeps its object, body and colliders are alive: losing any of them wakes it. Box2D
 // waking it (a neighbour's contact destroyed) is seen after the step: until something pushes it, it
 // lies as still awake as asleep.
-bool RestingBodies::Disturbed(const Sleeper& w) {
+bool RestingBodies::Disturbed(Sleeper& w) {
     const Transform& t = *w.transform;
-    const Pose& rest = w.pose;
-    if (t.Parent() != rest.parent || !(t.localPosition == rest.localPosition) ||
-        !(t.localRotation == rest.localRotation) || !(t.localScale == rest.localScale) ||
-        t.gameObject->layer != w.layer)
-        return true;
-    if (rest.parent) {
-        const Pose& now = ParentPose(*rest.parent);
-        if (!(now.parentPosition == rest.parentPosition) || !(now.parentRotation == rest.parentRotation) ||
-            !(now.parentScale == rest.parentScale))
-            return true;
+    if (t.gameObject->layer != w.layer) return true;
+    if (t.Changes() != w.changes) {
+        if (Moved(t, w.pose)) return true;
+        w.changes = Settled(t);  // written over with the same values
     }
     const Body& rigid = *w.rigid;
     if (rigid.kinematic || !(rigid.velocity == Vector3::Zero()) || rigid.useGravity != w.gravity) return true;
@@ -88,6 +82,23 @@ bool RestingBodies::Disturbed(const Sleeper& w) {
         if (!c || !(c->Params() == s.params)) return true;
     }
     return false;
+}
+
+// Whether t stands elsewhere than it did at rest.
+bool RestingBodies::Moved(const Transform& t, const Pose& rest) {
+    if (t.Parent() != rest.parent || !(t.LocalPosition() == rest.localPosition) ||
+        !(t.LocalRotation() == rest.localRotation) || !(t.LocalScale() == rest.localScale))
+        return true;
+    if (!rest.parent) return false;
+    const Pose& now = ParentPose(*rest.parent);
+    return !(now.parentPosition == rest.parentPosition) || !(now.parentRotation == rest.parentRotation) ||
+           !(now.parentScale == rest.parentScale);
+}
+
+// The change count of t once its world values are worked out: any change after it counts.
+uint32_t RestingBodies::Settled(const Transform& t) {
+    t.Position();
+    return t.Changes();
 }
 
 // The parent part of a pose, worked out once a step for the many bodies that share a parent.
@@ -123,10 +134,10 @@ void RestingBodies::WatchSleeping(bool layersChanged) {
     watchedParent = nullptr;
     // Each check waits on memory far apart: the ones a few places on are fetched meanwhile
     // (bench_resting: about 6% of a step with 3,000 shells asleep).
-    RouseWhere([this, layersChanged](const Sleeper& w) { return layersChanged || Disturbed(w); },
+    RouseWhere([this, layersChanged](Sleeper& w) { return layersChanged || Disturbed(w); },
                [](const Sleeper& w) {
-                   __builtin_prefetch(&w.transform->localPosition);
-                   __builtin_prefetch(&w.transform->localScale);
+                   __builtin_prefetch(w.transform);
+                   __builtin_prefetch(w.transform->gameObject);
                    __builtin_prefetch(&w.rigid->velocity);
                    __builtin_prefetch(w.collider);
                });
@@ -135,7 +146,7 @@ void RestingBodies::WatchSleeping(bool layersChanged) {
 }
 
 void RestingBodies::RouseWhereBox2DWoke() {
-    RouseWhere([](const Sleeper& w) { return w.body->IsAwake(); },
+    RouseWhere([](Sleeper& w) { return w.body->IsAwake(); },
                [](const Sleeper& w) { __builtin_prefetch(w.body); });
 }
 

@@ -54,6 +54,7 @@ private:
         const Transform* transform;
         const Body* rigid;
         const Collider* collider;  // its only collider; null when it has several
+        uint32_t changes;          // its transform's change count at rest
         Pose pose;
         int layer;
         bool gravity;
@@ -63,7 +64,9 @@ private:
     static Pose PoseOf(const Transform& t);
     void Rouse(BodyRecord& r);
     void Sleep(BodyRecord& r, const Body& rigid);
-    bool Disturbed(const Sleeper& w);
+    bool Disturbed(Sleeper& w);
+    bool Moved(const Transform& t, const Pose& rest);
+    static uint32_t Settled(const Transform& t);
     const Pose& ParentPose(const Transform& parent);
     template <class Woken, class Fetch>
     void RouseWhere(Woken woken, Fetch fetch);
