@@ -75,7 +75,7 @@ GameObject* Gun::ShootTowardsLoc(Vector3 target, bool bigAndSlow) {
         Bullet* flight = bullet->GetComponent<Bullet>();
         if (flight) flight->source = ShooterName();
         if (bigAndSlow) {
-            bullet->transform.localScale *= kBigScale;
+            bullet->transform.SetLocalScale(bullet->transform.LocalScale() * kBigScale);
             if (flight) {
                 flight->SetSpeedFactor(kBigSpeedFactor);
                 flight->ExplosionDis =

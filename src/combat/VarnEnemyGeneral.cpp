@@ -90,7 +90,7 @@ void VarnEnemyGeneral::MoveTowardsStandPos(int i) {
 
 void VarnEnemyGeneral::OnStandPosReached() {
     SetMove(false);
-    if (animator) animator->GetTransform()->localPosition = Vector3::Zero();
+    if (animator) animator->GetTransform()->SetLocalPosition(Vector3::Zero());
     if (enemy) enemy->Passive = false;
 }
 

@@ -129,7 +129,7 @@ void VarnEffectsManager::DoPlaneEffect() {
         // It flies over this stage only: the next build clears it with the stage's other extras.
         const VarnGroundManager* ground = VarnGroundManager::Instance();
         Transform* extras = ground ? ground->ExtraObjs.Get() : nullptr;
-        GameObject* plane = Instantiate(*PlaneEffectPrefab, t.localPosition, t.localRotation, extras);
+        GameObject* plane = Instantiate(*PlaneEffectPrefab, t.LocalPosition(), t.LocalRotation(), extras);
         _planeEffectInstance = Ref<GameObject>(plane);
         Destroy(plane, planeDestroyTime);
     }

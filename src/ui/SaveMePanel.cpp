@@ -70,7 +70,7 @@ Routine SaveMePanel::panelWait() {
     co_await Seconds(OpenDelay);
     if (saveMeObjects) saveMeObjects->SetActive(true);
     Trace::Emit("panel", {{"panel", "continue"}, {"shown", true}});
-    if (watchHandle) watchHandle->GetTransform()->localRotation = Quaternion::Identity();
+    if (watchHandle) watchHandle->GetTransform()->SetLocalRotation(Quaternion::Identity());
     Image* back = Backdrop();
     const Color c = back ? back->color : Color::Black();
     if (back) back->raycastTarget = true;
@@ -94,7 +94,7 @@ Routine SaveMePanel::countdown() {
     while (f <= startTime + timeGap) {
         if (watchHandle) {
             const float degrees = static_cast<float>(f - startTime) * HandDegreesPerSecond;
-            watchHandle->GetTransform()->localRotation = Quaternion::Euler({0, 0, degrees});
+            watchHandle->GetTransform()->SetLocalRotation(Quaternion::Euler({0, 0, degrees}));
         }
         co_await NextFrame();
         f += GetTime().deltaTime;

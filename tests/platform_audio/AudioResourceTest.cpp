@@ -6,6 +6,8 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/core/EngineContext.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "support/TestEngine.h"
 
 namespace varn {
@@ -23,9 +25,10 @@ TEST(AudioResources, TheResourceStoreLoadsClipsByPath) {
 }
 
 TEST(AudioResources, AudioSourceIsRegisteredByName) {
-    auto component = ComponentRegistry::Create("AudioSource");
-    ASSERT_NE(component, nullptr);
-    EXPECT_NE(dynamic_cast<AudioSource*>(component.get()), nullptr);
+    const ComponentType* type = ComponentRegistry::Find("AudioSource");
+    ASSERT_NE(type, nullptr);
+    Scene scene;
+    EXPECT_NE(dynamic_cast<AudioSource*>(scene.CreateObject("speaker")->AddComponent(*type)), nullptr);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST(ComponentHooks, ATypeNamesTheEntryPointsItHasItsOwnOf) {
     EXPECT_EQ(Component::HooksOf<Updating>(), Component::kUpdateHook);
     EXPECT_EQ(Component::HooksOf<Stepping>(), Component::kFixedUpdateHook);
     EXPECT_EQ(Component::HooksOf<Trailing>(), Component::kUpdateHook | Component::kLateUpdateHook);
-    EXPECT_EQ(Quiet().hooks, Component::kAllHooks);  // made without its type known: every one is called
+    EXPECT_EQ(ComponentType::Of<Trailing>().Hooks(), Component::HooksOf<Trailing>());
 }
 
 TEST(ComponentHooks, EachEntryPointRunsInCreationOrderOnTheComponentsThatHaveIt) {
@@ -52,7 +52,7 @@ TEST(ComponentHooks, EachEntryPointRunsInCreationOrderOnTheComponentsThatHaveIt)
     scene.CreateObject("a")->AddComponent<Trailing>();
     scene.CreateObject("b")->AddComponent<Quiet>();
     scene.CreateObject("c")->AddComponent<Stepping>();
-    scene.CreateObject("d")->Attach(std::make_unique<Updating>());  // every hook, as made elsewhere
+    scene.CreateObject("d")->AddComponent(ComponentType::Of<Updating>());  // as a file names it
     GameObject* original = scene.CreateObject("e");
     original->AddComponent<Updating>();
     scene.Instantiate(*original);  // a copy keeps its type's hooks

@@ -1,5 +1,6 @@
 #include "platform/content/ComponentRegistry.h"
 
+#include <map>
 #include <stdexcept>
 
 #include "platform/core/Log.h"
@@ -8,7 +9,7 @@ namespace varn {
 
 namespace {
 struct Tables {
-    std::map<std::string, std::function<std::unique_ptr<Component>()>> byName;
+    std::map<std::string, const ComponentType*> byName;
     std::map<std::type_index, std::string> names;
 };
 // Built on first use, so registrations from static initialisers in any order find it.
@@ -18,18 +19,18 @@ Tables& Registry() {
 }
 }  // namespace
 
-bool ComponentRegistry::AddEntry(const std::string& name, std::type_index type, Entry entry) {
+bool ComponentRegistry::AddEntry(const std::string& name, std::type_index type, const ComponentType& entry) {
     Tables& t = Registry();
     if (t.byName.count(name)) throw std::logic_error("component type registered twice: " + name);
-    t.byName.emplace(name, std::move(entry.make));
+    t.byName.emplace(name, &entry);
     t.names.emplace(type, name);
     return true;
 }
 
-std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) {
+const ComponentType* ComponentRegistry::Find(const std::string& name) {
     const Tables& t = Registry();
     auto it = t.byName.find(name);
-    return it == t.byName.end() ? nullptr : it->second();
+    return it == t.byName.end() ? nullptr : it->second;
 }
 
 bool ComponentRegistry::Has(const std::string& name) {
@@ -44,7 +45,7 @@ std::string ComponentRegistry::NameOf(const Component& c) {
 
 std::vector<std::string> ComponentRegistry::Names() {
     std::vector<std::string> out;
-    for (const auto& [name, make] : Registry().byName) out.push_back(name);
+    for (const auto& [name, type] : Registry().byName) out.push_back(name);
     return out;
 }
 

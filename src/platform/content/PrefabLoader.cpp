@@ -137,10 +137,10 @@ void PrefabLoader::ApplyObjectValues(const json& j, GameObject& obj, const std::
         }
         obj.layer = l.get<int>();
     }
-    if (j.contains("position")) obj.transform.localPosition = ReadVector(j["position"], where, "position");
+    if (j.contains("position")) obj.transform.SetLocalPosition(ReadVector(j["position"], where, "position"));
     if (j.contains("rotation"))
-        obj.transform.localRotation = Quaternion::Euler(ReadVector(j["rotation"], where, "rotation"));
-    if (j.contains("scale")) obj.transform.localScale = ReadVector(j["scale"], where, "scale");
+        obj.transform.SetLocalRotation(Quaternion::Euler(ReadVector(j["rotation"], where, "rotation")));
+    if (j.contains("scale")) obj.transform.SetLocalScale(ReadVector(j["scale"], where, "scale"));
 }
 
 void PrefabLoader::AddComponents(const json& list, GameObject& obj, const std::string& objPath) {
@@ -153,18 +153,19 @@ void PrefabLoader::AddComponents(const json& list, GameObject& obj, const std::s
             throw ContentError(at + ": expected an object with a \"component\" type name");
         }
         const std::string type = cj["component"].get<std::string>();
-        std::unique_ptr<Component> c = ComponentRegistry::Create(type);
-        if (!c) throw ContentError(at + ": unknown component type \"" + type + "\"");
-        if (cj.contains("enabled")) {
-            if (!cj["enabled"].is_boolean()) throw ContentError(at + ": enabled: expected true or false");
-            c->SetEnabled(cj["enabled"].get<bool>());
-        }
+        const ComponentType* kind = ComponentRegistry::Find(type);
+        if (!kind) throw ContentError(at + ": unknown component type \"" + type + "\"");
         const std::string cwhere = where + ": component " + type;
-        JsonFieldReader reader(cj, cwhere, JsonFieldReader::Pass::Values, resolvers);
-        c->Describe(reader);
-        reader.CheckAllKeysUsed(kComponentKeys);
-        Component* attached = obj.Attach(std::move(c));
-        pending.push_back({attached, &cj, cwhere});
+        Component* added = obj.AddComponent(*kind, [&](Component& c) {
+            if (cj.contains("enabled")) {
+                if (!cj["enabled"].is_boolean()) throw ContentError(at + ": enabled: expected true or false");
+                c.SetEnabled(cj["enabled"].get<bool>());
+            }
+            JsonFieldReader reader(cj, cwhere, JsonFieldReader::Pass::Values, resolvers);
+            c.Describe(reader);
+            reader.CheckAllKeysUsed(kComponentKeys);
+        });
+        pending.push_back({added, &cj, cwhere});
     }
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -15,6 +14,7 @@
 namespace varn {
 
 class Collider;
+class ComponentType;
 class EngineContext;
 class Fields;
 class GameObject;
@@ -26,7 +26,7 @@ class Component : public Object {
 public:
     Component() = default;
     // Copies authored values only; the copy belongs to no object until it is attached.
-    Component(const Component& o) : Object(o), hooks(o.hooks), enabled(o.enabled) {}
+    Component(const Component& o) : Object(o), enabled(o.enabled) {}
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
@@ -92,11 +92,8 @@ public:
     std::string DebugName() const;
     std::string TypeName() const;
 
-    using CloneFn = std::unique_ptr<Component> (*)(const Component&);
-    CloneFn cloneFn = nullptr;  // set when created through AddComponent or the registry
-
     // The per-frame entry points a type has its own of: the scene does not call the empty ones.
-    enum Hook : uint8_t { kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4, kAllHooks = 7 };
+    enum Hook : uint8_t { kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4 };
     template <class T>
     static constexpr uint8_t HooksOf() {
         using Empty = void (Component::*)();
@@ -104,11 +101,11 @@ public:
                (std::is_same_v<decltype(&T::OnFixedUpdate), Empty> ? 0 : kFixedUpdateHook) |
                (std::is_same_v<decltype(&T::OnLateUpdate), Empty> ? 0 : kLateUpdateHook);
     }
-    uint8_t hooks = kAllHooks;  // narrowed by AddComponent and the registry, which know the type
 
 private:
     GameObject* gameObject = nullptr;
     Transform* transform = nullptr;
+    const ComponentType* type = nullptr;  // set with the two above, when made on an object
     bool enabled = true;
     bool created = false;
     bool started = false;

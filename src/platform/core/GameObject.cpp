@@ -14,13 +14,27 @@ std::string GameObject::Path() const {
     return path;
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> component) {
-    Component* raw = component.get();
-    raw->gameObject = this;
-    raw->transform = &transform;
-    components.push_back(std::move(component));
-    scene.OnComponentAttached(raw);
-    return raw;
+Component* GameObject::AddComponent(const ComponentType& type, const std::function<void(Component&)>& setUp) {
+    Component& c = MakeComponent(type, nullptr);
+    if (setUp) {
+        try {
+            setUp(c);
+        } catch (...) {
+            components.pop_back();
+            throw;
+        }
+    }
+    scene.OnComponentAttached(&c);
+    return &c;
+}
+
+Component& GameObject::MakeComponent(const ComponentType& type, const Component* original) {
+    std::unique_ptr<Component> c = original ? type.copy(*original) : type.make();
+    c->type = &type;
+    c->gameObject = this;
+    c->transform = &transform;
+    components.push_back(std::move(c));
+    return *components.back();
 }
 
 void GameObject::SetActive(bool active) {

@@ -1,12 +1,14 @@
 // A thing in the scene: a name, an active flag, a physics layer, one transform and its components.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentCast.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -34,19 +36,14 @@ public:
     // The object's path from its root, "Root/Child/Leaf", for messages.
     std::string Path() const;
 
+    // A new component on this object; runs its OnCreate and OnEnable when the scene is live.
     template <class T>
     T* AddComponent() {
-        auto c = std::make_unique<T>();
-        c->hooks = Component::HooksOf<T>();
-        c->cloneFn = [](const Component& src) -> std::unique_ptr<Component> {
-            return std::make_unique<T>(static_cast<const T&>(src));
-        };
-        T* raw = c.get();
-        Attach(std::move(c));
-        return raw;
+        return static_cast<T*>(AddComponent(ComponentType::Of<T>()));
     }
-    // Attaches a component made elsewhere (the registry, a clone); runs OnCreate/OnEnable when live.
-    Component* Attach(std::unique_ptr<Component> component);
+    // The same for a type known at run time (one a file names). setUp, when given, fills in the
+    // component's authored values before the scene sees it; when it throws, nothing is added.
+    Component* AddComponent(const ComponentType& type, const std::function<void(Component&)>& setUp = {});
 
     template <class T>
     T* GetComponent() const {
@@ -101,6 +98,9 @@ public:
     void OnParentChanged();  // called by Transform::SetParent
 
 private:
+    // The one way a component comes onto an object: made new, or copied from original, and given
+    // its type, this object and its transform. The scene is told of it separately.
+    Component& MakeComponent(const ComponentType& type, const Component* original);
     void UpdateHierarchyActive(bool parentActive);
 
     bool activeSelf = true;

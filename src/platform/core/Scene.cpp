@@ -88,26 +88,18 @@ GameObject* Scene::CloneTree(const GameObject& src, Transform* parent, CloneMap&
     objects.push_back(std::make_unique<GameObject>(*this, src.name));
     GameObject* obj = objects.back().get();
     obj->layer = src.layer;
-    obj->transform.localPosition = src.transform.localPosition;
-    obj->transform.localRotation = src.transform.localRotation;
-    obj->transform.localScale = src.transform.localScale;
+    obj->transform.SetLocalPosition(src.transform.LocalPosition());
+    obj->transform.SetLocalRotation(src.transform.LocalRotation());
+    obj->transform.SetLocalScale(src.transform.LocalScale());
     map[&src] = obj;
     map[&src.transform] = &obj->transform;
     if (parent) obj->transform.SetParent(parent, false);
     obj->activeSelf = src.ActiveSelf();
     obj->activeInHierarchy = obj->activeSelf && (!parent || parent->gameObject->activeInHierarchy);
     for (const auto& c : src.Components()) {
-        if (!c->cloneFn) {
-            Log::Error("cannot copy " + c->DebugName() + ": it was not made by AddComponent or the registry");
-            continue;
-        }
-        std::unique_ptr<Component> copy = c->cloneFn(*c);
-        copy->cloneFn = c->cloneFn;
-        copy->gameObject = obj;
-        copy->transform = &obj->transform;
-        map[c.get()] = copy.get();
-        cloned.push_back(copy.get());
-        obj->components.push_back(std::move(copy));
+        Component& copy = obj->MakeComponent(*c->type, c.get());
+        map[c.get()] = &copy;
+        cloned.push_back(&copy);
     }
     for (const Transform* child : src.transform.Children())
         CloneTree(*child->gameObject, &obj->transform, map, cloned);
@@ -135,6 +127,7 @@ GameObject* Scene::Build(const GameObject& original, Transform* parent, const Pl
     if (parent) {
         root->transform.parent = parent;
         parent->children.push_back(&root->transform);
+        root->transform.Moved();
         SettleActive(*root, parent->gameObject->ActiveInHierarchy());
     }
     if (placement) {
@@ -203,9 +196,10 @@ void Scene::AddLive(Component* c) {
     for (auto& [type, list] : typed) {
         if (list.matches(c)) list.items.push_back(c);
     }
-    if (c->hooks & Component::kUpdateHook) hooked[kUpdateList].push_back(c);
-    if (c->hooks & Component::kFixedUpdateHook) hooked[kFixedUpdateList].push_back(c);
-    if (c->hooks & Component::kLateUpdateHook) hooked[kLateUpdateList].push_back(c);
+    const uint8_t hooks = c->type->Hooks();
+    if (hooks & Component::kUpdateHook) hooked[kUpdateList].push_back(c);
+    if (hooks & Component::kFixedUpdateHook) hooked[kFixedUpdateList].push_back(c);
+    if (hooks & Component::kLateUpdateHook) hooked[kLateUpdateList].push_back(c);
 }
 
 void Scene::OnComponentAttached(Component* c) {
