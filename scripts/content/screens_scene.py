@@ -173,7 +173,7 @@ mission_map = obj("MissionMap", [stretch(), image("UI/MissionMap/Map"),
     + missions, active=False)
 
 H = "Screens/HomeScreen"
-home = obj("HomeScreen", [stretch(), image("UI/Home/Background"),
+home = obj("HomeScreen", [stretch(), image("UI/Home/Background", coversScreen=True),
     {"component": "HomeScreen", "storyIntro": {"ref": "Screens/StoryIntro"},
      "optionsPanel": {"ref": "Screens/Controllers/OptionsPanelUI"}}], [
     obj("Title", [rect((0.5,1), (0,-360), (960,400)), image("UI/Home/Title", raycast=False)]),

@@ -305,7 +305,7 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
     if (options->autoplay) {
         SimInput& thumb = scene.AddSystem<SimInput>(ui);
         run->trace = std::make_unique<TraceRecorder>(scene.time);
-        run->trace->Install();
+        run->trace->Install(engine.Trace());
         run->autopilot = std::make_unique<Autopilot>(SimSession::DerivedSeed(seed, 1));
         std::vector<int> missions;
         const VarnLevelManager* levels = VarnLevelManager::Instance();

@@ -47,13 +47,21 @@ void RestingBodies::Forget(const BodyRecord& r) {
     std::erase(awake, table.IndexOf(r));
 }
 
-void RestingBodies::Sleep(BodyRecord& r, const Body& rigid) {
+void RestingBodies::Sleep(BodyRecord& r, const Body* rigid) {
     const GameObject* obj = r.object.Get();
     if (!obj) return;
     r.asleep = true;
     r.body->SetAwake(false);
-    Sleeper w{table.IndexOf(r),       r.body,  &obj->transform,  &rigid, nullptr, Settled(obj->transform),
-              PoseOf(obj->transform), r.layer, rigid.useGravity, {}};
+    Sleeper w{table.IndexOf(r),
+              r.body,
+              &obj->transform,
+              rigid,
+              nullptr,
+              Settled(obj->transform),
+              PoseOf(obj->transform),
+              r.layer,
+              rigid && rigid->useGravity,
+              {}};
     if (r.colliders.size() == 1) {
         const ColliderSlot& s = table.Slot(r.colliders[0]);
         w.collider = s.collider.Get();
@@ -73,8 +81,9 @@ bool RestingBodies::Disturbed(Sleeper& w) {
         if (Moved(t, w.pose)) return true;
         w.changes = Settled(t);  // written over with the same values
     }
-    const Body& rigid = *w.rigid;
-    if (rigid.kinematic || !(rigid.velocity == Vector3::Zero()) || rigid.useGravity != w.gravity) return true;
+    if (const Body* rigid = w.rigid; rigid && (rigid->kinematic || !(rigid->velocity == Vector3::Zero()) ||
+                                               rigid->useGravity != w.gravity))
+        return true;
     if (w.collider) return !(w.collider->Params() == w.params);
     for (uint32_t i : table.Record(w.record).colliders) {
         const ColliderSlot& s = table.Slot(i);
@@ -138,7 +147,7 @@ void RestingBodies::WatchSleeping(bool layersChanged) {
                [](const Sleeper& w) {
                    __builtin_prefetch(w.transform);
                    __builtin_prefetch(w.transform->gameObject);
-                   __builtin_prefetch(&w.rigid->velocity);
+                   if (w.rigid) __builtin_prefetch(&w.rigid->velocity);
                    __builtin_prefetch(w.collider);
                });
     if (awakeUnsorted) std::sort(awake.begin(), awake.end());
@@ -155,7 +164,16 @@ void RestingBodies::NoteRest(BodyRecord& r, const Body& rigid, Vector3 before) {
     const bool still = obj && r.written == before && rigid.velocity == Vector3::Zero() &&
                        (rigid.Grounded() || !rigid.useGravity);
     r.stillSteps = still ? r.stillSteps + 1 : 0;
-    if (r.stillSteps >= kStepsToSleep) Sleep(r, rigid);
+    if (r.stillSteps >= kStepsToSleep) Sleep(r, &rigid);
+}
+
+void RestingBodies::NoteStill(BodyRecord& r) {
+    const GameObject* obj = r.object.Get();
+    if (!obj) return;
+    const uint32_t changes = Settled(obj->transform);
+    r.stillSteps = changes == r.syncedChanges ? r.stillSteps + 1 : 0;
+    r.syncedChanges = changes;
+    if (r.stillSteps >= kStepsToSleep) Sleep(r, nullptr);
 }
 
 void RestingBodies::DropSleepers() {

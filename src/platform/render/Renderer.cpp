@@ -19,6 +19,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/SpritePreparer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 
 namespace varn {
 
@@ -134,7 +135,7 @@ void Renderer::Draw(Scene& scene) {
     SDL_SetRenderDrawColor(r, background.r, background.g, background.b, 255);
     SDL_RenderFillRect(r, nullptr);
     spritesDrawn = particlesDrawn = trailsDrawn = 0;
-    if (!camera) return;
+    if (!camera || FieldCovered(scene)) return;
 
     const Projection view = ProjectionOf(*camera);
     CollectItems(scene, view);
@@ -162,6 +163,13 @@ void Renderer::Draw(Scene& scene) {
         }
         first = end;
     }
+}
+
+bool Renderer::FieldCovered(const Scene& scene) {
+    scene.FindObjectsOfType(foundImages);
+    return std::any_of(foundImages.begin(), foundImages.end(), [](const Image* image) {
+        return image->coversScreen && image->Enabled() && image->color.a >= 1;
+    });
 }
 
 void Renderer::DrawSprite(const Projection& view, SpriteRenderer& s) {

@@ -22,6 +22,7 @@ struct SDL_Vertex;
 namespace varn {
 
 class Camera;
+class Image;
 class Component;
 class ParticleSystem;
 class RenderTarget;
@@ -95,6 +96,8 @@ private:
 
     static Projection ProjectionOf(const Camera& camera);
     void CollectItems(Scene& scene, const Projection& view);
+    // A screen's picture hides the whole view (Image::coversScreen) this frame.
+    bool FieldCovered(const Scene& scene);
     void DrawSprite(const Projection& view, SpriteRenderer& sprite);
     void DrawShadow(const Projection& view, SpriteRenderer& sprite);
     void DrawParticles(const Projection& view, ParticleSystem& system);
@@ -113,6 +116,7 @@ private:
 
     // Kept from frame to frame so that drawing does not allocate.
     std::vector<SpriteRenderer*> foundSprites;
+    std::vector<Image*> foundImages;
     std::vector<ParticleSystem*> foundParticles;
     std::vector<TrailRenderer*> foundTrails;
     std::vector<Item> items;
