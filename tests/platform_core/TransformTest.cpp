@@ -122,3 +122,31 @@ TEST(TransformTest, OnlyANewValueCountsAsAChange) {
     EXPECT_NE(c.turret.Changes(), zeroed);
     EXPECT_TRUE(std::signbit(c.car.LocalPosition().x));
 }
+
+// The same world position set again gives the local one a fresh sum gives, whatever moved above in
+// between.
+TEST(TransformTest, AWorldPositionSetAgainFollowsWhatMovedAbove) {
+    const Vector3 spot{4, 1, -3};
+    const std::vector<std::pair<std::string, std::function<void(Chain&)>>> changes = {
+        {"nothing", [](Chain&) {}},
+        {"tank moved",
+         [](Chain& c) {
+             c.tank.SetLocalPosition({0, 0, 9});
+         }},
+        {"car turned", [](Chain& c) { c.car.SetLocalRotation(Quaternion::Euler(0, 120, 0)); }},
+        {"car scaled",
+         [](Chain& c) {
+             c.car.SetLocalScale({2, 1, 2});
+         }},
+        {"turret put on the car", [](Chain& c) { c.turret.SetParent(&c.car, false); }},
+        {"turret taken off", [](Chain& c) { c.turret.SetParent(nullptr, false); }},
+    };
+    for (const auto& [what, change] : changes) {
+        Chain c;
+        c.turret.SetPosition(spot);
+        change(c);
+        c.turret.SetPosition(spot);
+        const Transform* above = c.turret.Parent();
+        EXPECT_EQ(c.turret.LocalPosition(), above ? above->InverseTransformPoint(spot) : spot) << what;
+    }
+}

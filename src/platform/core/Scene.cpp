@@ -127,7 +127,7 @@ GameObject* Scene::Build(const GameObject& original, Transform* parent, const Pl
     if (parent) {
         root->transform.parent = parent;
         parent->children.push_back(&root->transform);
-        root->transform.Moved();
+        root->transform.Reparented();
         SettleActive(*root, parent->gameObject->ActiveInHierarchy());
     }
     if (placement) {
@@ -303,6 +303,7 @@ void Scene::DestroyNow(GameObject& obj) {
     if (t.parent) std::erase(t.parent->children, &t);
     t.parent = nullptr;
     t.children.clear();
+    t.Reparented();
     componentsRemoved = true;
 }
 

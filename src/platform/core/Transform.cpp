@@ -19,7 +19,7 @@ Transform::~Transform() {
     if (parent) std::erase(parent->children, this);
     for (Transform* c : children) {
         c->parent = nullptr;
-        c->Moved();
+        c->Reparented();
     }
 }
 
@@ -71,7 +71,23 @@ Vector3 Transform::Position() const {
 }
 
 void Transform::SetPosition(Vector3 world) {
-    SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
+    if (!parent) {
+        SetLocalPosition(world);
+        return;
+    }
+    parent->Refresh();  // from here on any change above counts in the parent's change count
+    if (!placedKnown || placedParentChanges != parent->changes || !Same(world, placedWorld)) {
+        placedKnown = true;
+        placedParentChanges = parent->changes;
+        placedWorld = world;
+        placedLocal = parent->InverseTransformPoint(world);
+    }
+    SetLocalPosition(placedLocal);
+}
+
+void Transform::Reparented() {
+    placedKnown = false;
+    Moved();
 }
 
 Quaternion Transform::Rotation() const {
@@ -116,7 +132,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (parent) std::erase(parent->children, this);
     parent = newParent;
     if (parent) parent->children.push_back(this);
-    Moved();
+    Reparented();
     if (keepWorld) {
         SetPosition(pos);
         SetRotation(rot);

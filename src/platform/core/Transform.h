@@ -78,6 +78,8 @@ private:
     void Moved();
     // Works out the world values, those above first.
     void Refresh() const;
+    // The parent changed: a world position set before no longer gives the same local one.
+    void Reparented();
 
     Vector3 localPosition;
     Quaternion localRotation;
@@ -89,6 +91,12 @@ private:
     mutable Vector3 worldPosition;
     mutable Quaternion worldRotation;
     mutable Vector3 worldScale = Vector3::One();
+    // The last world position set under the parent and the local one it gave, reused while the
+    // parent stays where it was (a shadow set each frame under a soldier standing still).
+    bool placedKnown = false;
+    uint32_t placedParentChanges = 0;
+    Vector3 placedWorld;
+    Vector3 placedLocal;
     friend class Scene;
 };
 
