@@ -58,7 +58,7 @@ void VarnEnemy::OnUpdate() {
 }
 
 void VarnEnemy::StartShootingAni() {
-    Trace::Emit("fire", {{"who", GetGameObject()->name}});
+    Engine().Trace().Emit("fire", {{"who", GetGameObject()->name}});
     if (enemyAnimator) enemyAnimator->StartFire();
 }
 

@@ -59,7 +59,7 @@ void VarnEffectsManager::OnPowerCardCollected(int code, Vector3 loc) {
 void VarnEffectsManager::OnPowerCardUIReached(int code) {
     // One change in the store, so a second game on it cannot come between the read and the write.
     Engine().Prefs().AddInt(CountKey(code), 1, STARTCOUNT, 0);
-    Trace::Emit("card_added", {{"code", code}});
+    Engine().Trace().Emit("card_added", {{"code", code}});
     if (PowerCardUIManager* bar = PowerCardUIManager::Instance()) bar->AddCard(code);
 }
 
@@ -70,11 +70,11 @@ bool VarnEffectsManager::OnPowerCardBtnPressed(int code) {
         Log::Warning("Power card " + std::to_string(code) + " not played: the stock could not be taken from");
         return false;
     }
-    Trace::Emit("card_played", {{"card", code == FIRSTAIDCODE ? "first aid"
-                                         : code == JKARACODE  ? "war-cry"
-                                         : code == PLANECODE  ? "bomber"
-                                                              : "unknown"},
-                                {"code", code}});
+    Engine().Trace().Emit("card_played", {{"card", code == FIRSTAIDCODE ? "first aid"
+                                                   : code == JKARACODE  ? "war-cry"
+                                                   : code == PLANECODE  ? "bomber"
+                                                                        : "unknown"},
+                                          {"code", code}});
     Log::Info("Power Card button presed " + std::to_string(code));
     DoEffect(code);
     return true;

@@ -223,9 +223,9 @@ struct HitSink : TraceSink {
 
 TEST(Trace, EveryHitNamesWhatDealtIt) {
     HitSink sink;
-    Trace::SetSink(&sink);
     {
         CombatWorld w;
+        w.scene.Engine().Trace().SetSink(&sink);
         Destructable* player = Stand(w, true, {0, 0, 10});
         VarnEnemy* soldier = w.AddEnemy({0, 0, 15});
         w.Frames(1);
@@ -248,7 +248,6 @@ TEST(Trace, EveryHitNamesWhatDealtIt) {
         Stand(w, false, {-3, 0, 20});
         w.Frames(3);
     }
-    Trace::SetSink(nullptr);
     ASSERT_EQ(sink.hits.size(), 3u);
     EXPECT_EQ(sink.hits[0], (std::pair<std::string, std::string>{"Player", "Gun11 of Soldier"}));
     EXPECT_EQ(sink.hits[1], (std::pair<std::string, std::string>{"Enemy", "Mine"}));
