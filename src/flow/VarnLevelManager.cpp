@@ -104,6 +104,8 @@ void VarnLevelManager::StartLevel() {
 Routine VarnLevelManager::StartLevelCoroutine() {
     co_await NextFrame();
     if (!BuildStage()) co_return;
+    // Its pictures are made now, in the briefing, rather than on first sight in the fight.
+    GetScene().PrepareSystems();
     LevelEnemiesDead = false;
     ResetExitGate();
     Required(Player(), "VarnPlayer").LevelReset();

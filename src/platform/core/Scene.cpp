@@ -202,6 +202,10 @@ void Scene::AddLive(Component* c) {
     if (hooks & Component::kLateUpdateHook) hooked[kLateUpdateList].push_back(c);
 }
 
+void Scene::PrepareSystems() {
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].second->Prepare(*this);
+}
+
 void Scene::OnComponentAttached(Component* c) {
     if (!IsLive()) return;
     AddLive(c);

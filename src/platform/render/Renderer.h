@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/SceneSystem.h"
+#include "platform/render/GameView.h"
 #include "platform/render/SpriteCache.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/render/TrailRenderer.h"
@@ -42,6 +43,10 @@ public:
     void PollInput(Scene& scene) override;  // the target's events; the screen size of its game view
     void Draw(Scene& scene) override;
     void EndFrame(Scene& scene) override;  // the screenshot when due, then presents
+    // Rasterises every picture the scene's objects and the resource templates can show, at the
+    // main camera's scale, and from then on draws a new size of a picture from a raster of a near
+    // size rather than rasterising in the middle of play (until the view changes size).
+    void Prepare(Scene& scene) override;
 
     // Writes a PNG of the first frame shown at or after that many seconds of the scene's clock
     // (unscaled, so a paused game still reaches it).
@@ -107,6 +112,7 @@ private:
     int spritesDrawn = 0;
     int particlesDrawn = 0;
     int trailsDrawn = 0;
+    GameView preparedView;  // the view size the pictures were made ready for
 
     // Kept from frame to frame so that drawing does not allocate.
     std::vector<SpriteRenderer*> foundSprites;
