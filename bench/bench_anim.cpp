@@ -92,7 +92,7 @@ void BM_ParticlesAndTrails(benchmark::State& state) {
     AnimationSystem& system = AnimationSystem::Of(scene);
     for (int i = 0; i < 60; ++i) system.Animate(scene, 1.0f / 60);
     for (auto _ : state) {
-        for (GameObject* b : bullets) b->transform.localPosition.z += 0.5f;
+        for (GameObject* b : bullets) b->transform.Translate({0, 0, 0.5f});
         system.Animate(scene, 1.0f / 60);
     }
 }

@@ -43,3 +43,24 @@ Module['preRun'].push(function () {
     Module['varnPersist']();
   });
 })();
+
+// The browser's sound context takes a few hundred milliseconds to make. Made once this script
+// has started the downloads, it is made while the program compiles and the assets arrive, not on
+// the way to the home screen; SDL takes it up as its own. Browsers start it silent: the player's
+// first touch, click or key lets it sound.
+setTimeout(function () {
+  var Context = window.AudioContext || window.webkitAudioContext;
+  if (!Context || Module['SDL2']) return;
+  var context;
+  try {
+    context = new Context();
+  } catch (error) {
+    return;  // SDL tries again when the game opens its sound, and says what failed
+  }
+  Module['SDL2'] = {audioContext: context};
+  ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, function () {
+      if (context.state === 'suspended') context.resume();
+    }, {capture: true, passive: true});
+  });
+}, 0);

@@ -300,7 +300,7 @@ void Autopilot::ReadThreats(Scene& scene, Vector3 player) {
             } else if (o->layer == kEnemyBlastLayer || o->layer == kBigBlastLayer) {
                 const Explosion* blast = o->GetComponent<Explosion>();
                 if (!blast || !blast->Live()) continue;
-                threats.push_back({o->transform.Position(), BlastReach(*o, o->transform.localScale.x), 0});
+                threats.push_back({o->transform.Position(), BlastReach(*o, o->transform.LocalScale().x), 0});
             }
         }
     }

@@ -25,12 +25,12 @@ PageStatus::PageStatus(const Scene& scene, const Window& window, const FrameTime
 PageStatus::~PageStatus() {
     if (!installed) return;
     StatusProbe::Set({});
-    Trace::SetSink(nullptr);
+    if (scene.Engine().Trace().Sink() == this) scene.Engine().Trace().SetSink(nullptr);
 }
 
 void PageStatus::Install(TraceSink* nextSink) {
     next = nextSink;
-    Trace::SetSink(this);
+    scene.Engine().Trace().SetSink(this);
     StatusProbe::Set([this] { return Json(); });
     installed = true;
 }

@@ -1,5 +1,6 @@
 #include "app/PlayCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -192,12 +193,24 @@ struct PlayRun {
     FramePacer pacer;
     std::chrono::steady_clock::time_point started;
     int exitCode = 0;
+    static constexpr double kSlowFrameMs = 20;
+    int slowFrames = 0;
+    double longestFrameMs = 0;
 
     // False once the run is over: the window closed, the game quit, or the time asked for is up.
     bool Frame() {
         if (window->QuitRequested() || engine.App().QuitRequested()) return false;
         if (runner && !runner->Finished()) runner->BeforeFrame();
-        scene.Frame(pacer.Wait(scene.time.targetFrameRate));
+        const double dt = pacer.Wait(scene.time.targetFrameRate);
+        const auto frameStart = std::chrono::steady_clock::now();
+        const SpriteCache& pictures = renderer->Sprites();
+        const double rasterisingBefore = pictures.RasterizeSeconds();
+        const int rasterisedBefore = pictures.RasterizeCount();
+        scene.Frame(dt);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+        NoteFrame(ms, (pictures.RasterizeSeconds() - rasterisingBefore) * 1000,
+                  pictures.RasterizeCount() - rasterisedBefore);
         if (scene.time.frameCount == 1) {
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - started);
@@ -207,9 +220,26 @@ struct PlayRun {
         return !(options.quitAfter && scene.time.unscaledTime >= *options.quitAfter - 1e-6);
     }
 
+    // A frame over the budget that rasterised pictures is named with what it cost, so that a picture
+    // missed by a stage's build shows in the log.
+    void NoteFrame(double ms, double rasterisingMs, int rasterised) {
+        if (ms <= kSlowFrameMs) return;
+        ++slowFrames;
+        longestFrameMs = std::max(longestFrameMs, ms);
+        if (rasterised == 0) return;
+        Log::Info("Play: frame " + std::to_string(scene.time.frameCount) + " took " + Rounded(ms) + " ms, " +
+                  Rounded(rasterisingMs) + " ms of it rasterising " + std::to_string(rasterised) +
+                  (rasterised == 1 ? " picture" : " pictures"));
+    }
+
+    static std::string Rounded(double ms) { return std::to_string(std::lround(ms)); }
+
     void Finish() {
         Log::Info("Play: ended after " + std::to_string(scene.time.frameCount) + " frames, " +
-                  std::to_string(scene.time.unscaledTime) + " s");
+                  std::to_string(scene.time.unscaledTime) + " s; " + std::to_string(slowFrames) +
+                  " frames over " + Rounded(kSlowFrameMs) + " ms (the longest " + Rounded(longestFrameMs) +
+                  " ms), " + std::to_string(renderer->Sprites().LateRasterizeCount()) +
+                  " pictures rasterised in play after a stage's build");
         if (options.screenshotAt && !renderer->ScreenshotWritten()) {
             Log::Error("Play: no screenshot was written to " + options.screenshotFile);
             exitCode = 1;
@@ -275,7 +305,7 @@ int PlayCommand::Run(const std::vector<std::string>& args) {
     if (options->autoplay) {
         SimInput& thumb = scene.AddSystem<SimInput>(ui);
         run->trace = std::make_unique<TraceRecorder>(scene.time);
-        run->trace->Install();
+        run->trace->Install(engine.Trace());
         run->autopilot = std::make_unique<Autopilot>(SimSession::DerivedSeed(seed, 1));
         std::vector<int> missions;
         const VarnLevelManager* levels = VarnLevelManager::Instance();

@@ -288,7 +288,7 @@ int SimSession::Run(RunRecord setup, Mode mode, const std::string& dataDir, cons
             timeline.emplace();
             trace.AddReader([&timeline](const Json& line) { timeline->Read(line); });
         }
-        trace.Install();
+        trace.Install(engine.Trace());
         UIEventSystem& ui = scene.AddSystem<UIEventSystem>(scene);
         SimInput& input = scene.AddSystem<SimInput>(ui);
         if (display && !display->Open(scene)) return 1;

@@ -28,14 +28,15 @@ TraceRecorder::~TraceRecorder() {
     Uninstall();
 }
 
-void TraceRecorder::Install() {
-    Trace::SetSink(this);
-    installed = true;
+void TraceRecorder::Install(TraceChannel& into) {
+    Uninstall();
+    channel = &into;
+    channel->SetSink(this);
 }
 
 void TraceRecorder::Uninstall() {
-    if (installed) Trace::SetSink(nullptr);
-    installed = false;
+    if (channel && channel->Sink() == this) channel->SetSink(nullptr);
+    channel = nullptr;
 }
 
 bool TraceRecorder::WriteTo(const std::string& path, std::string& error) {

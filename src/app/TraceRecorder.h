@@ -25,8 +25,9 @@ public:
     TraceRecorder(const TraceRecorder&) = delete;
     TraceRecorder& operator=(const TraceRecorder&) = delete;
 
-    // Installs this recorder as the game's trace sink until Uninstall or destruction.
-    void Install();
+    // Installs this recorder as the channel's sink (a game's EngineContext::Trace()) until
+    // Uninstall or destruction.
+    void Install(TraceChannel& channel);
     void Uninstall();
     // Also writes each later event as one JSON line to path. False (reason in error) when it
     // cannot open.
@@ -51,7 +52,7 @@ private:
     const Time& clock;
     std::vector<Reader> readers;
     StreamedFile file;
-    bool installed = false;
+    TraceChannel* channel = nullptr;  // the one installed in
 };
 
 }  // namespace varn

@@ -40,7 +40,7 @@ void Bullet::OnStart() {
 void Bullet::StartFlight() {
     _startPos = GetTransform()->Position();
     source.clear();
-    GetTransform()->localScale = _startScale;
+    GetTransform()->SetLocalScale(_startScale);
     if (Body* body = GetComponent<Body>()) body->velocity = Vector3::Zero();
     _speedFactor = 1;
     if (trail) trail->time = kStartTrailTime;
@@ -88,7 +88,7 @@ GameObject* Bullet::SpawnExplosion() {
                                                                    Quaternion::Identity());
     if (blast) {
         const float s = Engine().GameRandom().Range(kMinBlastScale, kMaxBlastScale);
-        blast->transform.localScale = {s, s, s};
+        blast->transform.SetLocalScale({s, s, s});
         if (Explosion* explosion = blast->GetComponent<Explosion>(); explosion && !source.empty())
             explosion->source = source;
     }

@@ -1,6 +1,7 @@
 #include "combat/Destructable.h"
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Trace.h"
@@ -22,19 +23,19 @@ float Destructable::HitPointsRemaining() const {
 }
 
 void Destructable::Die() {
-    Trace::Emit("death", {{"who", GetGameObject()->name}, {"side", Side(*GetGameObject())}});
+    Engine().Trace().Emit("death", {{"who", GetGameObject()->name}, {"side", Side(*GetGameObject())}});
     OnDeath.Invoke();
 }
 
 void Destructable::TakeDamage(float amount, const std::string& by) {
     if (!IsAlive() || ProtectionOn) return;
     damageTaken += amount;
-    Trace::Emit("hit", {{"who", GetGameObject()->name},
-                        {"side", Side(*GetGameObject())},
-                        {"damage", amount},
-                        {"by", by.empty() ? "unknown" : by},
-                        {"health", HitPointsRemaining()},
-                        {"max", hitPoints}});
+    Engine().Trace().Emit("hit", {{"who", GetGameObject()->name},
+                                  {"side", Side(*GetGameObject())},
+                                  {"damage", amount},
+                                  {"by", by.empty() ? "unknown" : by},
+                                  {"health", HitPointsRemaining()},
+                                  {"max", hitPoints}});
     if (HitPointsRemaining() <= 0) {
         Die();
         return;
@@ -44,7 +45,7 @@ void Destructable::TakeDamage(float amount, const std::string& by) {
 
 void Destructable::Reset() {
     damageTaken = 0;
-    Trace::Emit("heal", {{"who", GetGameObject()->name}, {"side", Side(*GetGameObject())}});
+    Engine().Trace().Emit("heal", {{"who", GetGameObject()->name}, {"side", Side(*GetGameObject())}});
     OnReset.Invoke();
 }
 

@@ -68,14 +68,15 @@ GameObject* Gun::ShootTowardsLoc(Vector3 target, bool bigAndSlow) {
     const Vector3 dir = fireStraight && firingLoc ? firingLoc->Up() : (aim - muzzle).Normalized();
 
     GameObject* bullet = spawnBullet(muzzle, Quaternion::LookRotation(dir, Vector3::Up()));
-    Trace::Emit("shot", {{"gun", GetGameObject()->name}, {"side", bigAndSlow ? "enemy" : "player"}});
+    Engine().Trace().Emit("shot",
+                          {{"gun", GetGameObject()->name}, {"side", bigAndSlow ? "enemy" : "player"}});
     if (bullet) {
         // Fired from inside its own post or soldier, the shot must not burst on him.
         if (PhysicsWorld* world = PhysicsWorld::Of(GetScene())) world->IgnoreCollisions(*bullet, &Holder());
         Bullet* flight = bullet->GetComponent<Bullet>();
         if (flight) flight->source = ShooterName();
         if (bigAndSlow) {
-            bullet->transform.localScale *= kBigScale;
+            bullet->transform.SetLocalScale(bullet->transform.LocalScale() * kBigScale);
             if (flight) {
                 flight->SetSpeedFactor(kBigSpeedFactor);
                 flight->ExplosionDis =

@@ -24,7 +24,7 @@ void HitFlash::Describe(Fields& f) {
 }
 
 void HitFlash::OnStart() {
-    if (body) bodyScale = body->GetTransform()->localScale;
+    if (body) bodyScale = body->GetTransform()->LocalScale();
     destruct = Ref<Destructable>(GetComponent<Destructable>());
     if (destruct) {
         destruct->OnHit.Add(this, [this] { Flash(); });
@@ -48,7 +48,7 @@ void HitFlash::OnUpdate() {
     const bool on = Flashing();
     const Color tint = on ? FlashTint : Color::White();
     body->color = {tint.r, tint.g, tint.b, body->color.a};
-    body->GetTransform()->localScale = on ? bodyScale * Flinch : bodyScale;
+    body->GetTransform()->SetLocalScale(on ? bodyScale * Flinch : bodyScale);
 }
 
 }  // namespace varn

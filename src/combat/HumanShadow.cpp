@@ -18,7 +18,7 @@ void HumanShadow::Describe(Fields& f) {
 }
 
 void HumanShadow::OnStart() {
-    _startScale = GetTransform()->localScale;
+    _startScale = GetTransform()->LocalScale();
     if (dest) dest->OnDeath.Add(this, [this] { OnDie(); });
 }
 
@@ -35,7 +35,7 @@ void HumanShadow::OnDie() {
 Routine HumanShadow::ScaleUp() {
     float f = 1;
     do {
-        GetTransform()->localScale = {_startScale.x, f * _startScale.y, _startScale.z};
+        GetTransform()->SetLocalScale({_startScale.x, f * _startScale.y, _startScale.z});
         co_await NextFrame();
         f += GetTime().deltaTime;
     } while (f < kStretch);

@@ -72,12 +72,12 @@ void VarnBaseAnimator::ResetRoot() {
 }
 
 Routine VarnBaseAnimator::ResetPoseCoroutine() {
-    const Vector3 p = GetTransform()->localPosition;
+    const Vector3 p = GetTransform()->LocalPosition();
     const Vector3 e = GetTransform()->LocalEulerAngles();
     float t = 0;
     do {
         const float k = math::Clamp01(t);
-        GetTransform()->localPosition = Vector3::Lerp(p, Vector3::Zero(), k);
+        GetTransform()->SetLocalPosition(Vector3::Lerp(p, Vector3::Zero(), k));
         // Each angle travels back as a plain number (350 goes the long way, through 180).
         GetTransform()->SetLocalEulerAngles(
             {math::Lerp(e.x, 0, k), math::Lerp(e.y, 0, k), math::Lerp(e.z, 0, k)});

@@ -58,7 +58,7 @@ void VarnEnemy::OnUpdate() {
 }
 
 void VarnEnemy::StartShootingAni() {
-    Trace::Emit("fire", {{"who", GetGameObject()->name}});
+    Engine().Trace().Emit("fire", {{"who", GetGameObject()->name}});
     if (enemyAnimator) enemyAnimator->StartFire();
 }
 
@@ -74,10 +74,10 @@ void VarnEnemy::SetTargetSprite(bool show) {
 }
 
 void VarnEnemy::ResetRot() {
-    GetTransform()->localRotation = Quaternion::Euler(0, GetTransform()->LocalEulerAngles().y, 0);
+    GetTransform()->SetLocalRotation(Quaternion::Euler(0, GetTransform()->LocalEulerAngles().y, 0));
     if (enemyAnimator) {
-        enemyAnimator->GetTransform()->localRotation = Quaternion::Identity();
-        enemyAnimator->GetTransform()->localPosition = Vector3::Zero();
+        enemyAnimator->GetTransform()->SetLocalRotation(Quaternion::Identity());
+        enemyAnimator->GetTransform()->SetLocalPosition(Vector3::Zero());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "flow/VarnLevelManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -82,7 +83,7 @@ void VarnEnemyGeneral::MoveTowardsStandPos(int i) {
     if (!gridWalker->MoveToPos(manager->StandCell(i), [this] { OnStandPosReached(); })) return;
     if (enemy) enemy->Passive = true;  // he holds fire while he runs
     manager->ActivateEnemySoldiers(i);
-    Trace::Emit("general_move", {{"to", i}});
+    Engine().Trace().Emit("general_move", {{"to", i}});
     SetMove(true);
     if (generalSounds) generalSounds->PlayRunSound();
     posIndx = i + 1;
@@ -90,7 +91,7 @@ void VarnEnemyGeneral::MoveTowardsStandPos(int i) {
 
 void VarnEnemyGeneral::OnStandPosReached() {
     SetMove(false);
-    if (animator) animator->GetTransform()->localPosition = Vector3::Zero();
+    if (animator) animator->GetTransform()->SetLocalPosition(Vector3::Zero());
     if (enemy) enemy->Passive = false;
 }
 
@@ -114,7 +115,7 @@ void VarnEnemyGeneral::MoveTowardsEscapePos() {
     if (gridWalker) gridWalker->StopAllRoutines();
     if (gridWalker && gridWalker->MoveToPos(exitCell, [this] { OnEscapePosReached(); })) {
         if (enemy) enemy->Passive = true;
-        Trace::Emit("general_move", {{"to", "exit"}});
+        Engine().Trace().Emit("general_move", {{"to", "exit"}});
         SetMove(true);
         if (generalSounds) generalSounds->PlayEscapeSound();
         return;

@@ -285,7 +285,7 @@ void VarnPlayer::SetAnimBool(const char* name, bool value) {
 }
 
 void VarnPlayer::ResetModelPosition() {
-    if (animator) animator->GetTransform()->localPosition = Vector3::Zero();
+    if (animator) animator->GetTransform()->SetLocalPosition(Vector3::Zero());
 }
 
 void VarnPlayer::SetControllerEnabled(bool on) {

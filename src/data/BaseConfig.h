@@ -1,5 +1,6 @@
 // A configuration: one JSON document read by name on first use and kept for the life of the
-// process, whose array under RootKey becomes a list of models (one per object element).
+// game's thread (each game runs on its own), whose array under RootKey becomes a list of models
+// (one per object element).
 #pragma once
 
 #include <functional>
@@ -33,12 +34,12 @@ public:
     // passes to the caller and the (empty) configuration stays.
     static std::shared_ptr<TConfig> Instance() {
         const std::lock_guard<std::recursive_mutex> lock(padLock);
-        if (!instance) {
-            instance = std::make_shared<TConfig>();
+        if (!Loaded()) {
+            Loaded() = std::make_shared<TConfig>();
             // Set before loading, so that a reader inside Load already finds it.
-            static_cast<BaseConfig&>(*instance).Load();
+            static_cast<BaseConfig&>(*Loaded()).Load();
         }
-        return instance;
+        return Loaded();
     }
 
     // The models, built on first access; null when the document has no array under RootKey.
@@ -63,12 +64,12 @@ public:
         const std::lock_guard<std::recursive_mutex> lock(padLock);
         record.reset();
         items.reset();
-        const std::shared_ptr<TConfig> keep = std::move(instance);  // this may be that object
+        const std::shared_ptr<TConfig> keep = std::move(Loaded());  // this may be that object
     }
     // Clear, then load this same object again.
     virtual void Refresh() {
         const std::lock_guard<std::recursive_mutex> lock(padLock);
-        const std::shared_ptr<TConfig> keep = instance;  // this may be that object
+        const std::shared_ptr<TConfig> keep = Loaded();  // this may be that object
         Clear();
         Load();
     }
@@ -154,7 +155,11 @@ private:
     }
 
     static inline std::recursive_mutex padLock;
-    static inline std::shared_ptr<TConfig> instance;
+    // This thread's game's configuration.
+    static std::shared_ptr<TConfig>& Loaded() {
+        thread_local std::shared_ptr<TConfig> config;
+        return config;
+    }
 
 protected:
     std::shared_ptr<ItemList> items;  // null until built

@@ -17,8 +17,9 @@ namespace varn {
 
 class ObjectPoolManager : public Component {
 public:
-    // The manager created last; null once it is destroyed.
-    static inline Ref<ObjectPoolManager> Instance;
+    // The manager created last on this thread (each game runs on its own); null once it is
+    // destroyed.
+    static inline thread_local Ref<ObjectPoolManager> Instance;
 
     std::vector<Pool> pools;  // authored: one entry per tag
 

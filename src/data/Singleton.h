@@ -1,5 +1,6 @@
 // The base of the game's managers: the most recently created object of each class is its
-// Instance. A destroyed instance reads as null, so a caller checks before use.
+// Instance. A destroyed instance reads as null, so a caller checks before use. Each game runs on
+// a thread of its own, which keeps its own instances.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -12,14 +13,17 @@ template <class T>
 class Singleton : public Component {
 public:
     // The registered object of T; null before the first is created and once it is destroyed.
-    static T* Instance() { return m_Instance.Get(); }
+    static T* Instance() { return Registered().Get(); }
 
 protected:
     // Registers this object, replacing any earlier one, before its own OnCreate runs.
-    void BeforeCreate() final { m_Instance = Ref<T>(static_cast<T*>(this)); }
+    void BeforeCreate() final { Registered() = Ref<T>(static_cast<T*>(this)); }
 
 private:
-    static inline Ref<T> m_Instance;
+    static Ref<T>& Registered() {
+        thread_local Ref<T> instance;
+        return instance;
+    }
 };
 
 }  // namespace varn

@@ -35,7 +35,7 @@ struct ConnectionTest {
 
 UtilNetwork::PingStarter UtilNetwork::StartPing = &StartIcmpPing;
 std::atomic<int> UtilNetwork::requestNumber{0};
-bool UtilNetwork::isInternetReachable = true;
+thread_local bool UtilNetwork::isInternetReachable = true;
 
 int UtilNetwork::GetRequestNumber() {
     return requestNumber.fetch_add(1) + 1;

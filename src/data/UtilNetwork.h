@@ -58,7 +58,7 @@ private:
                                                    WebRequest::Headers headers);
     static Routine Exchange(std::unique_ptr<WebRequest> request, RequestCallback callback);
 
-    static bool isInternetReachable;
+    static thread_local bool isInternetReachable;  // this thread's game's
 };
 
 }  // namespace varn

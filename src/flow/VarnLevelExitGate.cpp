@@ -3,6 +3,7 @@
 #include "audio/SoundElement.h"
 #include "flow/VarnLevelManager.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
@@ -28,7 +29,7 @@ void VarnLevelExitGate::SetExitGate(bool open) {
     if (gateStopCollider) gateStopCollider->SetEnabled(!open);
     if (openGateSprite) openGateSprite->SetActive(open);
     gateEntered = false;
-    Trace::Emit("gate", {{"open", open}});
+    Engine().Trace().Emit("gate", {{"open", open}});
     if (open && soundElement) soundElement->PlaySound();
 }
 

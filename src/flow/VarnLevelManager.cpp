@@ -89,12 +89,12 @@ void VarnLevelManager::StartMission() {
 
 void VarnLevelManager::TraceStageEnd(const char* result) {
     const VarnLevelManager* levels = Instance();
-    if (!Trace::On() || !levels) return;
+    if (!levels || !levels->Engine().Trace().On()) return;
     const GameManager* game = GameManager::Instance();
-    Trace::Emit("stage_end", {{"mission", levels->LevelIndex},
-                              {"stage", levels->LevelSubIndex},
-                              {"result", result},
-                              {"coins", game ? game->Coins() : 0}});
+    levels->Engine().Trace().Emit("stage_end", {{"mission", levels->LevelIndex},
+                                                {"stage", levels->LevelSubIndex},
+                                                {"result", result},
+                                                {"coins", game ? game->Coins() : 0}});
 }
 
 void VarnLevelManager::StartLevel() {
@@ -104,12 +104,14 @@ void VarnLevelManager::StartLevel() {
 Routine VarnLevelManager::StartLevelCoroutine() {
     co_await NextFrame();
     if (!BuildStage()) co_return;
+    // Its pictures are made now, in the briefing, rather than on first sight in the fight.
+    GetScene().PrepareSystems();
     LevelEnemiesDead = false;
     ResetExitGate();
     Required(Player(), "VarnPlayer").LevelReset();
     // The player has no control until the briefing hands it over.
     if (VarnUIManager::Instance) VarnUIManager::Instance->ControlsActive = false;
-    Trace::Emit("stage_start", {{"mission", LevelIndex}, {"stage", LevelSubIndex}});
+    Engine().Trace().Emit("stage_start", {{"mission", LevelIndex}, {"stage", LevelSubIndex}});
     Required(VarnUIManager::Instance.Get(), "VarnUIManager").ShowLevelStartUI();
 }
 
@@ -134,10 +136,10 @@ void VarnLevelManager::OnStageBuildFailed(const std::string& message) {
                               std::to_string(LevelSubIndex) + " (record " + std::to_string(FileIndex()) +
                               " of " + VarnLevels::GameFile().string() + ")";
     Log::Error("The stage of " + where + " cannot be built: " + message);
-    Trace::Emit("content_error", {{"mission", LevelIndex},
-                                  {"stage", LevelSubIndex},
-                                  {"record", FileIndex()},
-                                  {"message", where + ": " + message}});
+    Engine().Trace().Emit("content_error", {{"mission", LevelIndex},
+                                            {"stage", LevelSubIndex},
+                                            {"record", FileIndex()},
+                                            {"message", where + ": " + message}});
     if (GameManager* game = GameManager::Instance()) game->EndGame(false);
     if (MessagePanelUI* panel = MessagePanelUI::Instance()) {
         panel->ShowError(message);
@@ -227,7 +229,7 @@ Routine VarnLevelManager::SetExitArrowRoutine() {
     co_await Seconds(veryFirstStage ? 1.0 : 10.0);
     VarnLevelExitGate* gate = VarnLevelExitGate::Instance();
     if (gate && !gate->GateEntered() && VarnUIManager::Instance) {
-        Trace::Emit("exit_arrow", {{"shown", true}});
+        Engine().Trace().Emit("exit_arrow", {{"shown", true}});
         VarnUIManager::Instance->SetExitArrow(true);
     }
 }

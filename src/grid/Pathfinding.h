@@ -16,9 +16,9 @@ public:
     static constexpr int MOVE_STRAIGHT_COST = 10;
     static constexpr int MOVE_DIAGONAL_COST = 14;
 
-    // The most recently constructed path finder; walkers reach the battlefield's one through it.
-    // Reset to null when that path finder is destroyed.
-    static inline Pathfinding* Instance = nullptr;
+    // The most recently constructed path finder of this thread's game; walkers reach the
+    // battlefield's one through it. Reset to null when that path finder is destroyed.
+    static inline thread_local Pathfinding* Instance = nullptr;
 
     Pathfinding(int width, int height);
     ~Pathfinding();

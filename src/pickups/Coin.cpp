@@ -43,7 +43,7 @@ Routine Coin::PlayerCheckAndMove() {
                                     PlayerDir().Normalized() * (Speed * GetTime().deltaTime));
         if (PlayerDir().Length() < CollectDistance) {
             if (GameManager* game = GameManager::Instance()) game->AddCoins(coinValue);
-            Trace::Emit("coin", {{"value", coinValue}});
+            Engine().Trace().Emit("coin", {{"value", coinValue}});
             Destroy(GetGameObject());
             if (LocalSoundPlayer* sounds = LocalSoundPlayer::Instance()) sounds->PlayCoinCollectSound();
             co_return;

@@ -65,7 +65,8 @@ void PickUpHandler::OnTriggerEnter(Collider& other) {
     if (collected) return;
     collected = true;
     if (Collider* own = GetComponent<Collider>()) own->SetEnabled(false);
-    if (Trace::On() && pickUpObj) Trace::Emit("pickup", {{"kind", pickUpObj->TypeName()}});
+    if (Engine().Trace().On() && pickUpObj)
+        Engine().Trace().Emit("pickup", {{"kind", pickUpObj->TypeName()}});
     if (IPickUp* content = PickUp()) content->OnPickedUp(other);
     if (ObjectPoolManager::Instance) {
         ObjectPoolManager::Instance->SpawnFromPool("pickUpEffect", GetTransform()->Position(),

@@ -54,7 +54,7 @@ void PowerCardFlyUI::Place(float t) {
     if (!rectTransform) return;
     const Vector3 p = startloc + (endLoc - startloc) * t;
     rectTransform->SetPosition({p.x, p.y});
-    GetTransform()->localScale = startScale + (endScale - startScale) * t;
+    GetTransform()->SetLocalScale(startScale + (endScale - startScale) * t);
 }
 
 void PowerCardFlyUI::SetCardImage(int code) {

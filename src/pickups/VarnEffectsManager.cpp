@@ -59,7 +59,7 @@ void VarnEffectsManager::OnPowerCardCollected(int code, Vector3 loc) {
 void VarnEffectsManager::OnPowerCardUIReached(int code) {
     // One change in the store, so a second game on it cannot come between the read and the write.
     Engine().Prefs().AddInt(CountKey(code), 1, STARTCOUNT, 0);
-    Trace::Emit("card_added", {{"code", code}});
+    Engine().Trace().Emit("card_added", {{"code", code}});
     if (PowerCardUIManager* bar = PowerCardUIManager::Instance()) bar->AddCard(code);
 }
 
@@ -70,11 +70,11 @@ bool VarnEffectsManager::OnPowerCardBtnPressed(int code) {
         Log::Warning("Power card " + std::to_string(code) + " not played: the stock could not be taken from");
         return false;
     }
-    Trace::Emit("card_played", {{"card", code == FIRSTAIDCODE ? "first aid"
-                                         : code == JKARACODE  ? "war-cry"
-                                         : code == PLANECODE  ? "bomber"
-                                                              : "unknown"},
-                                {"code", code}});
+    Engine().Trace().Emit("card_played", {{"card", code == FIRSTAIDCODE ? "first aid"
+                                                   : code == JKARACODE  ? "war-cry"
+                                                   : code == PLANECODE  ? "bomber"
+                                                                        : "unknown"},
+                                          {"code", code}});
     Log::Info("Power Card button presed " + std::to_string(code));
     DoEffect(code);
     return true;
@@ -129,7 +129,7 @@ void VarnEffectsManager::DoPlaneEffect() {
         // It flies over this stage only: the next build clears it with the stage's other extras.
         const VarnGroundManager* ground = VarnGroundManager::Instance();
         Transform* extras = ground ? ground->ExtraObjs.Get() : nullptr;
-        GameObject* plane = Instantiate(*PlaneEffectPrefab, t.localPosition, t.localRotation, extras);
+        GameObject* plane = Instantiate(*PlaneEffectPrefab, t.LocalPosition(), t.LocalRotation(), extras);
         _planeEffectInstance = Ref<GameObject>(plane);
         Destroy(plane, planeDestroyTime);
     }

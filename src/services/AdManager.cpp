@@ -1,6 +1,7 @@
 #include "services/AdManager.h"
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Trace.h"
 #include "services/AdNetworkBridge.h"
 
@@ -42,7 +43,7 @@ Routine AdManager::AdRequester() {
 
 void AdManager::ShowRewardedVideoAd(CalBack calBack) {
     _calBack = std::move(calBack);
-    Trace::Emit("advert", {{"kind", "rewarded"}, {"outcome", "asked"}});
+    Engine().Trace().Emit("advert", {{"kind", "rewarded"}, {"outcome", "asked"}});
     if (AdNetworkBridge* bridge = AdNetworkBridge::Instance()) {
         bridge->ShowRewardedAd();
     } else {
@@ -51,20 +52,20 @@ void AdManager::ShowRewardedVideoAd(CalBack calBack) {
 }
 
 void AdManager::ShowSkippableVideoAd() {
-    Trace::Emit("advert", {{"kind", "interstitial"}, {"outcome", "asked"}});
+    Engine().Trace().Emit("advert", {{"kind", "interstitial"}, {"outcome", "asked"}});
     if (AdNetworkBridge* bridge = AdNetworkBridge::Instance()) bridge->ShowInterstitialAd();
 }
 
 // Cleared before the call, so a callback may ask for another advert.
 void AdManager::GiveReward(bool v) {
-    Trace::Emit("advert", {{"kind", "rewarded"}, {"outcome", v ? "rewarded" : "not rewarded"}});
+    Engine().Trace().Emit("advert", {{"kind", "rewarded"}, {"outcome", v ? "rewarded" : "not rewarded"}});
     CalBack pending = std::move(_calBack);
     _calBack = nullptr;
     if (pending) pending(v);
 }
 
 void AdManager::OnRewardedAdNotRewarded() {
-    Trace::Emit("advert", {{"kind", "rewarded"}, {"outcome", "not rewarded"}});
+    Engine().Trace().Emit("advert", {{"kind", "rewarded"}, {"outcome", "not rewarded"}});
     OnAdNotRewarded.Invoke();
 }
 

@@ -14,7 +14,7 @@ const bool registered = ComponentRegistry::Add<AnalyticsManager>("AnalyticsManag
 
 void AnalyticsManager::ShootEvent(const std::string& eventName) {
     sentEvents.push_back(eventName);
-    Trace::Emit("analytics", {{"name", eventName}});
+    Engine().Trace().Emit("analytics", {{"name", eventName}});
     Engine().Analytics().Send(eventName);
     Log::Info("Analytics: event " + eventName);
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Trace.h"
 #include "platform/ui/Text.h"
@@ -28,7 +29,7 @@ void ConfirmPanel::Ask(const std::string& text, std::function<void()> onYes) {
     pendingYes = std::move(onYes);
     if (question) question->text = text;
     if (confirmObjects) confirmObjects->SetActive(true);
-    Trace::Emit("panel", {{"panel", "confirm"}, {"shown", true}});
+    Engine().Trace().Emit("panel", {{"panel", "confirm"}, {"shown", true}});
 }
 
 void ConfirmPanel::OnYesPressed() {
@@ -41,7 +42,7 @@ void ConfirmPanel::OnNoPressed() {
     pendingYes = nullptr;
     if (!Asking()) return;
     confirmObjects->SetActive(false);
-    Trace::Emit("panel", {{"panel", "confirm"}, {"shown", false}});
+    Engine().Trace().Emit("panel", {{"panel", "confirm"}, {"shown", false}});
 }
 
 }  // namespace varn

@@ -48,7 +48,7 @@ void EndLevelUI::SetLevelEndUI(bool show) {
     if (endPanel) endPanel->SetActive(show);
     if (endLevelObjects) endLevelObjects->GetGameObject()->SetActive(show);
     if (show) Fill();
-    Trace::Emit("panel", {{"panel", "end"}, {"shown", show}});
+    Engine().Trace().Emit("panel", {{"panel", "end"}, {"shown", show}});
 }
 
 // A mission without a player to show for it counts as failed.

@@ -53,7 +53,7 @@ void HealthBarHandler::OnStart() {
         return;
     }
     setToWorld();
-    healthBarUI->GetTransform()->localScale = Vector3::One();
+    healthBarUI->GetTransform()->SetLocalScale(Vector3::One());
     destruct = Ref<Destructable>(GetComponent<Destructable>());
     if (!destruct) {
         Log::Error(DebugName() + ": no Destructable beside the health bar");
@@ -96,7 +96,7 @@ void HealthBarHandler::setToWorld() {
     if (fixedBarUIPos) {
         healthBarUI->anchorMin = healthBarUI->anchorMax = FixedAnchor;
         healthBarUI->anchoredPosition = FixedPosition;
-        healthBarUI->GetTransform()->localScale = FixedScale;
+        healthBarUI->GetTransform()->SetLocalScale(FixedScale);
         return;
     }
     if (!cam) return;

@@ -58,12 +58,12 @@ void MessagePanelUI::Show(Kind shown, const std::string& heading, const std::str
     SetText(messageText, Wrap(message, LineLength));
     SetText(buttonLabel, button);
     if (panelObjects) panelObjects->SetActive(true);
-    Trace::Emit("panel", {{"panel", PanelName(kind == Kind::Error)}, {"shown", true}});
+    Engine().Trace().Emit("panel", {{"panel", PanelName(kind == Kind::Error)}, {"shown", true}});
 }
 
 void MessagePanelUI::OnButtonPressed() {
     if (panelObjects) panelObjects->SetActive(false);
-    Trace::Emit("panel", {{"panel", PanelName(kind == Kind::Error)}, {"shown", false}});
+    Engine().Trace().Emit("panel", {{"panel", PanelName(kind == Kind::Error)}, {"shown", false}});
     if (kind == Kind::Error && VarnUIManager::Instance) VarnUIManager::Instance->ReturnHome();
 }
 

@@ -152,7 +152,7 @@ void OptionsPanelUI::ApplyAudio() {
 void OptionsPanelUI::ApplyStick() {
     if (!stick || !stick->background) return;
     const float scale = static_cast<float>(StickSize()) / 100;
-    stick->background->GetTransform()->localScale = {scale, scale, 1};
+    stick->background->GetTransform()->SetLocalScale({scale, scale, 1});
     const float alpha = static_cast<float>(StickOpacity()) / 100;
     for (Image* image : stick->background->GetGameObject()->GetComponentsInChildren<Image>(true))
         image->color.a = alpha;

@@ -46,7 +46,7 @@ void PausePanelUI::OnUpdate() {
 
 void PausePanelUI::SetPausePanel(bool show) {
     if (pauseObjects) pauseObjects->SetActive(show);
-    Trace::Emit("panel", {{"panel", "pause"}, {"shown", show}});
+    Engine().Trace().Emit("panel", {{"panel", "pause"}, {"shown", show}});
     if (!show && optionsPanel) optionsPanel->SetOptionsPanel(false);
     if (ConfirmPanel* confirm = ConfirmPanel::Instance(); !show && confirm) confirm->OnNoPressed();
     GetScene().time.timeScale = show ? 0.0f : 1.0f;
@@ -73,7 +73,7 @@ void PausePanelUI::AskToAbandon() {
 void PausePanelUI::OnMenuButtonPressed() {
     GetScene().time.timeScale = 1;
     if (pauseObjects) pauseObjects->SetActive(false);
-    Trace::Emit("panel", {{"panel", "pause"}, {"shown", false}});
+    Engine().Trace().Emit("panel", {{"panel", "pause"}, {"shown", false}});
     if (optionsPanel) optionsPanel->SetOptionsPanel(false);
     if (GameManager* game = GameManager::Instance()) game->EndGame(false);
     if (VarnUIManager::Instance) VarnUIManager::Instance->SetScrollPanel(true);

@@ -5,6 +5,7 @@
 #include "flow/GameManager.h"
 #include "flow/VarnLevelManager.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -69,8 +70,8 @@ void SaveMePanel::SetSaveMePanel(bool show) {
 Routine SaveMePanel::panelWait() {
     co_await Seconds(OpenDelay);
     if (saveMeObjects) saveMeObjects->SetActive(true);
-    Trace::Emit("panel", {{"panel", "continue"}, {"shown", true}});
-    if (watchHandle) watchHandle->GetTransform()->localRotation = Quaternion::Identity();
+    Engine().Trace().Emit("panel", {{"panel", "continue"}, {"shown", true}});
+    if (watchHandle) watchHandle->GetTransform()->SetLocalRotation(Quaternion::Identity());
     Image* back = Backdrop();
     const Color c = back ? back->color : Color::Black();
     if (back) back->raycastTarget = true;
@@ -94,13 +95,13 @@ Routine SaveMePanel::countdown() {
     while (f <= startTime + timeGap) {
         if (watchHandle) {
             const float degrees = static_cast<float>(f - startTime) * HandDegreesPerSecond;
-            watchHandle->GetTransform()->localRotation = Quaternion::Euler({0, 0, degrees});
+            watchHandle->GetTransform()->SetLocalRotation(Quaternion::Euler({0, 0, degrees}));
         }
         co_await NextFrame();
         f += GetTime().deltaTime;
     }
     if (saveMeObjects) saveMeObjects->SetActive(false);
-    Trace::Emit("panel", {{"panel", "continue"}, {"shown", false}});
+    Engine().Trace().Emit("panel", {{"panel", "continue"}, {"shown", false}});
     VarnLevelManager::TraceStageEnd("died");
     if (VarnUIManager::Instance) {
         VarnUIManager::Instance->OnLevelEnd();
@@ -148,8 +149,8 @@ void SaveMePanel::ResumeGame(bool rewarded) {
     if (!Offering()) return;
     StopAllRoutines();
     saveMeObjects->SetActive(false);
-    Trace::Emit("panel", {{"panel", "continue"}, {"shown", false}});
-    Trace::Emit("continue", {{"kind", rewarded ? "advert" : "coins"}});
+    Engine().Trace().Emit("panel", {{"panel", "continue"}, {"shown", false}});
+    Engine().Trace().Emit("continue", {{"kind", rewarded ? "advert" : "coins"}});
     if (Image* back = Backdrop()) back->raycastTarget = false;
     if (GameManager* game = GameManager::Instance()) {
         game->ResetGame();

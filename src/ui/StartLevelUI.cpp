@@ -156,7 +156,7 @@ void StartLevelUI::HandControlToPlayer(bool startFight) {
     }
     if (VarnPlayer* player = VarnPlayer::Instance()) player->SetPlayerPassive(false);
     if (VarnUIManager::Instance) VarnUIManager::Instance->ControlsActive = true;
-    Trace::Emit("control", {{"after", startFight ? "briefing" : "continue"}});
+    Engine().Trace().Emit("control", {{"after", startFight ? "briefing" : "continue"}});
 }
 
 }  // namespace varn

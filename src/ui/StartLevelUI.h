@@ -56,7 +56,7 @@ private:
     void SetBackAlpha(const Color& c, float alpha);
     void TintPoints(int cleared);
     void ShowPin(int stage);
-    static void HandControlToPlayer(bool startFight);
+    void HandControlToPlayer(bool startFight);
 };
 
 }  // namespace varn

@@ -174,8 +174,8 @@ void VarnUIManager::UpdateStickGlow() {
     const bool lit = d.x != 0 || d.z != 0;
     if (lit) {
         const float angle = std::atan2(d.z, d.x);
-        joystickGlow->GetTransform()->localRotation =
-            Quaternion::Euler({0, 0, angle * DegreesPerRadian + GlowTurn});
+        joystickGlow->GetTransform()->SetLocalRotation(
+            Quaternion::Euler({0, 0, angle * DegreesPerRadian + GlowTurn}));
     }
     if (glow.ActiveSelf() != lit) glow.SetActive(lit);
 }

@@ -27,8 +27,9 @@ public:
     static constexpr float FadeRate = 1.6f;  // backdrop alpha per second of the level-end fade
     static constexpr float FadeTarget = 0.6f;
 
-    // The manager created last; null once it is destroyed.
-    static inline Ref<VarnUIManager> Instance;
+    // The manager created last on this thread (each game runs on its own); null once it is
+    // destroyed.
+    static inline thread_local Ref<VarnUIManager> Instance;
 
     // Authored.
     Ref<GameObject> homeScreenObj;

@@ -68,7 +68,7 @@ TEST(VarnBaseAnimator, TheBodyLandingSoundsItsDeathAndRaisesDust) {
     GameObject* model = w.templates.CreateObject("Model", &tpl->transform);
     auto* glue = model->AddComponent<VarnBaseAnimator>();
     GameObject* feet = w.templates.CreateObject("Feet", &model->transform);
-    feet->transform.localPosition = {0, 0, -0.5f};
+    feet->transform.SetLocalPosition({0, 0, -0.5f});
     glue->dustPuffLoc = Ref<Transform>(&feet->transform);
     GameObject* soldier = w.scene.Instantiate(*tpl, {2, 0, 10}, {});
     soldier->GetComponentInChildren<VarnBaseAnimator>()->OnGroundHit();
@@ -83,21 +83,22 @@ TEST(VarnBaseAnimator, TheModelEasesBackToItsRestPoseInAboutFourTenthsOfASecond)
     CombatWorld w;
     Character c(w, 1);
     Transform& model = *c.glue->GetTransform();
-    model.localPosition = {0, 0, 1};
-    model.localRotation = Quaternion::Euler(0, 30, 0);
+    model.SetLocalPosition({0, 0, 1});
+    model.SetLocalRotation(Quaternion::Euler(0, 30, 0));
     c.glue->ResetRoot();
     w.Seconds(0.2);
-    EXPECT_NEAR(model.localPosition.z, 0.5f, 0.05f);
+    EXPECT_NEAR(model.LocalPosition().z, 0.5f, 0.05f);
     w.Seconds(0.25);
-    EXPECT_NEAR(model.localPosition.z, 0, 1.0f / 60 * 2.5f + 1e-4f);
-    EXPECT_NEAR(Quaternion::Angle(model.localRotation, Quaternion::Identity()), 0, 30.0f / 60 * 2.5f + 1e-3f);
+    EXPECT_NEAR(model.LocalPosition().z, 0, 1.0f / 60 * 2.5f + 1e-4f);
+    EXPECT_NEAR(Quaternion::Angle(model.LocalRotation(), Quaternion::Identity()), 0,
+                30.0f / 60 * 2.5f + 1e-3f);
 }
 
 TEST(VarnBaseAnimator, AnglesTravelBackAsPlainNumbers) {
     CombatWorld w;
     Character c(w, 1);
     Transform& model = *c.glue->GetTransform();
-    model.localRotation = Quaternion::Euler(0, 350, 0);
+    model.SetLocalRotation(Quaternion::Euler(0, 350, 0));
     c.glue->ResetRoot();
     w.Seconds(0.2);  // halfway: 175 degrees, the long way round
     EXPECT_NEAR(model.LocalEulerAngles().y, 175, 6);
@@ -112,7 +113,7 @@ struct Shadowed {
         health = body->AddComponent<Destructable>();
         shadow = w.scene.CreateObject("Shadow");
         shadow->transform.SetPosition({0, 0.01f, 0});
-        shadow->transform.localScale = {1, 2, 1};
+        shadow->transform.SetLocalScale({1, 2, 1});
         auto* s = shadow->AddComponent<HumanShadow>();
         s->followPoint = Ref<Transform>(&body->transform);
         s->dest = Ref<Destructable>(health);
@@ -133,7 +134,7 @@ TEST(HumanShadow, ADeathStretchesItToJustBelowHalfAgainItsLength) {
     Shadowed s(w);
     s.health->TakeDamage(1000);
     w.Seconds(1);
-    const Vector3 scale = s.shadow->transform.localScale;
+    const Vector3 scale = s.shadow->transform.LocalScale();
     EXPECT_FLOAT_EQ(scale.x, 1);
     EXPECT_FLOAT_EQ(scale.z, 1);
     EXPECT_LT(scale.y, 3);

@@ -222,7 +222,7 @@ struct CombatWorld {
         bigBlast = BlastTemplate("BigBlast", 3, 30);
         coinTemplate = templates.CreateObject("Coin");
         markerTemplate = templates.CreateObject("Target");
-        markerTemplate->transform.localPosition = {0, 0.02f, 0};
+        markerTemplate->transform.SetLocalPosition({0, 0.02f, 0});
         poolProto = templates.CreateObject("Pools");
         poolProto->AddComponent<ObjectPoolManager>()->pools = {
             {"playerShot", Ref<GameObject>(playerShot)},
@@ -240,7 +240,7 @@ struct CombatWorld {
         auto* gun = g->AddComponent<Gun>();
         gun->ammoName = ammo;
         GameObject* muzzle = templates.CreateObject("Muzzle", &g->transform);
-        muzzle->transform.localPosition = {0, 0.5f, 0.5f};
+        muzzle->transform.SetLocalPosition({0, 0.5f, 0.5f});
         gun->firingLoc = Ref<Transform>(&muzzle->transform);
         return g;
     }
@@ -261,7 +261,7 @@ struct CombatWorld {
         handler->gunParent = Ref<Transform>(&hand->transform);
         GunTemplate("Gun11", "enemyShot", &hand->transform);
         GameObject* hit = templates.CreateObject("HitLoc", &e->transform);
-        hit->transform.localPosition = {0, 0.5f, 0};
+        hit->transform.SetLocalPosition({0, 0.5f, 0});
         enemy->HitTarget.HitLoc = Ref<Transform>(&hit->transform);
         return e;
     }
@@ -295,7 +295,7 @@ struct CombatWorld {
         knife->SetActive(false);
         handler->knife = Ref<GameObject>(knife);
         GameObject* hit = templates.CreateObject("HitLoc", &p->transform);
-        hit->transform.localPosition = {0, 0.5f, 0};
+        hit->transform.SetLocalPosition({0, 0.5f, 0});
         player->HitTarget.HitLoc = Ref<Transform>(&hit->transform);
         return p;
     }

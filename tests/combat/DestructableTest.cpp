@@ -74,7 +74,7 @@ TEST(HitTargetTest, FollowsItsTransformAndReadsOriginWhenGone) {
     Scene scene;
     GameObject* body = scene.CreateObject("Body");
     GameObject* chest = scene.CreateObject("Chest", &body->transform);
-    chest->transform.localPosition = {0, 1.2f, 0};
+    chest->transform.SetLocalPosition({0, 1.2f, 0});
     body->transform.SetPosition({3, 0, 4});
     HitTarget t{Ref<Transform>(&chest->transform)};
     EXPECT_NEAR(t.HitPos().y, 1.2f, 1e-5);

@@ -59,7 +59,7 @@ TEST(VarnEnemy, OneFiringAnimationWithTwoFiringFramesFiresTwoShots) {
     ASSERT_EQ(f.w.Copies("enemyShot"), 2);
     for (const GameObject* shot : f.w.CopiesOf("enemyShot")) {
         EXPECT_EQ(shot->layer, 14);
-        EXPECT_FLOAT_EQ(shot->transform.localScale.x, 1.5f);
+        EXPECT_FLOAT_EQ(shot->transform.LocalScale().x, 1.5f);
     }
 }
 
@@ -118,7 +118,7 @@ TEST(VarnEnemy, TheTargetMarkerIsHisOwnAndStartsHidden) {
     VarnEnemy* e = f.Enemy();
     ASSERT_TRUE(e->targetSprite);
     EXPECT_EQ(e->targetSprite->transform.Parent(), e->GetTransform());
-    EXPECT_EQ(e->targetSprite->transform.localPosition, Vector3(0, 0.02f, 0));
+    EXPECT_EQ(e->targetSprite->transform.LocalPosition(), Vector3(0, 0.02f, 0));
     EXPECT_FALSE(e->targetSprite->ActiveSelf());
 }
 

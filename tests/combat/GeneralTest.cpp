@@ -52,7 +52,7 @@ TEST(VarnEnemyGeneral, OnReachingHisStandHeFiresAgain) {
     EXPECT_NEAR(Vector3::Distance(f.general->GetTransform()->Position(), f.s.Cell(10, 52)), 0, 0.11f);
     EXPECT_FALSE(f.general->enemy->Passive);
     EXPECT_FALSE(f.general->animator->GetBool("move"));
-    EXPECT_EQ(f.general->animator->GetTransform()->localPosition, Vector3::Zero());
+    EXPECT_EQ(f.general->animator->GetTransform()->LocalPosition(), Vector3::Zero());
 }
 
 TEST(VarnEnemyGeneral, AFallBackWithoutAPathLeavesHimPassiveWhereHeStands) {

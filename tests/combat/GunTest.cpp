@@ -54,7 +54,7 @@ TEST(Gun, AnEnemyShotIsBigSlowOnTheEnemyLayerAndBurstsAtItsAimPoint) {
     for (int i = 0; i < 20; ++i) {
         Bullet* b = rig.Shoot(muzzle + Vector3(0, 0, 10), true);
         ASSERT_TRUE(b);
-        EXPECT_FLOAT_EQ(b->GetTransform()->localScale.x, 1.5f);
+        EXPECT_FLOAT_EQ(b->GetTransform()->LocalScale().x, 1.5f);
         EXPECT_FLOAT_EQ(b->SpeedFactor(), 0.45f);
         EXPECT_EQ(b->GetGameObject()->layer, 14);
         EXPECT_GE(b->ExplosionDis, 9.3f);
@@ -70,7 +70,7 @@ TEST(Gun, APlayerShotKeepsTheResetScaleSpeedAndBurstDistance) {
     GunRig rig("Gun05", "playerShot");
     Bullet* b = rig.Shoot({0, 0.5f, 20}, false);
     ASSERT_TRUE(b);
-    EXPECT_EQ(b->GetTransform()->localScale, Vector3::One());
+    EXPECT_EQ(b->GetTransform()->LocalScale(), Vector3::One());
     EXPECT_FLOAT_EQ(b->SpeedFactor(), 1);
     EXPECT_EQ(b->GetGameObject()->layer, 13);
     EXPECT_FLOAT_EQ(b->ExplosionDis, 5);
@@ -79,7 +79,7 @@ TEST(Gun, APlayerShotKeepsTheResetScaleSpeedAndBurstDistance) {
 TEST(Gun, FiringStraightFollowsTheMuzzlesUpAxisWhateverTheTarget) {
     GunRig rig;
     rig.gun->fireStraight = true;
-    rig.gun->firingLoc->localRotation = Quaternion::Euler(90, 0, 0);  // up now points along +z
+    rig.gun->firingLoc->SetLocalRotation(Quaternion::Euler(90, 0, 0));  // up now points along +z
     const Vector3 up = rig.gun->firingLoc->Up();
     for (Vector3 target : {Vector3(-30, 0, 0), Vector3(5, 5, -5)}) {
         Bullet* b = rig.Shoot(target, false);
@@ -112,7 +112,7 @@ TEST(Gun, AShotWithoutAPoolStillThrowsAShellAndSounds) {
     shellTemplate->AddComponent<Body>();
     rig.gun->gunShell = Ref<GameObject>(shellTemplate);
     GameObject* port = rig.w.scene.CreateObject("Port", rig.gun->GetTransform());
-    port->transform.localRotation = Quaternion::Euler(0, 90, 0);  // throws to the right
+    port->transform.SetLocalRotation(Quaternion::Euler(0, 90, 0));  // throws to the right
     rig.gun->ShellLoc = Ref<Transform>(&port->transform);
     rig.gun->shellVel = 3;
     EXPECT_EQ(rig.Shoot({0, 0, 9}, false), nullptr);
@@ -183,7 +183,7 @@ TEST(GunHandler, ASwapDropsTheOldGunAndSnapsTheNewOneIntoTheHand) {
     Gun* old = h.enemyHands->currentGun.Get();
     GameObject* picked = h.w.scene.Instantiate(*h.w.GunTemplate("Gun31", "playerShot"), {4, 0, 4},
                                                Quaternion::Euler(0, 45, 0));
-    picked->transform.localPosition = {0, 0.5f, 0};
+    picked->transform.SetLocalPosition({0, 0.5f, 0});
     Gun* returned = h.enemyHands->SwapGun(picked->GetComponent<Gun>());
     EXPECT_EQ(returned, old);
     EXPECT_EQ(h.enemyHands->currentGun.Get(), picked->GetComponent<Gun>());

@@ -47,8 +47,8 @@ TEST(Bullet, WithExplosionOnEndItBurstsAtTheFirstStepPastItsBurstDistance) {
     const GameObject* blast = w.CopiesOf("enemyBlast")[0];
     EXPECT_GE(Vector3::Distance(blast->transform.Position(), {0, 0.5f, 2}), 5.0f);
     EXPECT_LT(Vector3::Distance(blast->transform.Position(), {0, 0.5f, 2}), 5.0f + 2 * 20.0f / 60);
-    EXPECT_GE(blast->transform.localScale.x, 0.61f);
-    EXPECT_LE(blast->transform.localScale.x, 0.99f);
+    EXPECT_GE(blast->transform.LocalScale().x, 0.61f);
+    EXPECT_LE(blast->transform.LocalScale().x, 0.99f);
 }
 
 TEST(Bullet, AnEnemyShotAtAPointEightUnitsAwayBurstsThere) {
@@ -82,14 +82,14 @@ TEST(Bullet, TouchingAnyColliderItsLayerMeetsBurstsAtOnce) {
 TEST(Bullet, ASecondSpawnStartsAfreshButKeepsTheLastBurstDistance) {
     CombatWorld w;
     Bullet* b = Fire(w, "enemyShot", {0, 0.5f, 2}, {0, 0, 1}, 14);
-    b->GetTransform()->localScale = {1.5f, 1.5f, 1.5f};
+    b->GetTransform()->SetLocalScale({1.5f, 1.5f, 1.5f});
     b->SetSpeedFactor(0.45f);
     EXPECT_NEAR(b->trail->time, 0.2f / 0.45f, 1e-5f);
     b->ExplosionDis = 7;
     b->GetGameObject()->SetActive(false);
     Bullet* again = Fire(w, "enemyShot", {3, 0.5f, 2}, {0, 0, 1}, 14);
     ASSERT_EQ(again, b);
-    EXPECT_EQ(again->GetTransform()->localScale, Vector3::One());
+    EXPECT_EQ(again->GetTransform()->LocalScale(), Vector3::One());
     EXPECT_FLOAT_EQ(again->SpeedFactor(), 1);
     EXPECT_FLOAT_EQ(again->trail->time, 0.2f);
     EXPECT_FLOAT_EQ(again->ExplosionDis, 7);
@@ -223,9 +223,9 @@ struct HitSink : TraceSink {
 
 TEST(Trace, EveryHitNamesWhatDealtIt) {
     HitSink sink;
-    Trace::SetSink(&sink);
     {
         CombatWorld w;
+        w.scene.Engine().Trace().SetSink(&sink);
         Destructable* player = Stand(w, true, {0, 0, 10});
         VarnEnemy* soldier = w.AddEnemy({0, 0, 15});
         w.Frames(1);
@@ -248,7 +248,6 @@ TEST(Trace, EveryHitNamesWhatDealtIt) {
         Stand(w, false, {-3, 0, 20});
         w.Frames(3);
     }
-    Trace::SetSink(nullptr);
     ASSERT_EQ(sink.hits.size(), 3u);
     EXPECT_EQ(sink.hits[0], (std::pair<std::string, std::string>{"Player", "Gun11 of Soldier"}));
     EXPECT_EQ(sink.hits[1], (std::pair<std::string, std::string>{"Enemy", "Mine"}));

@@ -70,13 +70,13 @@ TEST_F(PowerCards, TheFlyingCardGoesFromThePickUpToItsSlotGrowing) {
     UIRect* card = w.flyCard->GetComponent<UIRect>();
     EXPECT_NEAR(card->Position().x, start.x, 0.01f);
     EXPECT_NEAR(card->Position().y, start.y, 0.01f);
-    EXPECT_FLOAT_EQ(card->GetTransform()->localScale.x, 0.4f);
+    EXPECT_FLOAT_EQ(card->GetTransform()->LocalScale().x, 0.4f);
     EXPECT_TRUE(w.flyCard->GetTransform()->GetChild(1)->gameObject->ActiveSelf());
     EXPECT_FALSE(w.flyCard->GetTransform()->GetChild(0)->gameObject->ActiveSelf());
     w.Seconds(0.25);
     const Vector2 slot = w.bar->GetUILoc(91);
     EXPECT_NEAR(card->Position().x, (start.x + slot.x) / 2, 4);
-    EXPECT_NEAR(card->GetTransform()->localScale.x, 0.7f, 0.03f);
+    EXPECT_NEAR(card->GetTransform()->LocalScale().x, 0.7f, 0.03f);
 }
 
 TEST_F(PowerCards, TwoCardsCollectedWithinHalfASecondBothCount) {

@@ -110,9 +110,9 @@ TEST(AnimatorEventTest, AnEventThatTurnsTheAnimatorOffLeavesThePoseWhereItStoppe
     rig.scene.RunFrames(1, 0.3);
     rig.scene.RunFrames(1, 0.3);
     EXPECT_FALSE(rig.animator->Enabled());
-    EXPECT_FLOAT_EQ(rig.object->transform.localScale.x, 1);
+    EXPECT_FLOAT_EQ(rig.object->transform.LocalScale().x, 1);
     rig.Frames(5);
-    EXPECT_FLOAT_EQ(rig.object->transform.localScale.x, 1);
+    EXPECT_FLOAT_EQ(rig.object->transform.LocalScale().x, 1);
 }
 
 TEST(AnimatorEventTest, EventsAtTheStartFireWhenTheStateIsEnteredAndTimeMoves) {

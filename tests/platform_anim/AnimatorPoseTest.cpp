@@ -15,17 +15,17 @@ TEST(AnimatorPoseTest, CurvesMoveTheLocalTransformLinearlyBetweenKeys) {
         {"property": "position.z", "keys": [[0, 0], [0.1, -0.2], [0.4, 0]]},
         {"property": "scale", "keys": [[0, 1], [0.4, 2]]},
         {"property": "rotation.y", "keys": [[0, 0], [0.4, 90]]}]}]}]})");
-    rig.object->transform.localPosition = {1, 2, 3};
+    rig.object->transform.SetLocalPosition({1, 2, 3});
     rig.Frames(1);  // 0.1 s
-    EXPECT_NEAR(rig.object->transform.localPosition.z, -0.2f, 1e-5f);
-    EXPECT_FLOAT_EQ(rig.object->transform.localPosition.x, 1);  // not animated: left alone
-    rig.Frames(1);                                              // 0.2 s
-    EXPECT_NEAR(rig.object->transform.localPosition.z, -0.2f * 2 / 3, 1e-5f);
-    EXPECT_NEAR(rig.object->transform.localScale.y, 1.5f, 1e-5f);
+    EXPECT_NEAR(rig.object->transform.LocalPosition().z, -0.2f, 1e-5f);
+    EXPECT_FLOAT_EQ(rig.object->transform.LocalPosition().x, 1);  // not animated: left alone
+    rig.Frames(1);                                                // 0.2 s
+    EXPECT_NEAR(rig.object->transform.LocalPosition().z, -0.2f * 2 / 3, 1e-5f);
+    EXPECT_NEAR(rig.object->transform.LocalScale().y, 1.5f, 1e-5f);
     EXPECT_NEAR(rig.object->transform.LocalEulerAngles().y, 45, 1e-3f);
     rig.Frames(5);  // past the end: held at the last keys
-    EXPECT_NEAR(rig.object->transform.localPosition.z, 0, 1e-6f);
-    EXPECT_NEAR(rig.object->transform.localScale.x, 2, 1e-6f);
+    EXPECT_NEAR(rig.object->transform.LocalPosition().z, 0, 1e-6f);
+    EXPECT_NEAR(rig.object->transform.LocalScale().x, 2, 1e-6f);
 }
 
 TEST(AnimatorPoseTest, CurvesDriveDescribedFieldsAndAlpha) {

@@ -1,11 +1,12 @@
 // Each scene reaches the services of its own engine context: two games in one process share no
-// random stream, input, view size or camera.
+// random stream, input, view size, camera or trace.
 #include <gtest/gtest.h>
 
 #include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Trace.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraList.h"
 #include "platform/render/Screen.h"
@@ -14,6 +15,11 @@
 using namespace varn;
 
 namespace {
+
+struct CountingSink : TraceSink {
+    int heard = 0;
+    void Write(std::string_view, std::initializer_list<TraceField>) override { ++heard; }
+};
 
 TEST(EngineContext, TwoScenesSideBySideKeepTheirOwnServices) {
     EngineContext first;
@@ -35,6 +41,13 @@ TEST(EngineContext, TwoScenesSideBySideKeepTheirOwnServices) {
     second.GameRandom().Seed(7);
     const int drawn = first.GameRandom().Range(0, 1000000);
     EXPECT_EQ(second.GameRandom().Range(0, 1000000), drawn);
+
+    CountingSink sink;
+    first.Trace().SetSink(&sink);
+    cameraB->Engine().Trace().Emit("shot");
+    EXPECT_FALSE(second.Trace().On());
+    cameraA->Engine().Trace().Emit("shot");
+    EXPECT_EQ(sink.heard, 1);
 }
 
 TEST(EngineContext, ASceneMadeWithoutOneHasItsOwn) {

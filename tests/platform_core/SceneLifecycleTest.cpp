@@ -146,7 +146,7 @@ TEST_F(SceneLifecycle, InstantiateCopiesTreeKeepsNamesAndRemapsInnerRefs) {
     GameObject* root = store.CreateObject("Gun05");
     GameObject* muzzle = store.CreateObject("Muzzle", &root->transform);
     GameObject* outside = store.CreateObject("Outside");
-    muzzle->transform.localPosition = {0, 0, 1};
+    muzzle->transform.SetLocalPosition({0, 0, 1});
     Holder* h = root->AddComponent<Holder>();
     Recorder* rec = muzzle->AddComponent<Recorder>();
     h->target = muzzle;

@@ -34,19 +34,20 @@ public:
 };
 
 TEST(TraceTest, WithoutASinkNothingIsHeard) {
-    Trace::SetSink(nullptr);
-    EXPECT_FALSE(Trace::On());
-    Trace::Emit("hit", {{"damage", 5}});  // no sink: must simply return
+    TraceChannel trace;
+    EXPECT_FALSE(trace.On());
+    trace.Emit("hit", {{"damage", 5}});  // no sink: must simply return
 }
 
 TEST(TraceTest, ASinkHearsEveryFieldWithItsType) {
     LineSink sink;
-    Trace::SetSink(&sink);
+    TraceChannel trace;
+    trace.SetSink(&sink);
     const std::string who = "Rifleman";
-    Trace::Emit("hit", {{"who", who}, {"damage", 12.5f}, {"health", 3}, {"open", true}});
-    Trace::Emit("control");
-    Trace::SetSink(nullptr);
-    Trace::Emit("lost");
+    trace.Emit("hit", {{"who", who}, {"damage", 12.5f}, {"health", 3}, {"open", true}});
+    trace.Emit("control");
+    trace.SetSink(nullptr);
+    trace.Emit("lost");
     ASSERT_EQ(sink.lines.size(), 2u);
     EXPECT_EQ(sink.lines[0], "hit who=Rifleman damage=12.500000 health=3 open=true");
     EXPECT_EQ(sink.lines[1], "control");

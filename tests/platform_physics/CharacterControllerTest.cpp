@@ -136,7 +136,7 @@ TEST_F(CharacterControllerTest, ChildCollidersOfThePlayerDoNotBlockHim) {
 TEST_F(CharacterControllerTest, ScaledAndOffsetDisc) {
     Box("Wall", "Cover", {0, 0, 3}, {20, 1, 1});  // near face at z = 2.5
     GameObject* player = Walker("Player", {0, 0, 0});
-    player->transform.localScale = {2, 2, 2};
+    player->transform.SetLocalScale({2, 2, 2});
     auto* controller = player->GetComponent<CharacterController>();
     controller->center = {0, 0, 0.25f};  // 0.5 ahead once scaled
     Steps(1);

@@ -59,7 +59,7 @@ TEST_F(ProjectionProbe, CentreTurnsAndScalesWithTheObject) {
     GameObject* obj = Box("Crate", "Cover", {5, 0, 5}, {1, 1, 1});
     obj->GetComponent<BoxCollider>()->center = {0, 0, 1};
     obj->transform.SetEulerAngles({0, 90, 0});
-    obj->transform.localScale = {1, 1, 2};
+    obj->transform.SetLocalScale({1, 1, 2});
     // Local forward is world +x: the centre sits 2 units along x, and the box is 2 long there.
     ExpectProbes({{{7, 0, 5}, true}, {{7.9f, 0, 5}, true}, {{5, 0, 7}, false}, {{5.9f, 0, 5}, false}},
                  "an offset, scaled, turned box");
@@ -70,7 +70,7 @@ TEST_F(ProjectionProbe, ChildTakesItsParentsPlaceAndTurn) {
     parent->transform.SetPosition({10, 0, 0});
     parent->transform.SetEulerAngles({0, 90, 0});
     GameObject* child = scene.CreateObject("Child", &parent->transform);
-    child->transform.localPosition = {0, 0, 2};
+    child->transform.SetLocalPosition({0, 0, 2});
     child->layer = layers.IndexOf("Cover");
     child->AddComponent<BoxCollider>()->size = {0.5f, 1, 0.5f};
     ExpectProbes({{{12, 0, 0}, true}, {{10, 0, 2}, false}}, "a child");
@@ -95,7 +95,7 @@ TEST_F(ProjectionProbe, CapsuleStandingIsADiscLyingIsAStadium) {
 
 TEST_F(ProjectionProbe, SphereTakesTheLargestScale) {
     GameObject* ball = Sphere("Ball", "Cover", {0, 0, 0}, 0.5f);
-    ball->transform.localScale = {1, 3, 2};
+    ball->transform.SetLocalScale({1, 3, 2});
     ExpectProbes({{{1.45f, 0, 0}, true}, {{0, 0, 1.55f}, false}}, "a scaled sphere");
 }
 

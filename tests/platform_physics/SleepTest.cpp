@@ -73,7 +73,7 @@ TEST_F(SleepTest, WakesWhenAnythingThatCouldMoveItChanges) {
          }},
         {"rescaled",
          [](GameObject& s, GameObject&) {
-             s.transform.localScale = {2, 2, 2};
+             s.transform.SetLocalScale({2, 2, 2});
          }},
         {"re-layered", [](GameObject& s, GameObject&) { s.layer = 0; }},
         {"made kinematic", [](GameObject& s, GameObject&) { s.GetComponent<Body>()->kinematic = true; }},
@@ -85,7 +85,7 @@ TEST_F(SleepTest, WakesWhenAnythingThatCouldMoveItChanges) {
          }},
         {"parent moved",
          [](GameObject&, GameObject& p) {
-             p.transform.localPosition = {1, 0, 0};
+             p.transform.SetLocalPosition({1, 0, 0});
          }},
         {"body disabled and enabled",
          [](GameObject& s, GameObject&) {
@@ -104,6 +104,83 @@ TEST_F(SleepTest, WakesWhenAnythingThatCouldMoveItChanges) {
         c.change(*shell, *parent);
         Steps(1);
         EXPECT_FALSE(Sleeping(shell));
+        scene.Destroy(parent);
+        Steps(1);
+    }
+}
+
+// An obstacle whose transform stood still for a while rests too; every change made to it after that
+// still shows at the next step.
+TEST_F(SleepTest, AnObstacleThatStoodStillFollowsEveryLaterChange) {
+    const uint32_t cover = 1u << layers.IndexOf("Cover");
+    auto hitAt = [&](Vector3 from, float& distance) {
+        RaycastHit hit;
+        const bool found = world.Raycast(from, {1, 0, 0}, 10, hit, cover);
+        distance = hit.distance;
+        return found;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& crate, GameObject& parent)> change;
+        Vector3 rayFrom;
+        float distance;  // negative: the ray meets nothing
+    };
+    const Case cases[] = {
+        {"moved",
+         [](GameObject& c, GameObject&) {
+             c.transform.SetPosition({3, 0, 5});
+         },
+         {0, 0, 5},
+         2.5f},
+        {"parent moved",
+         [](GameObject&, GameObject& p) {
+             p.transform.SetLocalPosition({0, 0, 5});
+         },
+         {0, 0, 5},
+         2.5f},
+        {"teleported",
+         [&](GameObject& c, GameObject&) {
+             world.Teleport(c, {3, 0, -4});
+         },
+         {0, 0, -4},
+         2.5f},
+        {"turned",
+         [](GameObject& c, GameObject&) {
+             c.transform.SetEulerAngles({0, 90, 0});
+         },
+         {0, 0, 0.25f},
+         1.0f},
+        {"resized",
+         [](GameObject& c, GameObject&) {
+             c.GetComponent<BoxCollider>()->size = {3, 1, 1};
+         },
+         {0, 0, 0},
+         1.5f},
+        {"re-layered",
+         [&](GameObject& c, GameObject&) { c.layer = layers.IndexOf("Default"); },
+         {0, 0, 0},
+         -1},
+        {"collider off",
+         [](GameObject& c, GameObject&) { c.GetComponent<BoxCollider>()->SetEnabled(false); },
+         {0, 0, 0},
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* parent = scene.CreateObject("Extras");
+        GameObject* crate = Box("Crate", "Cover", {3, 0, 0}, {1, 1, 4});
+        crate->transform.SetParent(&parent->transform);
+        Steps(20);
+        float distance = 0;
+        ASSERT_TRUE(hitAt({0, 0, 0}, distance));
+        EXPECT_NEAR(distance, 2.5f, 1e-3f);
+        c.change(*crate, *parent);
+        Steps(1);
+        const bool found = hitAt(c.rayFrom, distance);
+        EXPECT_EQ(found, c.distance >= 0);
+        if (found && c.distance >= 0) {
+            EXPECT_NEAR(distance, c.distance, 1e-3f);
+        }
         scene.Destroy(parent);
         Steps(1);
     }

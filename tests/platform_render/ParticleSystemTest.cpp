@@ -189,7 +189,7 @@ TEST(ParticleSystemTest, LocalParticlesFollowTheObjectAndWorldOnesStay) {
         });
         fx.ps->simulationSpace = space;
         fx.ps->Emit(1);
-        fx.object->transform.localPosition = {3, 0, 0};
+        fx.object->transform.SetLocalPosition({3, 0, 0});
         fx.Frames(1);
         const Vector3 seen = fx.ps->WorldPosition(fx.ps->Particles()[0]);
         EXPECT_FLOAT_EQ(seen.x, space == ParticleSystem::Space::Local ? 3 : 0);

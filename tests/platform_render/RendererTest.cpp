@@ -8,6 +8,7 @@
 #include "RenderFixture.h"
 #include "platform/core/EngineContext.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Image.h"
 
 namespace varn {
 namespace {
@@ -140,6 +141,27 @@ TEST_F(RendererTest, NoCameraDrawsOnlyTheBackground) {
     const Bitmap b = Frame();
     EXPECT_TRUE(b.IsUniform());
     EXPECT_EQ(renderer->SpritesDrawn(), 0);
+}
+
+TEST_F(RendererTest, AnOpaqueScreenOverTheViewHidesTheFieldUntilItFadesOrGoes) {
+    Add("Red", {0, 0, 12}, true);
+    auto* cover = scene->CreateObject("HomeScreen")->AddComponent<Image>();
+    cover->coversScreen = true;
+    Frame();
+    EXPECT_EQ(renderer->SpritesDrawn(), 0);
+    EXPECT_EQ(renderer->Sprites().RasterCount(), 0u) << "nothing under it is rasterised";
+
+    cover->color.a = 0.5f;  // fading out: the field shows through
+    Frame();
+    EXPECT_EQ(renderer->SpritesDrawn(), 1);
+    cover->color.a = 1;
+    cover->GetGameObject()->SetActive(false);
+    Frame();
+    EXPECT_EQ(renderer->SpritesDrawn(), 1);
+    cover->GetGameObject()->SetActive(true);
+    cover->coversScreen = false;  // a picture that leaves the field in sight
+    Frame();
+    EXPECT_EQ(renderer->SpritesDrawn(), 1);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "RenderTestSupport.h"
 #include "platform/core/EngineContext.h"
 #include "platform/render/Bitmap.h"
@@ -80,6 +83,57 @@ TEST_F(SpriteCacheTest, IdleRastersAreFreed) {
     EXPECT_EQ(cache->RasterCount(), 1u);
     cache->Trim(700, 600);
     EXPECT_EQ(cache->RasterCount(), 0u);
+}
+
+TEST_F(SpriteCacheTest, PreparedRastersOutlastIdlenessUntilReleased) {
+    const auto sprite = Sprite::Load(test::TestEngine().Resources(), "Box");
+    cache->SetFrame(10);
+    cache->Prepare(*sprite, 50, 75, true);
+    cache->FinishPreparing();
+    cache->Trim(5000, 600);
+    EXPECT_EQ(cache->RasterCount(), 1u);
+    EXPECT_NE(cache->GetWithShadow(*sprite, 50, 75).shadow, nullptr);
+    cache->ReleasePrepared();
+    cache->Trim(5000, 600);
+    EXPECT_EQ(cache->RasterCount(), 0u);
+}
+
+// Held, a size without a raster is drawn from the nearest one that is not much smaller nor far larger.
+TEST_F(SpriteCacheTest, HeldNewSizesComeFromANearRasterOrAreRasterisedLate) {
+    const auto sprite = Sprite::Load(test::TestEngine().Resources(), "Box");
+    cache->Prepare(*sprite, 100, 150, true);
+    cache->FinishPreparing();
+    cache->HoldNewSizes(true);
+    struct Case {
+        int width, height;
+        bool fromPrepared;
+    };
+    const Case cases[] = {{100, 150, true}, {90, 135, true},   {120, 180, true},
+                          {30, 45, true},   {150, 225, false}, {20, 30, false}};
+    for (const Case& c : cases) {
+        const int before = cache->RasterizeCount();
+        const SpriteCache::Raster& r = cache->GetTiled(*sprite, c.width, c.height);
+        EXPECT_EQ(cache->RasterizeCount() == before, c.fromPrepared) << c.width << "x" << c.height;
+        EXPECT_EQ(r.width == SpriteCache::RasterSize(100), c.fromPrepared) << c.width << "x" << c.height;
+        EXPECT_NE(cache->GetWithShadow(*sprite, c.width, c.height).shadow, nullptr);
+    }
+    EXPECT_EQ(cache->LateRasterizeCount(), 4);  // the two far sizes, each with its shadow
+    cache->HoldNewSizes(false);
+    EXPECT_EQ(cache->Get(*sprite, 90, 135).width, SpriteCache::RasterSize(90));
+}
+
+TEST_F(SpriteCacheTest, AFieldMetInPlayIsRasterisedOnAWorkerWhileFramesGoOn) {
+    resources.WriteBox("Field.svg", 1100, 1100, "#6b8e23");
+    const auto sprite = Sprite::Load(test::TestEngine().Resources(), "Field");
+    const SpriteCache::Raster* r = &cache->GetTiled(*sprite, 1100, 1100);
+    EXPECT_TRUE(r->pending != nullptr);
+    for (int i = 0; i < 1000 && r->tiles.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        r = &cache->GetTiled(*sprite, 1100, 1100);
+    }
+    ASSERT_FALSE(r->tiles.empty());
+    EXPECT_EQ(r->width, SpriteCache::RasterSize(1100));
+    EXPECT_EQ(cache->RasterizeCount(), 1);
 }
 
 TEST(SpriteCacheSizeTest, RasterSizesCoverTheDrawnSizeInSmallSteps) {

@@ -15,7 +15,7 @@ struct Shot {
     // Moves the object step units along x each frame of 0.1 s.
     void Fly(int frames, float step) {
         for (int i = 0; i < frames; ++i) {
-            object->transform.localPosition.x += step;
+            object->transform.Translate({step, 0, 0});
             scene.RunFrames(1, 0.1);
         }
     }
@@ -81,7 +81,7 @@ TEST(TrailRendererTest, APooledBulletComesBackWithoutItsOldStreak) {
     shot.Fly(5, 1);
     ASSERT_GT(shot.trail->PointCount(), 0u);
     shot.object->SetActive(false);
-    shot.object->transform.localPosition = {-20, 0, 0};
+    shot.object->transform.SetLocalPosition({-20, 0, 0});
     shot.object->SetActive(true);
     EXPECT_EQ(shot.trail->PointCount(), 0u);
 }

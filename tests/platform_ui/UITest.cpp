@@ -86,7 +86,7 @@ TEST_F(UI, LayoutOfAnchorsPivotAndScale) {
 
 TEST_F(UI, NestedRectsFollowParentScaleAndRotation) {
     UIRect* panel = AddRect("Panel", canvasObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
-    panel->GetTransform()->localScale = {2, 2, 1};
+    panel->GetTransform()->SetLocalScale({2, 2, 1});
     panel->GetTransform()->SetLocalEulerAngles({0, 0, 90});
     UIRect* child = AddRect("Child", panel->GetGameObject(), {1, 0.5f}, {1, 0.5f}, {0, 0}, {10, 10});
     // The child sits on the panel's right edge: 200 units out, doubled, turned to point up.

@@ -216,7 +216,7 @@ TEST_F(HealthBars, APinnedBarSitsNearTheTopCentreWhateverTheCharacterDoes) {
     EXPECT_EQ(r->anchorMin, (Vector2{0.5f, 1}));
     EXPECT_EQ(r->anchorMax, (Vector2{0.5f, 1}));
     EXPECT_EQ(r->anchoredPosition, HealthBarHandler::FixedPosition);
-    EXPECT_EQ(r->GetTransform()->localScale, HealthBarHandler::FixedScale);
+    EXPECT_EQ(r->GetTransform()->LocalScale(), HealthBarHandler::FixedScale);
 }
 
 TEST_F(HealthBars, TheBarGoesWithItsCharacter) {

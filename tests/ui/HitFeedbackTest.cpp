@@ -24,7 +24,7 @@ protected:
         health = soldier->AddComponent<Destructable>();
         health->hitPoints = 100;
         GameObject* bodyObject = w.scene.CreateObject("Body", &soldier->transform);
-        bodyObject->transform.localScale = {1.4f, 1.4f, 1.4f};
+        bodyObject->transform.SetLocalScale({1.4f, 1.4f, 1.4f});
         body = bodyObject->AddComponent<SpriteRenderer>();
         flash = soldier->AddComponent<HitFlash>();
         flash->body = Ref<SpriteRenderer>(body);
@@ -54,10 +54,10 @@ TEST_F(HitFeedback, TheCharacterHitFlashesAndFlinchesForAMomentOnly) {
     w.Frames(1);
     EXPECT_LT(body->color.g, 0.6f);
     EXPECT_EQ(body->color.a, 1);
-    EXPECT_NEAR(body->GetTransform()->localScale.x, 1.4f * HitFlash::Flinch, 1e-4);
+    EXPECT_NEAR(body->GetTransform()->LocalScale().x, 1.4f * HitFlash::Flinch, 1e-4);
     w.Seconds(0.2);
     EXPECT_EQ(body->color, Color::White());
-    EXPECT_NEAR(body->GetTransform()->localScale.x, 1.4f, 1e-4);
+    EXPECT_NEAR(body->GetTransform()->LocalScale().x, 1.4f, 1e-4);
     EXPECT_EQ(LargestShake(), 0) << "an enemy's hit shakes nothing";
     EXPECT_TRUE(buzzes.empty());
 }

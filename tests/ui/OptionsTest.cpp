@@ -51,7 +51,7 @@ TEST_F(Options, ANewInstallHasFullVolumesMusicOnAndTheStickAsAuthored) {
     EXPECT_FLOAT_EQ(Bus(AudioBus::Music), 1);
     EXPECT_FLOAT_EQ(Bus(AudioBus::Effects), 1);
     EXPECT_TRUE(options->MusicOn());
-    EXPECT_EQ(base->transform.localScale, (Vector3{1, 1, 1}));
+    EXPECT_EQ(base->transform.LocalScale(), (Vector3{1, 1, 1}));
     EXPECT_FLOAT_EQ(slider->value, 1);
 }
 
@@ -63,7 +63,7 @@ TEST_F(Options, StoredChoicesTakeEffectAtStartAndOutOfRangeValuesAreKeptInRange)
     Start();
     EXPECT_FLOAT_EQ(Bus(AudioBus::Music), 0.4f);
     EXPECT_FLOAT_EQ(Bus(AudioBus::Effects), 1);
-    EXPECT_FLOAT_EQ(base->transform.localScale.x, 0.6f);
+    EXPECT_FLOAT_EQ(base->transform.LocalScale().x, 0.6f);
     EXPECT_FLOAT_EQ(base->GetComponent<Image>()->color.a, 0.5f);
     EXPECT_FLOAT_EQ(slider->value, 0.4f);
 }
@@ -104,7 +104,7 @@ TEST_F(Options, StickSizeAndOpacityChangeTheStickAtOnce) {
     Start();
     options->SetStickSize(140);
     options->SetStickOpacity(30);
-    EXPECT_FLOAT_EQ(base->transform.localScale.x, 1.4f);
+    EXPECT_FLOAT_EQ(base->transform.LocalScale().x, 1.4f);
     EXPECT_FLOAT_EQ(base->GetComponent<Image>()->color.a, 0.3f);
     EXPECT_EQ(w.scene.Engine().Prefs().GetInt("StickSize"), 140);
     EXPECT_EQ(w.scene.Engine().Prefs().GetInt("StickOpacity"), 30);

@@ -172,7 +172,7 @@ TEST_F(Panels, AnAdvertClosedWithoutRewardRunsTheCountdownAgainIntoTheFailedEnd)
     EXPECT_GT(w.backdrop->color.a, 0.65f);  // left dark
     w.Seconds(3.9);
     EXPECT_TRUE(w.saveMeRoot->ActiveSelf());
-    EXPECT_NEAR(w.watchHand->GetTransform()->localRotation.EulerAngles().z, 360 - 3.9 * 90, 1.0);
+    EXPECT_NEAR(w.watchHand->GetTransform()->LocalRotation().EulerAngles().z, 360 - 3.9 * 90, 1.0);
     w.Seconds(0.2);
     EXPECT_FALSE(w.saveMeRoot->ActiveSelf());
     w.Seconds(0.5);

@@ -15,7 +15,7 @@ using varn::test::ScreensWorld;
 namespace {
 
 float GlowDegrees(const UIRect& glow) {
-    return glow.GetTransform()->localRotation.EulerAngles().z;
+    return glow.GetTransform()->LocalRotation().EulerAngles().z;
 }
 
 // The angle folded into -180..180, so -45 and 315 read the same.

@@ -76,7 +76,7 @@ struct ScreensWorld : FlowWorld {
 
         GameObject* camObject = scene.CreateObject("Main Camera");
         camObject->transform.SetPosition({0, 12, -4});
-        camObject->transform.localRotation = Camera::PitchedRotation();
+        camObject->transform.SetLocalRotation(Camera::PitchedRotation());
         camera = camObject->AddComponent<Camera>();
         followCamera = camObject->AddComponent<VarnCamera>();
 

@@ -1,5 +1,7 @@
 #include "platform/anim/AnimatedComponent.h"
 
+#include <atomic>
+
 #include "platform/anim/AnimationSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -8,7 +10,8 @@ namespace varn {
 
 namespace {
 uint64_t NextSerial() {
-    static uint64_t counter = 0;
+    // Games on other threads draw from it too; each sees its own components in creation order.
+    static std::atomic<uint64_t> counter = 0;
     return ++counter;
 }
 }  // namespace

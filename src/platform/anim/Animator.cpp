@@ -486,17 +486,21 @@ void Animator::ApplyPose() {
 }
 
 void Animator::ApplyCurve(const AnimatedProperty& p, int index, float value, Vector3& euler, bool& turned) {
-    Vector3& pos = GetTransform()->localPosition;
-    Vector3& scale = GetTransform()->localScale;
+    Transform& t = *GetTransform();
+    Vector3 pos = t.LocalPosition();
+    Vector3 scale = t.LocalScale();
     switch (p.kind) {
         case PropertyKind::PositionX:
             pos.x = value;
+            t.SetLocalPosition(pos);
             return;
         case PropertyKind::PositionY:
             pos.y = value;
+            t.SetLocalPosition(pos);
             return;
         case PropertyKind::PositionZ:
             pos.z = value;
+            t.SetLocalPosition(pos);
             return;
         case PropertyKind::RotationX:
             euler.x = value;
@@ -511,16 +515,19 @@ void Animator::ApplyCurve(const AnimatedProperty& p, int index, float value, Vec
             turned = true;
             return;
         case PropertyKind::Scale:
-            scale = {value, value, value};
+            t.SetLocalScale({value, value, value});
             return;
         case PropertyKind::ScaleX:
             scale.x = value;
+            t.SetLocalScale(scale);
             return;
         case PropertyKind::ScaleY:
             scale.y = value;
+            t.SetLocalScale(scale);
             return;
         case PropertyKind::ScaleZ:
             scale.z = value;
+            t.SetLocalScale(scale);
             return;
         case PropertyKind::Alpha:
             alpha = value;

@@ -137,10 +137,10 @@ void PrefabLoader::ApplyObjectValues(const json& j, GameObject& obj, const std::
         }
         obj.layer = l.get<int>();
     }
-    if (j.contains("position")) obj.transform.localPosition = ReadVector(j["position"], where, "position");
+    if (j.contains("position")) obj.transform.SetLocalPosition(ReadVector(j["position"], where, "position"));
     if (j.contains("rotation"))
-        obj.transform.localRotation = Quaternion::Euler(ReadVector(j["rotation"], where, "rotation"));
-    if (j.contains("scale")) obj.transform.localScale = ReadVector(j["scale"], where, "scale");
+        obj.transform.SetLocalRotation(Quaternion::Euler(ReadVector(j["rotation"], where, "rotation")));
+    if (j.contains("scale")) obj.transform.SetLocalScale(ReadVector(j["scale"], where, "scale"));
 }
 
 void PrefabLoader::AddComponents(const json& list, GameObject& obj, const std::string& objPath) {

@@ -48,8 +48,9 @@ struct IdState {
     std::filesystem::path folder;
     std::string id;
 };
+// Each game's, on its own thread, as it is its data folder's.
 IdState& State() {
-    static IdState state;
+    thread_local IdState state;
     return state;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/LogOutput.h"
 #include "platform/core/Random.h"
+#include "platform/core/Trace.h"
 #include "platform/render/CameraList.h"
 #include "platform/render/Screen.h"
 #include "platform/services/AdNetwork.h"
@@ -49,7 +50,8 @@ EngineContext::EngineContext(Detached)
       screen(std::make_unique<Screen>()),
       input(std::make_unique<GameInput>()),
       app(std::make_unique<Application>()),
-      cameras(std::make_unique<CameraList>()) {}
+      cameras(std::make_unique<CameraList>()),
+      trace(std::make_unique<TraceChannel>()) {}
 
 EngineContext::~EngineContext() {
     if (running != this) return;

@@ -30,6 +30,7 @@ class ResourceStore;
 class Scene;
 class Screen;
 class Settings;
+class TraceChannel;
 class UrlOpener;
 class WebClient;
 struct DataFolders;
@@ -54,6 +55,8 @@ public:
     Application& App() { return *app; }
     // The enabled cameras; the first active one draws.
     CameraList& Cameras() { return *cameras; }
+    // Where the game's run events go (a sim's trace, a page's counts); nowhere until a sink is set.
+    TraceChannel& Trace() { return *trace; }
     // The player's saved coins, cards, unlocked missions and choices; until one is set, a store in
     // memory that is gone with the context.
     PrefsStore& Prefs();
@@ -101,6 +104,7 @@ private:
     std::unique_ptr<GameInput> input;
     std::unique_ptr<Application> app;
     std::unique_ptr<CameraList> cameras;
+    std::unique_ptr<TraceChannel> trace;
     std::unique_ptr<PrefsStore> prefs;
     std::unique_ptr<AnalyticsSink> analytics;
     std::unique_ptr<UrlOpener> urls;

@@ -88,9 +88,9 @@ GameObject* Scene::CloneTree(const GameObject& src, Transform* parent, CloneMap&
     objects.push_back(std::make_unique<GameObject>(*this, src.name));
     GameObject* obj = objects.back().get();
     obj->layer = src.layer;
-    obj->transform.localPosition = src.transform.localPosition;
-    obj->transform.localRotation = src.transform.localRotation;
-    obj->transform.localScale = src.transform.localScale;
+    obj->transform.SetLocalPosition(src.transform.LocalPosition());
+    obj->transform.SetLocalRotation(src.transform.LocalRotation());
+    obj->transform.SetLocalScale(src.transform.LocalScale());
     map[&src] = obj;
     map[&src.transform] = &obj->transform;
     if (parent) obj->transform.SetParent(parent, false);
@@ -127,6 +127,7 @@ GameObject* Scene::Build(const GameObject& original, Transform* parent, const Pl
     if (parent) {
         root->transform.parent = parent;
         parent->children.push_back(&root->transform);
+        root->transform.Moved();
         SettleActive(*root, parent->gameObject->ActiveInHierarchy());
     }
     if (placement) {
@@ -199,6 +200,10 @@ void Scene::AddLive(Component* c) {
     if (hooks & Component::kUpdateHook) hooked[kUpdateList].push_back(c);
     if (hooks & Component::kFixedUpdateHook) hooked[kFixedUpdateList].push_back(c);
     if (hooks & Component::kLateUpdateHook) hooked[kLateUpdateList].push_back(c);
+}
+
+void Scene::PrepareSystems() {
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].second->Prepare(*this);
 }
 
 void Scene::OnComponentAttached(Component* c) {

@@ -114,6 +114,9 @@ public:
         return nullptr;
     }
 
+    // Each system's Prepare, in the order they were added: the game has just built a stage.
+    void PrepareSystems();
+
     // Delayed calls by name, in game time.
     void CallLater(Component* owner, double seconds, std::string name, std::function<void()> fn);
     void CancelCalls(const Component* owner, std::string_view name = {});

@@ -14,6 +14,9 @@ public:
     virtual void Animate(Scene&, float) {}    // after routines, before OnLateUpdate
     virtual void Draw(Scene&) {}
     virtual void EndFrame(Scene&) {}  // after destroyed objects are gone
+    // The game has built what the coming frames will show (a stage): make ready now what they
+    // would otherwise make on first sight, such as pictures.
+    virtual void Prepare(Scene&) {}
 };
 
 }  // namespace varn

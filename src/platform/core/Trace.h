@@ -1,5 +1,6 @@
 // The game's run events (a stage starts, an enemy fires, the player is hit...), for `varn sim`'s
-// trace, timeline and report. Without a sink nothing is built or kept: an Emit is one pointer test.
+// trace, timeline and report. Each engine context has its channel (EngineContext::Trace()); without
+// a sink nothing is built or kept: an Emit is one pointer test.
 #pragma once
 
 #include <cstdint>
@@ -39,17 +40,18 @@ public:
     virtual void Write(std::string_view event, std::initializer_list<TraceField> fields) = 0;
 };
 
-class Trace {
+class TraceChannel {
 public:
-    static void Emit(std::string_view event, std::initializer_list<TraceField> fields = {}) {
+    void Emit(std::string_view event, std::initializer_list<TraceField> fields = {}) const {
         if (sink) sink->Write(event, fields);
     }
-    static bool On() { return sink != nullptr; }
+    bool On() const { return sink != nullptr; }
     // One sink at a time; null removes it. The caller keeps it alive while installed.
-    static void SetSink(TraceSink* s) { sink = s; }
+    void SetSink(TraceSink* s) { sink = s; }
+    TraceSink* Sink() const { return sink; }
 
 private:
-    static inline TraceSink* sink = nullptr;
+    TraceSink* sink = nullptr;
 };
 
 }  // namespace varn

@@ -1,35 +1,91 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 
 namespace varn {
 
+namespace {
+// Bit for bit, so that a write of -0 over 0 (or of another NaN) still counts as a change.
+template <class T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 Transform::~Transform() {
     if (parent) std::erase(parent->children, this);
-    for (Transform* c : children) c->parent = nullptr;
+    for (Transform* c : children) {
+        c->parent = nullptr;
+        c->Moved();
+    }
+}
+
+void Transform::SetLocalPosition(Vector3 value) {
+    if (Same(value, localPosition)) return;
+    localPosition = value;
+    Moved();
+}
+
+void Transform::SetLocalRotation(Quaternion value) {
+    if (Same(value, localRotation)) return;
+    localRotation = value;
+    Moved();
+}
+
+void Transform::SetLocalScale(Vector3 value) {
+    if (Same(value, localScale)) return;
+    localScale = value;
+    Moved();
+}
+
+void Transform::Moved() {
+    ++changes;
+    if (stale) return;
+    stale = true;
+    for (Transform* c : children) c->Moved();
+}
+
+// The same sums as walking up the chain on every read, so that a kept value equals a fresh one.
+void Transform::Refresh() const {
+    if (!stale) return;
+    if (parent) {
+        parent->Refresh();
+        worldPosition = parent->TransformPoint(localPosition);
+        worldRotation = parent->worldRotation * localRotation;
+        const Vector3 p = parent->worldScale;
+        worldScale = {p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};
+    } else {
+        worldPosition = localPosition;
+        worldRotation = localRotation;
+        worldScale = {localScale.x, localScale.y, localScale.z};
+    }
+    stale = false;
 }
 
 Vector3 Transform::Position() const {
-    return parent ? parent->TransformPoint(localPosition) : localPosition;
+    Refresh();
+    return worldPosition;
 }
 
 void Transform::SetPosition(Vector3 world) {
-    localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::Rotation() const {
-    return parent ? parent->Rotation() * localRotation : localRotation;
+    Refresh();
+    return worldRotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
-    localRotation = parent ? parent->Rotation().Inverse() * world : world;
+    SetLocalRotation(parent ? parent->Rotation().Inverse() * world : world);
 }
 
 Vector3 Transform::LossyScale() const {
-    const Vector3 p = parent ? parent->LossyScale() : Vector3::One();
-    return {p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};
+    Refresh();
+    return worldScale;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -60,12 +116,13 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (parent) std::erase(parent->children, this);
     parent = newParent;
     if (parent) parent->children.push_back(this);
+    Moved();
     if (keepWorld) {
         SetPosition(pos);
         SetRotation(rot);
         const Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
         auto safeDiv = [](float v, float s) { return s != 0 ? v / s : v; };
-        localScale = {safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)};
+        SetLocalScale({safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)});
     }
     gameObject->OnParentChanged();
 }

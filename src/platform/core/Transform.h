@@ -1,6 +1,9 @@
-// Where an object is: local position, rotation and scale under a parent, and the world values they give.
+// Where an object is: local position, rotation and scale under a parent, and the world values they
+// give. The world position, rotation and scale are kept once worked out, until this transform or one
+// above it changes.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,9 +22,18 @@ public:
     ~Transform() override;
 
     GameObject* const gameObject;
-    Vector3 localPosition;
-    Quaternion localRotation;
-    Vector3 localScale = Vector3::One();
+
+    Vector3 LocalPosition() const { return localPosition; }
+    void SetLocalPosition(Vector3 value);
+    Quaternion LocalRotation() const { return localRotation; }
+    void SetLocalRotation(Quaternion value);
+    Vector3 LocalScale() const { return localScale; }
+    void SetLocalScale(Vector3 value);
+
+    // Counts the changes to where this transform stands in the world, its own and those of the
+    // transforms above it. A change seen while the world values are kept (read since the last one)
+    // always counts; several before the next read may count once.
+    uint32_t Changes() const { return changes; }
 
     Vector3 Position() const;
     void SetPosition(Vector3 world);
@@ -30,7 +42,7 @@ public:
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 deg) { SetRotation(Quaternion::Euler(deg)); }
     Vector3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 deg) { localRotation = Quaternion::Euler(deg); }
+    void SetLocalEulerAngles(Vector3 deg) { SetLocalRotation(Quaternion::Euler(deg)); }
     Vector3 LossyScale() const;
 
     Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
@@ -44,7 +56,7 @@ public:
     Vector3 InverseTransformDirection(Vector3 world) const { return Rotation().Inverse() * world; }
 
     void Translate(Vector3 worldDelta) { SetPosition(Position() + worldDelta); }
-    void Rotate(Vector3 eulerDeg) { localRotation = localRotation * Quaternion::Euler(eulerDeg); }
+    void Rotate(Vector3 eulerDeg) { SetLocalRotation(localRotation * Quaternion::Euler(eulerDeg)); }
     void LookAt(Vector3 worldTarget, Vector3 up = Vector3::Up());
 
     Transform* Parent() const { return parent; }
@@ -61,8 +73,22 @@ public:
     Transform* Root();
 
 private:
+    // Marks the world values of this transform and all under it as stale. A stale transform's
+    // children are stale too, so the walk stops at one already marked.
+    void Moved();
+    // Works out the world values, those above first.
+    void Refresh() const;
+
+    Vector3 localPosition;
+    Quaternion localRotation;
+    Vector3 localScale = Vector3::One();
     Transform* parent = nullptr;
     std::vector<Transform*> children;
+    uint32_t changes = 0;
+    mutable bool stale = true;
+    mutable Vector3 worldPosition;
+    mutable Quaternion worldRotation;
+    mutable Vector3 worldScale = Vector3::One();
     friend class Scene;
 };
 

@@ -57,6 +57,7 @@ struct BodyRecord {
     bool asleep = false;
     bool listedAwake = false;  // in the list of records the step walks
     int stillSteps = 0;
+    uint32_t syncedChanges = 0;  // an obstacle's transform change count at its last sync
 };
 
 // Whether mover's colliders are set to pass through other's (its object or one under it).

@@ -156,6 +156,7 @@ struct PhysicsWorld::Impl {
 
     void MarkPlaced(const Transform& t) {
         if (BodyRecord* r = table.Find(*t.gameObject)) {
+            resting.Wake(*r);
             r->placed = true;
             r->placedAt = Ground(t.Position());
         }
@@ -224,7 +225,11 @@ struct PhysicsWorld::Impl {
 
     void BeforeStep() {
         resting.WatchSleeping(refilterAll);
-        for (uint32_t i : resting.Awake()) SyncRecord(table.Record(i));
+        for (uint32_t i : resting.Awake()) {
+            BodyRecord& r = table.Record(i);
+            SyncRecord(r);
+            if (r.motion == Motion::Static) resting.NoteStill(r);
+        }
         refilterAll = false;
         // Bodies moved into place pair up with what they now overlap at once, not a step later:
         // Box2D offers this pass only to its own step, through a const accessor.

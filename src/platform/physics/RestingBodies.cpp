@@ -9,7 +9,7 @@ constexpr int kStepsToSleep = 4;  // steps a body lies exactly still before it s
 }  // namespace
 
 RestingBodies::Pose RestingBodies::PoseOf(const Transform& t) {
-    Pose p{t.Parent(), t.localPosition, t.localRotation, t.localScale, {}, {}, {}};
+    Pose p{t.Parent(), t.LocalPosition(), t.LocalRotation(), t.LocalScale(), {}, {}, {}};
     if (p.parent) {
         p.parentPosition = p.parent->Position();
         p.parentRotation = p.parent->Rotation();
@@ -39,7 +39,9 @@ void RestingBodies::Wake(BodyRecord& r) {
         return;
     }
     const uint32_t index = table.IndexOf(r);
-    std::erase_if(sleeping, [index](const Sleeper& w) { return w.record == index; });
+    auto same = [index](const Sleeper& w) { return w.record == index; };
+    std::erase_if(r.rigid ? sleeping : standing, same);
+    std::erase_if(r.rigid ? standing : sleeping, same);
     Rouse(r);
 }
 
@@ -47,40 +49,36 @@ void RestingBodies::Forget(const BodyRecord& r) {
     std::erase(awake, table.IndexOf(r));
 }
 
-void RestingBodies::Sleep(BodyRecord& r, const Body& rigid) {
+void RestingBodies::Sleep(BodyRecord& r, const Body* rigid) {
     const GameObject* obj = r.object.Get();
     if (!obj) return;
     r.asleep = true;
     r.body->SetAwake(false);
-    Sleeper w{table.IndexOf(r),       r.body,  &obj->transform,  &rigid, nullptr,
-              PoseOf(obj->transform), r.layer, rigid.useGravity, {}};
+    Sleeper w{
+        table.IndexOf(r), Settled(obj->transform),    r.body, &obj->transform,       obj, rigid, nullptr,
+        r.layer,          rigid && rigid->useGravity, {},     PoseOf(obj->transform)};
     if (r.colliders.size() == 1) {
         const ColliderSlot& s = table.Slot(r.colliders[0]);
         w.collider = s.collider.Get();
         w.params = s.params;
     }
-    sleeping.push_back(w);
+    (rigid ? sleeping : standing).push_back(w);
 }
 
 // Anything code could have changed that would move a sleeping body or change how it meets others.
 // While it sleeps its object, body and colliders are alive: losing any of them wakes it. Box2D
 // waking it (a neighbour's contact destroyed) is seen after the step: until something pushes it, it
 // lies as still awake as asleep.
-bool RestingBodies::Disturbed(const Sleeper& w) {
+bool RestingBodies::Disturbed(Sleeper& w) {
+    if (w.object->layer != w.layer) return true;
     const Transform& t = *w.transform;
-    const Pose& rest = w.pose;
-    if (t.Parent() != rest.parent || !(t.localPosition == rest.localPosition) ||
-        !(t.localRotation == rest.localRotation) || !(t.localScale == rest.localScale) ||
-        t.gameObject->layer != w.layer)
-        return true;
-    if (rest.parent) {
-        const Pose& now = ParentPose(*rest.parent);
-        if (!(now.parentPosition == rest.parentPosition) || !(now.parentRotation == rest.parentRotation) ||
-            !(now.parentScale == rest.parentScale))
-            return true;
+    if (t.Changes() != w.changes) {
+        if (Moved(t, w.pose)) return true;
+        w.changes = Settled(t);  // written over with the same values
     }
-    const Body& rigid = *w.rigid;
-    if (rigid.kinematic || !(rigid.velocity == Vector3::Zero()) || rigid.useGravity != w.gravity) return true;
+    if (const Body* rigid = w.rigid; rigid && (rigid->kinematic || !(rigid->velocity == Vector3::Zero()) ||
+                                               rigid->useGravity != w.gravity))
+        return true;
     if (w.collider) return !(w.collider->Params() == w.params);
     for (uint32_t i : table.Record(w.record).colliders) {
         const ColliderSlot& s = table.Slot(i);
@@ -88,6 +86,23 @@ bool RestingBodies::Disturbed(const Sleeper& w) {
         if (!c || !(c->Params() == s.params)) return true;
     }
     return false;
+}
+
+// Whether t stands elsewhere than it did at rest.
+bool RestingBodies::Moved(const Transform& t, const Pose& rest) {
+    if (t.Parent() != rest.parent || !(t.LocalPosition() == rest.localPosition) ||
+        !(t.LocalRotation() == rest.localRotation) || !(t.LocalScale() == rest.localScale))
+        return true;
+    if (!rest.parent) return false;
+    const Pose& now = ParentPose(*rest.parent);
+    return !(now.parentPosition == rest.parentPosition) || !(now.parentRotation == rest.parentRotation) ||
+           !(now.parentScale == rest.parentScale);
+}
+
+// The change count of t once its world values are worked out: any change after it counts.
+uint32_t RestingBodies::Settled(const Transform& t) {
+    t.Position();
+    return t.Changes();
 }
 
 // The parent part of a pose, worked out once a step for the many bodies that share a parent.
@@ -104,39 +119,42 @@ const RestingBodies::Pose& RestingBodies::ParentPose(const Transform& parent) {
 
 // Wakes the sleepers that `woken` picks and takes them off the list, keeping the others' order.
 template <class Woken, class Fetch>
-void RestingBodies::RouseWhere(Woken woken, Fetch fetch) {
+void RestingBodies::RouseWhere(std::vector<Sleeper>& list, Woken woken, Fetch fetch) {
     constexpr size_t kAhead = 8;
     size_t kept = 0;
-    for (size_t i = 0; i < sleeping.size(); ++i) {
-        if (i + kAhead < sleeping.size()) fetch(sleeping[i + kAhead]);
-        if (woken(sleeping[i])) {
-            Rouse(table.Record(sleeping[i].record));
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i + kAhead < list.size()) fetch(list[i + kAhead]);
+        if (woken(list[i])) {
+            Rouse(table.Record(list[i].record));
         } else {
-            if (kept != i) sleeping[kept] = sleeping[i];
+            if (kept != i) list[kept] = list[i];
             ++kept;
         }
     }
-    sleeping.resize(kept);
+    list.resize(kept);
 }
 
 void RestingBodies::WatchSleeping(bool layersChanged) {
     watchedParent = nullptr;
     // Each check waits on memory far apart: the ones a few places on are fetched meanwhile
     // (bench_resting: about 6% of a step with 3,000 shells asleep).
-    RouseWhere([this, layersChanged](const Sleeper& w) { return layersChanged || Disturbed(w); },
-               [](const Sleeper& w) {
-                   __builtin_prefetch(&w.transform->localPosition);
-                   __builtin_prefetch(&w.transform->localScale);
-                   __builtin_prefetch(&w.rigid->velocity);
-                   __builtin_prefetch(w.collider);
-               });
+    auto disturbed = [this, layersChanged](Sleeper& w) { return layersChanged || Disturbed(w); };
+    auto fetch = [](const Sleeper& w) {
+        __builtin_prefetch(w.transform);
+        __builtin_prefetch(w.object);
+        __builtin_prefetch(w.rigid);
+        __builtin_prefetch(w.collider);
+    };
+    RouseWhere(sleeping, disturbed, fetch);
+    RouseWhere(standing, disturbed, fetch);
     if (awakeUnsorted) std::sort(awake.begin(), awake.end());
     awakeUnsorted = false;
 }
 
 void RestingBodies::RouseWhereBox2DWoke() {
-    RouseWhere([](const Sleeper& w) { return w.body->IsAwake(); },
-               [](const Sleeper& w) { __builtin_prefetch(w.body); });
+    RouseWhere(
+        sleeping, [](Sleeper& w) { return w.body->IsAwake(); },
+        [](const Sleeper& w) { __builtin_prefetch(w.body); });
 }
 
 void RestingBodies::NoteRest(BodyRecord& r, const Body& rigid, Vector3 before) {
@@ -144,7 +162,16 @@ void RestingBodies::NoteRest(BodyRecord& r, const Body& rigid, Vector3 before) {
     const bool still = obj && r.written == before && rigid.velocity == Vector3::Zero() &&
                        (rigid.Grounded() || !rigid.useGravity);
     r.stillSteps = still ? r.stillSteps + 1 : 0;
-    if (r.stillSteps >= kStepsToSleep) Sleep(r, rigid);
+    if (r.stillSteps >= kStepsToSleep) Sleep(r, &rigid);
+}
+
+void RestingBodies::NoteStill(BodyRecord& r) {
+    const GameObject* obj = r.object.Get();
+    if (!obj) return;
+    const uint32_t changes = Settled(obj->transform);
+    r.stillSteps = changes == r.syncedChanges ? r.stillSteps + 1 : 0;
+    r.syncedChanges = changes;
+    if (r.stillSteps >= kStepsToSleep) Sleep(r, nullptr);
 }
 
 void RestingBodies::DropSleepers() {

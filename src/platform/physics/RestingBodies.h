@@ -1,8 +1,9 @@
 // Bodies at rest. A body under physics that lay exactly still for a few steps, grounded or held up
 // without gravity, sleeps: Box2D does not solve it and the step passes it by until code changes
 // something that could move it (its transform or its parent's, layer, velocity, kinematic or gravity
-// flag, a collider's shape) or something solid pushes into it. The step walks only the records
-// listed awake, in index order. Internal to platform/physics.
+// flag, a collider's shape) or something solid pushes into it. An obstacle whose transform stood
+// still for a few steps rests the same way. The step walks only the records listed awake, in index
+// order. Internal to platform/physics.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,9 @@ public:
     void RouseWhereBox2DWoke();
     // After the write-back of a driven body: counts its still steps and puts it to sleep after a few.
     void NoteRest(BodyRecord& r, const Body& rigid, Vector3 before);
+    // After an obstacle's sync: one whose transform stood still a few steps rests too, so that the
+    // step stops bringing it in line with a transform that does not move.
+    void NoteStill(BodyRecord& r);
     // Drops the records that fell asleep this step from the awake list.
     void DropSleepers();
 
@@ -47,30 +51,35 @@ private:
         Vector3 parentScale;
     };
     // A sleeping record and what it was like when it fell asleep, kept together so that watching many
-    // costs little.
+    // costs little: what each step reads first, the pose only when the transform changed.
     struct Sleeper {
         uint32_t record;
+        uint32_t changes;  // its transform's change count at rest
         const b2Body* body;
         const Transform* transform;
-        const Body* rigid;
+        const GameObject* object;
+        const Body* rigid;         // null for an obstacle
         const Collider* collider;  // its only collider; null when it has several
-        Pose pose;
         int layer;
         bool gravity;
         ColliderParams params;
+        Pose pose;
     };
 
     static Pose PoseOf(const Transform& t);
     void Rouse(BodyRecord& r);
-    void Sleep(BodyRecord& r, const Body& rigid);
-    bool Disturbed(const Sleeper& w);
+    void Sleep(BodyRecord& r, const Body* rigid);
+    bool Disturbed(Sleeper& w);
+    bool Moved(const Transform& t, const Pose& rest);
+    static uint32_t Settled(const Transform& t);
     const Pose& ParentPose(const Transform& parent);
     template <class Woken, class Fetch>
-    void RouseWhere(Woken woken, Fetch fetch);
+    void RouseWhere(std::vector<Sleeper>& list, Woken woken, Fetch fetch);
 
     BodyTable& table;
     std::vector<uint32_t> awake;
-    std::vector<Sleeper> sleeping;
+    std::vector<Sleeper> sleeping;  // bodies under physics
+    std::vector<Sleeper> standing;  // obstacles, which Box2D never wakes
     bool awakeUnsorted = false;
     const Transform* watchedParent = nullptr;
     Pose watchedPose;

@@ -3,9 +3,11 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 
+#include "platform/content/ResourceStore.h"
 #include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -15,7 +17,9 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Screen.h"
+#include "platform/render/SpritePreparer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 
 namespace varn {
 
@@ -25,7 +29,6 @@ constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 // Texture corners matching SpriteRenderer::WorldCorners: bottom left, bottom right, top right, top left.
 constexpr SDL_FPoint kQuadUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
 // Particles and trails are small on screen: their pictures are rasterised no larger than this.
-constexpr int kMaxEffectPixels = 512;
 
 SDL_Color ToSdl(Color c) {
     auto byte = [](float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -43,14 +46,6 @@ bool OnScreen(const SDL_Vertex* v, size_t count, float width, float height) {
         maxY = std::max(maxY, v[i].position.y);
     }
     return maxX >= 0 && minX <= width && maxY >= 0 && minY <= height;
-}
-
-int DrawnPixels(float worldLength, float ppu) {
-    return std::max(1, int(std::ceil(std::fabs(worldLength) * ppu)));
-}
-
-int EffectPixels(float worldLength, float ppu) {
-    return std::min(DrawnPixels(worldLength, ppu), kMaxEffectPixels);
 }
 
 // The point of a drawn picture at a fraction of its width from the left and of its height from
@@ -120,6 +115,10 @@ void Renderer::Draw(Scene& scene) {
     sprites.SetFrame(scene.time.frameCount);
     texts.SetFrame(scene.time.frameCount);
     const GameView gameView = target.View();
+    if (sprites.HoldsNewSizes() &&
+        (gameView.width != preparedView.width || gameView.height != preparedView.height)) {
+        sprites.HoldNewSizes(false);  // the pictures were made for another scale
+    }
     scene.Engine().View().SetSize(gameView.width, gameView.height);
 
     SDL_RenderSetClipRect(r, nullptr);
@@ -136,7 +135,7 @@ void Renderer::Draw(Scene& scene) {
     SDL_SetRenderDrawColor(r, background.r, background.g, background.b, 255);
     SDL_RenderFillRect(r, nullptr);
     spritesDrawn = particlesDrawn = trailsDrawn = 0;
-    if (!camera) return;
+    if (!camera || FieldCovered(scene)) return;
 
     const Projection view = ProjectionOf(*camera);
     CollectItems(scene, view);
@@ -166,6 +165,13 @@ void Renderer::Draw(Scene& scene) {
     }
 }
 
+bool Renderer::FieldCovered(const Scene& scene) {
+    scene.FindObjectsOfType(foundImages);
+    return std::any_of(foundImages.begin(), foundImages.end(), [](const Image* image) {
+        return image->coversScreen && image->Enabled() && image->color.a >= 1;
+    });
+}
+
 void Renderer::DrawSprite(const Projection& view, SpriteRenderer& s) {
     const bool flat = s.LiesOnGround();
     const auto corners = s.WorldCorners();
@@ -179,8 +185,9 @@ void Renderer::DrawSprite(const Projection& view, SpriteRenderer& s) {
 
     const Vector3 scale = s.GetTransform()->LossyScale();
     const Vector2 size = s.sprite->Size();
-    const SpriteCache::Raster& raster = sprites.GetTiled(*s.sprite, DrawnPixels(size.x * scale.x, view.ppu),
-                                                         DrawnPixels(size.y * scale.y, view.ppu));
+    const SpriteCache::Raster& raster =
+        sprites.GetTiled(*s.sprite, SpritePreparer::DrawnPixels(size.x * scale.x, view.ppu),
+                         SpritePreparer::DrawnPixels(size.y * scale.y, view.ppu));
     if (raster.tiles.empty()) return;
     SDL_Renderer* r = target.SdlRenderer();
     if (raster.texture) {
@@ -202,8 +209,9 @@ void Renderer::DrawSprite(const Projection& view, SpriteRenderer& s) {
 void Renderer::DrawShadow(const Projection& view, SpriteRenderer& s) {
     const Vector3 scale = s.GetTransform()->LossyScale();
     const Vector2 size = s.sprite->Size();
-    const SpriteCache::Raster& raster = sprites.GetWithShadow(
-        *s.sprite, DrawnPixels(size.x * scale.x, view.ppu), DrawnPixels(size.y * scale.y, view.ppu));
+    const SpriteCache::Raster& raster =
+        sprites.GetWithShadow(*s.sprite, SpritePreparer::DrawnPixels(size.x * scale.x, view.ppu),
+                              SpritePreparer::DrawnPixels(size.y * scale.y, view.ppu));
     if (!raster.shadow || raster.width <= 0 || raster.height <= 0) return;
 
     const bool flat = s.LiesOnGround();
@@ -234,9 +242,10 @@ void Renderer::DrawParticles(const Projection& view, ParticleSystem& ps) {
         aspect = size.x > 0 ? size.y / size.x : 1;
         const float largest = std::max(std::fabs(ps.startSize.x), std::fabs(ps.startSize.y)) *
                               std::max(std::fabs(ps.sizeOverLifeStart), std::fabs(ps.sizeOverLifeEnd));
-        texture =
-            sprites.Get(*ps.sprite, EffectPixels(largest, view.ppu), EffectPixels(largest * aspect, view.ppu))
-                .texture;
+        texture = sprites
+                      .Get(*ps.sprite, SpritePreparer::EffectPixels(largest, view.ppu),
+                           SpritePreparer::EffectPixels(largest * aspect, view.ppu))
+                      .texture;
     } else {
         texture = sprites.SoftDot();
     }
@@ -303,10 +312,10 @@ void Renderer::DrawTrail(const Projection& view, TrailRenderer& trail) {
         const Vector2 size = trail.sprite->Size();
         const float aspect = size.x > 0 ? size.y / size.x : 1;
         const float widest = std::max(std::fabs(trail.startWidth), std::fabs(trail.endWidth));
-        texture =
-            sprites
-                .Get(*trail.sprite, EffectPixels(widest, view.ppu), EffectPixels(widest * aspect, view.ppu))
-                .texture;
+        texture = sprites
+                      .Get(*trail.sprite, SpritePreparer::EffectPixels(widest, view.ppu),
+                           SpritePreparer::EffectPixels(widest * aspect, view.ppu))
+                      .texture;
     } else {
         texture = sprites.SoftStrip();
     }
@@ -389,6 +398,27 @@ void Renderer::Submit(SDL_Texture* texture, int quads) {
     }
     SDL_RenderGeometry(target.SdlRenderer(), texture, vertices.data(), quads * 4, quadIndices.data(),
                        int(needed));
+}
+
+void Renderer::Prepare(Scene& scene) {
+    const Camera* camera = scene.Engine().Cameras().Main();
+    if (!camera) return;
+    const auto started = std::chrono::steady_clock::now();
+    const int rasterised = sprites.RasterizeCount();
+    sprites.HoldNewSizes(false);
+    sprites.ReleasePrepared();
+    ResourceStore& resources = scene.Engine().Resources();
+    SpritePreparer preparer(sprites, resources, camera->PixelsPerUnit());
+    for (const GameObject* root : scene.RootObjects()) preparer.PrepareTree(*root);
+    for (const GameObject* root : resources.Templates().RootObjects()) preparer.PrepareTree(*root);
+    sprites.FinishPreparing();
+    sprites.HoldNewSizes(true);
+    preparedView = target.View();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    Log::Info("Renderer: " + std::to_string(preparer.Pictures()) + " pictures ready, " +
+              std::to_string(sprites.RasterizeCount() - rasterised) + " rasterised in " +
+              std::to_string(ms.count()) + " ms");
 }
 
 void Renderer::EndFrame(Scene& scene) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/SceneSystem.h"
+#include "platform/render/GameView.h"
 #include "platform/render/SpriteCache.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/render/TrailRenderer.h"
@@ -21,6 +22,7 @@ struct SDL_Vertex;
 namespace varn {
 
 class Camera;
+class Image;
 class Component;
 class ParticleSystem;
 class RenderTarget;
@@ -41,6 +43,10 @@ public:
     void PollInput(Scene& scene) override;  // the target's events; the screen size of its game view
     void Draw(Scene& scene) override;
     void EndFrame(Scene& scene) override;  // the screenshot when due, then presents
+    // Rasterises every picture the scene's objects and the resource templates can show, at the
+    // main camera's scale, and from then on draws a new size of a picture from a raster of a near
+    // size rather than rasterising in the middle of play (until the view changes size).
+    void Prepare(Scene& scene) override;
 
     // Writes a PNG of the first frame shown at or after that many seconds of the scene's clock
     // (unscaled, so a paused game still reaches it).
@@ -90,6 +96,8 @@ private:
 
     static Projection ProjectionOf(const Camera& camera);
     void CollectItems(Scene& scene, const Projection& view);
+    // A screen's picture hides the whole view (Image::coversScreen) this frame.
+    bool FieldCovered(const Scene& scene);
     void DrawSprite(const Projection& view, SpriteRenderer& sprite);
     void DrawShadow(const Projection& view, SpriteRenderer& sprite);
     void DrawParticles(const Projection& view, ParticleSystem& system);
@@ -104,9 +112,11 @@ private:
     int spritesDrawn = 0;
     int particlesDrawn = 0;
     int trailsDrawn = 0;
+    GameView preparedView;  // the view size the pictures were made ready for
 
     // Kept from frame to frame so that drawing does not allocate.
     std::vector<SpriteRenderer*> foundSprites;
+    std::vector<Image*> foundImages;
     std::vector<ParticleSystem*> foundParticles;
     std::vector<TrailRenderer*> foundTrails;
     std::vector<Item> items;

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -12,6 +13,12 @@
 namespace varn {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // Edge lengths from 1 px to 16384 px, each about 9% above the last (or one more).
 const std::vector<int>& SizeSteps() {
@@ -30,6 +37,20 @@ SDL_Surface* ToArgb(SDL_Surface* s) {
     SDL_FreeSurface(s);
     return converted;
 }
+
+// An SVG or PNG file's picture in ARGB, or null; safe on any thread.
+SDL_Surface* RasterizeBytes(const std::vector<unsigned char>& bytes, Sprite::Format format, int width,
+                            int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s =
+        format == Sprite::Format::Svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    return ToArgb(s);
+}
+
+// From this size on, a picture met in play is rasterised on a worker rather than in the frame.
+constexpr double kWorkerPixels = 1024.0 * 1024;
 
 // A magenta and black checkerboard with a white frame: impossible to mistake for art.
 SDL_Surface* PlaceholderSurface() {
@@ -144,14 +165,13 @@ SpriteCache::Key SpriteCache::KeyFor(const Sprite& sprite, int pixelWidth, int p
 
 SDL_Surface* SpriteCache::Rasterize(const Sprite& sprite, int width, int height) {
     if (sprite.format == Sprite::Format::Placeholder) return PlaceholderSurface();
+    const auto started = Clock::now();
     ++rasterizeCount;
-    SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes.data(), int(sprite.bytes.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* s =
-        sprite.format == Sprite::Format::Svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadPNG_RW(rw);
-    SDL_RWclose(rw);
+    if (holdNewSizes) ++lateRasterizeCount;
+    SDL_Surface* s = RasterizeBytes(sprite.bytes, sprite.format, width, height);
     if (!s) Log::Warning("Sprite \"" + sprite.path + "\": cannot be rasterised: " + IMG_GetError());
-    return ToArgb(s);
+    rasterizeSeconds += Seconds(Clock::now() - started);
+    return s;
 }
 
 SDL_Texture* SpriteCache::MakeTexture(SDL_Surface* surface) {
@@ -174,6 +194,10 @@ void SpriteCache::Free(SDL_Texture*& texture) {
 }
 
 void SpriteCache::Free(Raster& raster) {
+    if (raster.pending) {
+        if (SDL_Surface* s = raster.pending->surface.get()) SDL_FreeSurface(s);
+        raster.pending.reset();
+    }
     for (Tile& tile : raster.tiles) Free(tile.texture);
     raster.tiles.clear();
     raster.texture = nullptr;
@@ -218,24 +242,101 @@ void SpriteCache::Split(Raster& raster, SDL_Surface* argb) {
     if (raster.tiles.size() != size_t(cols) * rows) Free(raster);  // a picture with holes helps no one
 }
 
+SpriteCache::Raster& SpriteCache::Make(const Sprite& sprite, const Key& key, bool onWorker) {
+    Raster raster;
+    if (onWorker && sprite.format == Sprite::Format::Svg) {
+        ++rasterizeCount;
+        if (holdNewSizes) ++lateRasterizeCount;
+        raster.pending = std::make_unique<Raster::Pending>();
+        raster.pending->path = sprite.path;
+        raster.pending->surface =
+            workers.Submit([bytes = sprite.bytes, w = std::get<1>(key), h = std::get<2>(key)] {
+                return RasterizeBytes(bytes, Sprite::Format::Svg, w, h);
+            });
+        return rasters.insert_or_assign(key, std::move(raster)).first->second;
+    }
+    SDL_Surface* s = Rasterize(sprite, std::get<1>(key), std::get<2>(key));
+    if (!s) s = PlaceholderSurface();
+    if (s) {
+        const auto started = Clock::now();
+        raster.width = s->w;
+        raster.height = s->h;
+        Split(raster, s);
+        SDL_FreeSurface(s);
+        rasterizeSeconds += Seconds(Clock::now() - started);
+    }
+    if (raster.tiles.size() == 1) raster.texture = raster.tiles[0].texture;
+    return rasters.insert_or_assign(key, std::move(raster)).first->second;
+}
+
+void SpriteCache::Poll(Raster& raster) {
+    if (raster.pending &&
+        raster.pending->surface.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        Complete(raster);
+}
+
+// The worker's picture into textures (and its shadow, when one was asked for meanwhile).
+void SpriteCache::Complete(Raster& raster) {
+    const auto started = Clock::now();
+    const std::unique_ptr<Raster::Pending> pending = std::move(raster.pending);
+    SDL_Surface* s = pending->surface.get();
+    if (!s) {
+        Log::Warning("Sprite \"" + pending->path + "\": cannot be rasterised");
+        s = PlaceholderSurface();
+    }
+    if (s) {
+        raster.width = s->w;
+        raster.height = s->h;
+        Split(raster, s);
+        if (raster.tiles.size() == 1) {
+            raster.texture = raster.tiles[0].texture;
+            if (pending->shadow) MakeShadow(raster, s);
+        }
+        SDL_FreeSurface(s);
+    }
+    rasterizeSeconds += Seconds(Clock::now() - started);
+}
+
+void SpriteCache::FinishPreparing() {
+    for (auto& [key, raster] : rasters) {
+        if (raster.pending) Complete(raster);
+    }
+}
+
+// Of the sprite's rasters, the one nearest in size to the key's that is no more than a little
+// smaller (a blurred picture shows) nor so much larger that shrinking it on the GPU would shimmer.
+SpriteCache::Raster* SpriteCache::Nearest(const Key& key, bool wantShadow) {
+    constexpr double kSmallest = 0.8, kLargest = 4.0;
+    const auto [id, w, h] = key;
+    Raster* best = nullptr;
+    double bestDistance = 0;
+    for (auto it = rasters.lower_bound({id, 0, 0}); it != rasters.end() && std::get<0>(it->first) == id;
+         ++it) {
+        Raster& r = it->second;
+        if (!r.texture || (wantShadow && !r.shadow)) continue;
+        const double ratio = std::max(double(std::get<1>(it->first)) / std::max(w, 1),
+                                      double(std::get<2>(it->first)) / std::max(h, 1));
+        if (ratio < kSmallest || ratio > kLargest) continue;
+        const double distance = std::fabs(std::log(ratio));
+        if (!best || distance < bestDistance) {
+            best = &r;
+            bestDistance = distance;
+        }
+    }
+    if (best) ++nearestSizeCount;
+    return best;
+}
+
 SpriteCache::Raster& SpriteCache::Find(const Sprite& sprite, int pixelWidth, int pixelHeight, bool tiled) {
     const Key key = KeyFor(sprite, pixelWidth, pixelHeight, tiled);
     auto it = rasters.find(key);
-    if (it == rasters.end()) {
-        Raster raster;
-        SDL_Surface* s = Rasterize(sprite, std::get<1>(key), std::get<2>(key));
-        if (!s) s = PlaceholderSurface();
-        if (s) {
-            raster.width = s->w;
-            raster.height = s->h;
-            Split(raster, s);
-            SDL_FreeSurface(s);
-        }
-        if (raster.tiles.size() == 1) raster.texture = raster.tiles[0].texture;
-        it = rasters.emplace(key, std::move(raster)).first;
-    }
-    it->second.lastUsed = currentFrame;
-    return it->second;
+    Raster* raster = it != rasters.end() ? &it->second : nullptr;
+    if (raster) Poll(*raster);
+    if (!raster && holdNewSizes) raster = Nearest(key, false);
+    const bool large = tiled && double(std::get<1>(key)) * std::get<2>(key) >= kWorkerPixels;
+    if (!raster) raster = &Make(sprite, key, preparing || large);
+    raster->lastUsed = currentFrame;
+    return *raster;
 }
 
 const SpriteCache::Raster& SpriteCache::Get(const Sprite& sprite, int pixelWidth, int pixelHeight) {
@@ -247,16 +348,45 @@ const SpriteCache::Raster& SpriteCache::GetTiled(const Sprite& sprite, int pixel
 }
 
 const SpriteCache::Raster& SpriteCache::GetWithShadow(const Sprite& sprite, int pixelWidth, int pixelHeight) {
+    const Key key = KeyFor(sprite, pixelWidth, pixelHeight, false);
+    if (holdNewSizes && !rasters.count(key)) {
+        if (Raster* near = Nearest(key, true)) {
+            near->lastUsed = currentFrame;
+            return *near;
+        }
+    }
     Raster& raster = Find(sprite, pixelWidth, pixelHeight, false);
+    if (raster.pending) {
+        raster.pending->shadow = true;
+        return raster;
+    }
     if (!raster.shadow && raster.texture) {
-        const Key key = KeyFor(sprite, pixelWidth, pixelHeight, false);
         SDL_Surface* s = Rasterize(sprite, std::get<1>(key), std::get<2>(key));
         if (s) {
+            const auto started = Clock::now();
             MakeShadow(raster, s);
             SDL_FreeSurface(s);
+            rasterizeSeconds += Seconds(Clock::now() - started);
         }
     }
     return raster;
+}
+
+void SpriteCache::Prepare(const Sprite& sprite, int pixelWidth, int pixelHeight, bool shadow, bool tiled) {
+    const bool held = holdNewSizes;
+    holdNewSizes = false;  // the exact size, not a near one
+    preparing = true;
+    Find(sprite, pixelWidth, pixelHeight, tiled).prepared = true;
+    if (shadow) {
+        GetWithShadow(sprite, pixelWidth, pixelHeight);
+        Find(sprite, pixelWidth, pixelHeight, false).prepared = true;
+    }
+    preparing = false;
+    holdNewSizes = held;
+}
+
+void SpriteCache::ReleasePrepared() {
+    for (auto& [key, raster] : rasters) raster.prepared = false;
 }
 
 SDL_Texture* SpriteCache::SoftDot() {
@@ -317,7 +447,7 @@ void SpriteCache::MakeShadow(Raster& raster, SDL_Surface* argb) {
 
 void SpriteCache::Trim(int64_t frame, int64_t maxIdleFrames) {
     for (auto it = rasters.begin(); it != rasters.end();) {
-        if (frame - it->second.lastUsed <= maxIdleFrames) {
+        if (it->second.prepared || it->second.pending || frame - it->second.lastUsed <= maxIdleFrames) {
             ++it;
             continue;
         }

@@ -21,6 +21,7 @@ void Image::Describe(Fields& f) {
     f.Field("fillOrigin", fillOrigin);
     f.Field("fillClockwise", fillClockwise);
     f.Field("preserveAspect", preserveAspect);
+    f.Field("coversScreen", coversScreen);
 }
 
 }  // namespace varn

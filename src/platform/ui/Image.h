@@ -27,6 +27,9 @@ public:
                          // 2 top, 3 left
     bool fillClockwise = true;
     bool preserveAspect = false;
+    // An opaque picture over the whole screen (the home screen's): while it shows, nothing of the
+    // field would show through, so the field is neither drawn nor its pictures made.
+    bool coversScreen = false;
 
     void Describe(Fields& f) override;
 };

@@ -68,7 +68,7 @@ struct UIRect::Chain {
         const Canvas* canvas = topCanvas ? topCanvas : rects.back()->GetCanvas();
         scales[n - 1] = canvas ? canvas->ScaleFactor() : 1.0f;
         for (size_t i = n - 1; i-- > 0;) {
-            const Vector3 s = rects[i]->GetTransform()->localScale;
+            const Vector3 s = rects[i]->GetTransform()->LocalScale();
             scales[i] = scales[i + 1] * std::sqrt(std::fabs(s.x * s.y));
         }
         for (size_t i = n; i-- > 0;) {
@@ -117,9 +117,9 @@ struct UIRect::Chain {
     }
     Affine Local(size_t i) const {
         const Transform& t = *rects[i]->GetTransform();
-        const float angle = t.localRotation.EulerAngles().z * 3.14159265358979f / 180.0f;
+        const float angle = t.LocalRotation().EulerAngles().z * 3.14159265358979f / 180.0f;
         const float cs = std::cos(angle), sn = std::sin(angle);
-        const Vector3 scale = t.localScale;
+        const Vector3 scale = t.LocalScale();
         Affine local;
         local.a = cs * scale.x;
         local.b = -sn * scale.y;

@@ -68,6 +68,27 @@ void UIRenderer::Draw(Scene& scene) {
     }
 }
 
+void UIRenderer::Prepare(Scene& scene) {
+    for (const Canvas* c : scene.FindObjectsOfType<Canvas>(true)) {
+        const Transform* parent = c->GetTransform()->Parent();
+        if (!parent || !parent->gameObject->GetComponentInParent<Canvas>()) PrepareTree(*c->GetGameObject());
+    }
+    renderer.Sprites().FinishPreparing();
+}
+
+void UIRenderer::PrepareTree(const GameObject& obj) {
+    for (const Image* image : obj.GetComponents<Image>()) {
+        const UIRect* rect = image->Rect();
+        if (!image->sprite || !rect) continue;
+        const RectFrame f = FrameOf(*rect);
+        const float w = std::hypot(f.right.x, f.right.y), h = std::hypot(f.up.x, f.up.y);
+        if (w < 1 || h < 1) continue;  // folded away for now: it is made when it unfolds
+        renderer.Sprites().Prepare(*image->sprite, std::max(1, int(std::lround(w))),
+                                   std::max(1, int(std::lround(h))), false, false);
+    }
+    for (const Transform* child : obj.transform.Children()) PrepareTree(*child->gameObject);
+}
+
 void UIRenderer::DrawTree(GameObject& obj) {
     if (!obj.ActiveInHierarchy()) return;
     for (const auto& c : obj.Components()) {

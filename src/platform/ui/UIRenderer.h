@@ -17,10 +17,14 @@ class UIRenderer : public SceneSystem {
 public:
     UIRenderer(Renderer& renderer, RenderTarget& target) : renderer(renderer), target(target) {}
     void Draw(Scene& scene) override;
+    // Rasterises every image of every canvas, shown or hidden, at the size it is laid out at, so
+    // that a panel opened in play shows at once. After the scene renderer's Prepare.
+    void Prepare(Scene& scene) override;
     int GraphicsDrawn() const { return drawn; }  // in the last frame
 
 private:
     void DrawTree(GameObject& obj);
+    void PrepareTree(const GameObject& obj);
     void DrawImage(const Image& image);
     void DrawText(const Text& text);
 

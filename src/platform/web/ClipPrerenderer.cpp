@@ -57,6 +57,6 @@ void ClipPrerenderer::WaitIdle() {
     while (!queue->clips.empty()) RenderFirst(queue->clips);
 }
 
-void ClipPrerenderer::Work(Queue&) {}
+void ClipPrerenderer::Work(Queue&, LogOutput*) {}
 
 }  // namespace varn
