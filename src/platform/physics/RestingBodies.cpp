@@ -39,7 +39,9 @@ void RestingBodies::Wake(BodyRecord& r) {
         return;
     }
     const uint32_t index = table.IndexOf(r);
-    std::erase_if(sleeping, [index](const Sleeper& w) { return w.record == index; });
+    auto same = [index](const Sleeper& w) { return w.record == index; };
+    std::erase_if(r.rigid ? sleeping : standing, same);
+    std::erase_if(r.rigid ? standing : sleeping, same);
     Rouse(r);
 }
 
@@ -52,22 +54,15 @@ void RestingBodies::Sleep(BodyRecord& r, const Body* rigid) {
     if (!obj) return;
     r.asleep = true;
     r.body->SetAwake(false);
-    Sleeper w{table.IndexOf(r),
-              r.body,
-              &obj->transform,
-              rigid,
-              nullptr,
-              Settled(obj->transform),
-              PoseOf(obj->transform),
-              r.layer,
-              rigid && rigid->useGravity,
-              {}};
+    Sleeper w{
+        table.IndexOf(r), Settled(obj->transform),    r.body, &obj->transform,       obj, rigid, nullptr,
+        r.layer,          rigid && rigid->useGravity, {},     PoseOf(obj->transform)};
     if (r.colliders.size() == 1) {
         const ColliderSlot& s = table.Slot(r.colliders[0]);
         w.collider = s.collider.Get();
         w.params = s.params;
     }
-    sleeping.push_back(w);
+    (rigid ? sleeping : standing).push_back(w);
 }
 
 // Anything code could have changed that would move a sleeping body or change how it meets others.
@@ -75,8 +70,8 @@ void RestingBodies::Sleep(BodyRecord& r, const Body* rigid) {
 // waking it (a neighbour's contact destroyed) is seen after the step: until something pushes it, it
 // lies as still awake as asleep.
 bool RestingBodies::Disturbed(Sleeper& w) {
+    if (w.object->layer != w.layer) return true;
     const Transform& t = *w.transform;
-    if (t.gameObject->layer != w.layer) return true;
     if (t.Changes() != w.changes) {
         if (Moved(t, w.pose)) return true;
         w.changes = Settled(t);  // written over with the same values
@@ -124,39 +119,42 @@ const RestingBodies::Pose& RestingBodies::ParentPose(const Transform& parent) {
 
 // Wakes the sleepers that `woken` picks and takes them off the list, keeping the others' order.
 template <class Woken, class Fetch>
-void RestingBodies::RouseWhere(Woken woken, Fetch fetch) {
+void RestingBodies::RouseWhere(std::vector<Sleeper>& list, Woken woken, Fetch fetch) {
     constexpr size_t kAhead = 8;
     size_t kept = 0;
-    for (size_t i = 0; i < sleeping.size(); ++i) {
-        if (i + kAhead < sleeping.size()) fetch(sleeping[i + kAhead]);
-        if (woken(sleeping[i])) {
-            Rouse(table.Record(sleeping[i].record));
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i + kAhead < list.size()) fetch(list[i + kAhead]);
+        if (woken(list[i])) {
+            Rouse(table.Record(list[i].record));
         } else {
-            if (kept != i) sleeping[kept] = sleeping[i];
+            if (kept != i) list[kept] = list[i];
             ++kept;
         }
     }
-    sleeping.resize(kept);
+    list.resize(kept);
 }
 
 void RestingBodies::WatchSleeping(bool layersChanged) {
     watchedParent = nullptr;
     // Each check waits on memory far apart: the ones a few places on are fetched meanwhile
     // (bench_resting: about 6% of a step with 3,000 shells asleep).
-    RouseWhere([this, layersChanged](Sleeper& w) { return layersChanged || Disturbed(w); },
-               [](const Sleeper& w) {
-                   __builtin_prefetch(w.transform);
-                   __builtin_prefetch(w.transform->gameObject);
-                   if (w.rigid) __builtin_prefetch(&w.rigid->velocity);
-                   __builtin_prefetch(w.collider);
-               });
+    auto disturbed = [this, layersChanged](Sleeper& w) { return layersChanged || Disturbed(w); };
+    auto fetch = [](const Sleeper& w) {
+        __builtin_prefetch(w.transform);
+        __builtin_prefetch(w.object);
+        __builtin_prefetch(w.rigid);
+        __builtin_prefetch(w.collider);
+    };
+    RouseWhere(sleeping, disturbed, fetch);
+    RouseWhere(standing, disturbed, fetch);
     if (awakeUnsorted) std::sort(awake.begin(), awake.end());
     awakeUnsorted = false;
 }
 
 void RestingBodies::RouseWhereBox2DWoke() {
-    RouseWhere([](Sleeper& w) { return w.body->IsAwake(); },
-               [](const Sleeper& w) { __builtin_prefetch(w.body); });
+    RouseWhere(
+        sleeping, [](Sleeper& w) { return w.body->IsAwake(); },
+        [](const Sleeper& w) { __builtin_prefetch(w.body); });
 }
 
 void RestingBodies::NoteRest(BodyRecord& r, const Body& rigid, Vector3 before) {

@@ -51,18 +51,19 @@ private:
         Vector3 parentScale;
     };
     // A sleeping record and what it was like when it fell asleep, kept together so that watching many
-    // costs little.
+    // costs little: what each step reads first, the pose only when the transform changed.
     struct Sleeper {
         uint32_t record;
+        uint32_t changes;  // its transform's change count at rest
         const b2Body* body;
         const Transform* transform;
+        const GameObject* object;
         const Body* rigid;         // null for an obstacle
         const Collider* collider;  // its only collider; null when it has several
-        uint32_t changes;          // its transform's change count at rest
-        Pose pose;
         int layer;
         bool gravity;
         ColliderParams params;
+        Pose pose;
     };
 
     static Pose PoseOf(const Transform& t);
@@ -73,11 +74,12 @@ private:
     static uint32_t Settled(const Transform& t);
     const Pose& ParentPose(const Transform& parent);
     template <class Woken, class Fetch>
-    void RouseWhere(Woken woken, Fetch fetch);
+    void RouseWhere(std::vector<Sleeper>& list, Woken woken, Fetch fetch);
 
     BodyTable& table;
     std::vector<uint32_t> awake;
-    std::vector<Sleeper> sleeping;
+    std::vector<Sleeper> sleeping;  // bodies under physics
+    std::vector<Sleeper> standing;  // obstacles, which Box2D never wakes
     bool awakeUnsorted = false;
     const Transform* watchedParent = nullptr;
     Pose watchedPose;
