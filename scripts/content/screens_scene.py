@@ -190,7 +190,7 @@ story_texts = ["The enemy crossed the border in\nthe night and dug in along\nthe
                "Their general holds the line\nfrom the old fort. Break it,\nand their army falls back.",
                "One soldier slips through the\nwire at dawn. The front is\nyours, soldier."]
 ST = "Screens/StoryIntro"
-story = obj("StoryIntro", [stretch(), image(color=[0.07,0.08,0.06,1]), button([call(ST, "OnNextPressed")]),
+story = obj("StoryIntro", [stretch(), image(color=[0.07,0.08,0.06,1], coversScreen=True), button([call(ST, "OnNextPressed")]),
     {"component": "StoryIntroObject", "panels": [{"ref": "Screens/StoryIntro/Panel%d" % i} for i in range(3)]}],
     [obj("Panel%d" % i, [stretch()], [
         obj("Picture", [rect(pos=(0,230), size=(960,720)), image("UI/Story/Story%d" % (i + 1), raycast=False)]),

@@ -120,8 +120,12 @@ bool HasMineZoneTrigger(const GameObject& root) {
 }  // namespace
 
 std::string LevelContent::ResourcePathOf(const std::filesystem::path& resources, const std::string& file) {
+    // By name alone: the picture's file was named from this same folder, so no disk look-up is needed.
     std::error_code error;
-    const std::filesystem::path relative = std::filesystem::relative(file, resources, error);
+    const auto normal = [&error](const std::filesystem::path& p) {
+        return std::filesystem::absolute(p, error).lexically_normal();
+    };
+    const std::filesystem::path relative = normal(file).lexically_relative(normal(resources));
     if (error || relative.empty() || relative.begin()->string() == "..") return "";
     return relative.parent_path().empty() ? relative.stem().string()
                                           : (relative.parent_path() / relative.stem()).generic_string();

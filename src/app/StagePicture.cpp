@@ -118,10 +118,7 @@ std::shared_ptr<const Sprite> StagePicture::Picture(const std::string& resourceP
     if (resourcePath.empty()) return nullptr;
     if (const auto found = pictures.find(resourcePath); found != pictures.end()) return found->second;
     std::shared_ptr<const Sprite> sprite;
-    const std::filesystem::path base = store.Root() / resourcePath;
-    std::error_code error;
-    if (std::filesystem::exists(base.string() + ".svg", error) ||
-        std::filesystem::exists(base.string() + ".png", error))
+    if (store.HasFile(resourcePath + ".svg") || store.HasFile(resourcePath + ".png"))
         sprite = store.Load<Sprite>(resourcePath);
     pictures[resourcePath] = sprite;
     return sprite;
@@ -132,9 +129,8 @@ std::shared_ptr<const Sprite> StagePicture::PickUpPicture(int id) {
     const std::string key = "#pickup" + std::to_string(id);
     if (const auto found = pictures.find(key); found != pictures.end()) return found->second;
     const std::string path = LevelRules::PickUpTemplate(id);
-    std::error_code error;
     std::shared_ptr<const Sprite> sprite;
-    if (std::filesystem::exists(store.Root() / (path + ResourceStore::PrefabExtension), error)) {
+    if (store.HasFile(path + ResourceStore::PrefabExtension)) {
         if (const GameObject* t = store.LoadPrefab(path)) sprite = FirstPicture(*t);
     }
     if (!sprite) {

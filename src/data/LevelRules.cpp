@@ -22,7 +22,7 @@ bool IsFolder(const std::filesystem::path& path) {
 // Whether any template of that kind is authored: pictures alone, before the templates are
 // written, do not count.
 bool HasTemplates(const ResourceStore& store, const std::string& top) {
-    return IsFolder(store.Root() / top) && !store.ListFolder(top, {ResourceStore::PrefabExtension}).empty();
+    return !store.ListFolder(top, {ResourceStore::PrefabExtension}).empty();
 }
 
 // The number of templates in folder, once any template of its kind is authored.
@@ -90,9 +90,7 @@ LevelRules LevelRules::FromResources(const std::filesystem::path& resourcesRoot)
                               : path.starts_with("Guns/")  ? guns
                                                            : true;
         if (!authored) return true;  // that kind of template is not authored yet
-        std::error_code noFile;      // a name too long for the file system is no file
-        return std::filesystem::is_regular_file(store->Root() / (path + ResourceStore::PrefabExtension),
-                                                noFile);
+        return store->HasFile(path + ResourceStore::PrefabExtension);
     };
     return rules;
 }

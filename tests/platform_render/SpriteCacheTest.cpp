@@ -98,26 +98,31 @@ TEST_F(SpriteCacheTest, PreparedRastersOutlastIdlenessUntilReleased) {
     EXPECT_EQ(cache->RasterCount(), 0u);
 }
 
-// Held, a size without a raster is drawn from the nearest one that is not much smaller nor far larger.
-TEST_F(SpriteCacheTest, HeldNewSizesComeFromANearRasterOrAreRasterisedLate) {
+// Held, a size without a raster is drawn from the nearest one that is not much smaller nor far
+// larger; a far size is made on a worker, the nearest standing in until it is ready.
+TEST_F(SpriteCacheTest, HeldNewSizesComeFromANearRasterOrAreMadeOnAWorker) {
     const auto sprite = Sprite::Load(test::TestEngine().Resources(), "Box");
     cache->Prepare(*sprite, 100, 150, true);
     cache->FinishPreparing();
     cache->HoldNewSizes(true);
     struct Case {
         int width, height;
-        bool fromPrepared;
+        bool near;
     };
     const Case cases[] = {{100, 150, true}, {90, 135, true},   {120, 180, true},
                           {30, 45, true},   {150, 225, false}, {20, 30, false}};
     for (const Case& c : cases) {
         const int before = cache->RasterizeCount();
         const SpriteCache::Raster& r = cache->GetTiled(*sprite, c.width, c.height);
-        EXPECT_EQ(cache->RasterizeCount() == before, c.fromPrepared) << c.width << "x" << c.height;
-        EXPECT_EQ(r.width == SpriteCache::RasterSize(100), c.fromPrepared) << c.width << "x" << c.height;
+        EXPECT_EQ(cache->RasterizeCount() - before, c.near ? 0 : 1) << c.width << "x" << c.height;
+        EXPECT_EQ(r.width, SpriteCache::RasterSize(100)) << c.width << "x" << c.height;
         EXPECT_NE(cache->GetWithShadow(*sprite, c.width, c.height).shadow, nullptr);
     }
-    EXPECT_EQ(cache->LateRasterizeCount(), 4);  // the two far sizes, each with its shadow
+    EXPECT_EQ(cache->LateRasterizeCount(), 2);
+    cache->FinishPreparing();
+    EXPECT_EQ(cache->GetTiled(*sprite, 150, 225).width, SpriteCache::RasterSize(150));
+    EXPECT_NE(cache->GetWithShadow(*sprite, 150, 225).shadow, nullptr);  // made from the same raster
+    EXPECT_EQ(cache->LateRasterizeCount(), 2);
     cache->HoldNewSizes(false);
     EXPECT_EQ(cache->Get(*sprite, 90, 135).width, SpriteCache::RasterSize(90));
 }

@@ -33,13 +33,12 @@ void CheckPath(const std::string& path) {
 }
 }  // namespace
 
-AudioClipStore::AudioClipStore(std::string root_, Render render_) : root(std::move(root_)), render(render_) {}
+AudioClipStore::AudioClipStore(std::string root_, Render render_)
+    : root(std::move(root_)), files(root), render(render_) {}
 
 std::string AudioClipStore::FileFor(const std::string& path) const {
     for (const char* suffix : {kRecipeSuffix, kSongSuffix}) {
-        const fs::path file = fs::path(root) / (path + suffix);
-        std::error_code noFile;  // a name too long for the file system is no file
-        if (fs::is_regular_file(file, noFile)) return file.string();
+        if (files.Has(path + suffix)) return (fs::path(root) / (path + suffix)).string();
     }
     return "";
 }
@@ -90,7 +89,7 @@ void AudioClipStore::AddLoaderTo(ResourceStore& store, Render render,
                                  std::function<void(std::shared_ptr<const AudioClip>)> loaded) {
     const fs::path root = store.Root();
     store.AddLoader<AudioClip>({kRecipeSuffix, kSongSuffix}, [root, render, loaded](const fs::path& file) {
-        std::string name = fs::relative(file, root).generic_string();
+        std::string name = file.lexically_relative(root).generic_string();
         for (const char* suffix : {kRecipeSuffix, kSongSuffix}) {
             if (EndsWith(name, suffix)) name.resize(name.size() - std::string(suffix).size());
         }
@@ -102,11 +101,7 @@ void AudioClipStore::AddLoaderTo(ResourceStore& store, Render render,
 
 std::vector<std::string> AudioClipStore::List() const {
     std::vector<std::string> paths;
-    const fs::path audio = fs::path(root) / "Audio";
-    if (!fs::is_directory(audio)) return paths;
-    for (const auto& entry : fs::recursive_directory_iterator(audio)) {
-        if (!entry.is_regular_file()) continue;
-        const std::string relative = fs::relative(entry.path(), root).generic_string();
+    for (const std::string& relative : files.Under("Audio")) {
         for (const char* suffix : {kRecipeSuffix, kSongSuffix}) {
             if (EndsWith(relative, suffix))
                 paths.push_back(relative.substr(0, relative.size() - std::string(suffix).size()));

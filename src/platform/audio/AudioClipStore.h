@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/content/FileIndex.h"
 
 namespace varn {
 
@@ -44,6 +45,7 @@ public:
 
 private:
     std::string root;
+    FileIndex files;  // every file under root, read once
     Render render;
     std::map<std::string, std::shared_ptr<const AudioClip>> loaded;
 };

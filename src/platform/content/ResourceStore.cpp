@@ -12,18 +12,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Names come from files: a name too long for the file system is no file, not an exception.
-bool IsFile(const fs::path& file) {
-    std::error_code noError;
-    return fs::is_regular_file(file, noError);
-}
-
 bool EndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 }  // namespace
 
-ResourceStore::ResourceStore(fs::path root) : root(std::move(root)) {}
+ResourceStore::ResourceStore(fs::path root) : root(std::move(root)), files(this->root) {}
 
 void ResourceStore::AddLoader(std::type_index type, std::vector<std::string> extensions, AssetLoader load) {
     loaders[type] = {std::move(extensions), std::move(load), {}};
@@ -66,7 +60,7 @@ GameObject* ResourceStore::LoadPrefab(const std::string& path) {
     if (auto it = prefabs.find(path); it != prefabs.end() && it->second) return it->second.Get();
     if (missingPrefabs.count(path)) return nullptr;
     const fs::path file = root / (path + PrefabExtension);
-    if (!SafePath(path) || !IsFile(file)) {
+    if (!HasFile(path + PrefabExtension)) {
         Log::Warning("resource not found: " + path + " (no " + file.string() + ")");
         missingPrefabs.insert(path);
         return nullptr;
@@ -111,8 +105,8 @@ std::shared_ptr<const void> ResourceStore::LoadAsset(std::type_index type, const
     std::shared_ptr<const void> asset;
     bool found = false;
     for (const std::string& ext : loader->extensions) {
+        if (!HasFile(path + ext)) continue;
         const fs::path file = root / (path + ext);
-        if (!SafePath(path) || !IsFile(file)) continue;
         found = true;
         try {
             asset = loader->load(file);
@@ -132,13 +126,8 @@ std::shared_ptr<const void> ResourceStore::LoadAsset(std::type_index type, const
 std::vector<std::string> ResourceStore::ListFolder(const std::string& folder,
                                                    const std::vector<std::string>& extensions) const {
     std::vector<std::string> out;
-    const fs::path dir = root / folder;
-    std::error_code noError;
-    if ((!folder.empty() && !SafePath(folder)) || !fs::is_directory(dir, noError))
-        return out;  // "" is the whole store
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        if (!entry.is_regular_file()) continue;
-        const std::string rel = fs::relative(entry.path(), root).generic_string();
+    if (!folder.empty() && !SafePath(folder)) return out;  // "" is the whole store
+    for (const std::string& rel : files.Under(folder)) {
         for (const std::string& ext : extensions) {
             if (EndsWith(rel, ext)) {
                 out.push_back(rel.substr(0, rel.size() - ext.size()));

@@ -13,6 +13,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/content/FileIndex.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
@@ -86,6 +87,8 @@ public:
 
     GameObject* LoadPrefab(const std::string& path);
     std::shared_ptr<const void> LoadAsset(std::type_index type, const std::string& path);
+    // Whether the store has this file ("Guns/Gun5.prefab.json"); found in its index, not on disk.
+    bool HasFile(const std::string& file) const { return SafePath(file) && files.Has(file); }
     // Resource paths (no extension) of the files in folder and below, sorted by path.
     std::vector<std::string> ListFolder(const std::string& folder,
                                         const std::vector<std::string>& extensions) const;
@@ -111,6 +114,7 @@ private:
     GameObject* ReadPrefab(const std::string& path, const std::filesystem::path& file);
 
     std::filesystem::path root;
+    FileIndex files;  // every file under root, read once
     Scene templates{Scene::Kind::TemplateStore};
     std::map<std::string, Ref<GameObject>> prefabs;
     std::set<std::string> missingPrefabs;

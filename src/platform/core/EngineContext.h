@@ -21,7 +21,6 @@ class AdNetwork;
 class AnalyticsSink;
 class Application;
 class CameraList;
-class DataFolders;
 class GameInput;
 class LogOutput;
 class PrefsStore;

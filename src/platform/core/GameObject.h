@@ -95,9 +95,8 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
-    void OnParentChanged();  // called by Transform::SetParent
-
 private:
+    void OnParentChanged();  // called by Transform::SetParent
     // The one way a component comes onto an object: made new, or copied from original, and given
     // its type, this object and its transform. The scene is told of it separately.
     Component& MakeComponent(const ComponentType& type, const Component* original);
@@ -108,6 +107,7 @@ private:
     bool markedForDestroy = false;
     std::vector<std::unique_ptr<Component>> components;
     friend class Scene;
+    friend class Transform;
 };
 
 template <class T>

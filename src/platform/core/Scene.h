@@ -125,12 +125,14 @@ public:
     // Runs fn, logging an exception that escapes it as an error naming what, and goes on.
     static bool Guarded(const Component* c, const char* what, const std::function<void()>& fn);
 
-    // Hooks used by GameObject and Component.
+private:
+    // Told by objects and components as they change, to run their entry points.
     void OnComponentAttached(Component* c);
     void OnHierarchyActiveChanged(GameObject& obj, bool nowActive);
     void OnComponentEnabledChanged(Component* c);
+    friend class GameObject;
+    friend class Component;
 
-private:
     struct DelayedCall {
         Component* owner;
         std::shared_ptr<LifeToken> ownerToken;

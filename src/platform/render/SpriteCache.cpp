@@ -167,11 +167,18 @@ SDL_Surface* SpriteCache::Rasterize(const Sprite& sprite, int width, int height)
     if (sprite.format == Sprite::Format::Placeholder) return PlaceholderSurface();
     const auto started = Clock::now();
     ++rasterizeCount;
-    if (holdNewSizes) ++lateRasterizeCount;
+    if (holdNewSizes) NoteLate(sprite, width, height);
     SDL_Surface* s = RasterizeBytes(sprite.bytes, sprite.format, width, height);
     if (!s) Log::Warning("Sprite \"" + sprite.path + "\": cannot be rasterised: " + IMG_GetError());
     rasterizeSeconds += Seconds(Clock::now() - started);
     return s;
+}
+
+// A picture the stage's build did not make ready, named so that the gap can be found.
+void SpriteCache::NoteLate(const Sprite& sprite, int width, int height) {
+    ++lateRasterizeCount;
+    Log::Info("SpriteCache: \"" + sprite.path + "\" rasterised in play at " + std::to_string(width) + "x" +
+              std::to_string(height));
 }
 
 SDL_Texture* SpriteCache::MakeTexture(SDL_Surface* surface) {
@@ -246,7 +253,7 @@ SpriteCache::Raster& SpriteCache::Make(const Sprite& sprite, const Key& key, boo
     Raster raster;
     if (onWorker && sprite.format == Sprite::Format::Svg) {
         ++rasterizeCount;
-        if (holdNewSizes) ++lateRasterizeCount;
+        if (holdNewSizes) NoteLate(sprite, std::get<1>(key), std::get<2>(key));
         raster.pending = std::make_unique<Raster::Pending>();
         raster.pending->path = sprite.path;
         raster.pending->surface =
@@ -304,8 +311,9 @@ void SpriteCache::FinishPreparing() {
 }
 
 // Of the sprite's rasters, the one nearest in size to the key's that is no more than a little
-// smaller (a blurred picture shows) nor so much larger that shrinking it on the GPU would shimmer.
-SpriteCache::Raster* SpriteCache::Nearest(const Key& key, bool wantShadow) {
+// smaller (a blurred picture shows) nor so much larger that shrinking it on the GPU would shimmer;
+// with anySize, the nearest of all, to stand in for a few frames.
+SpriteCache::Raster* SpriteCache::Nearest(const Key& key, bool wantShadow, bool anySize) {
     constexpr double kSmallest = 0.8, kLargest = 4.0;
     const auto [id, w, h] = key;
     Raster* best = nullptr;
@@ -316,7 +324,7 @@ SpriteCache::Raster* SpriteCache::Nearest(const Key& key, bool wantShadow) {
         if (!r.texture || (wantShadow && !r.shadow)) continue;
         const double ratio = std::max(double(std::get<1>(it->first)) / std::max(w, 1),
                                       double(std::get<2>(it->first)) / std::max(h, 1));
-        if (ratio < kSmallest || ratio > kLargest) continue;
+        if (!anySize && (ratio < kSmallest || ratio > kLargest)) continue;
         const double distance = std::fabs(std::log(ratio));
         if (!best || distance < bestDistance) {
             best = &r;
@@ -332,9 +340,24 @@ SpriteCache::Raster& SpriteCache::Find(const Sprite& sprite, int pixelWidth, int
     auto it = rasters.find(key);
     Raster* raster = it != rasters.end() ? &it->second : nullptr;
     if (raster) Poll(*raster);
-    if (!raster && holdNewSizes) raster = Nearest(key, false);
+    if (raster && raster->pending && !preparing) {
+        // Being made on a worker: meanwhile the nearest raster stands in, when there is one.
+        if (Raster* standIn = Nearest(key, false, true)) raster = standIn;
+    } else if (!raster && holdNewSizes) {
+        raster = Nearest(key, false, false);
+        if (!raster) {
+            if (Raster* standIn = Nearest(key, false, true)) {
+                // Far from every raster it has (a growing wave): made on a worker, and kept.
+                Make(sprite, key, true).prepared = true;
+                raster = standIn;
+            }
+        }
+    }
     const bool large = tiled && double(std::get<1>(key)) * std::get<2>(key) >= kWorkerPixels;
-    if (!raster) raster = &Make(sprite, key, preparing || large);
+    if (!raster) {
+        raster = &Make(sprite, key, preparing || large);
+        if (holdNewSizes) raster->prepared = true;  // missed by the build: kept for the rest of it
+    }
     raster->lastUsed = currentFrame;
     return *raster;
 }
@@ -350,16 +373,15 @@ const SpriteCache::Raster& SpriteCache::GetTiled(const Sprite& sprite, int pixel
 const SpriteCache::Raster& SpriteCache::GetWithShadow(const Sprite& sprite, int pixelWidth, int pixelHeight) {
     const Key key = KeyFor(sprite, pixelWidth, pixelHeight, false);
     if (holdNewSizes && !rasters.count(key)) {
-        if (Raster* near = Nearest(key, true)) {
+        if (Raster* near = Nearest(key, true, false)) {
             near->lastUsed = currentFrame;
             return *near;
         }
     }
     Raster& raster = Find(sprite, pixelWidth, pixelHeight, false);
-    if (raster.pending) {
-        raster.pending->shadow = true;
-        return raster;
-    }
+    const auto exact = rasters.find(key);
+    if (exact != rasters.end() && exact->second.pending) exact->second.pending->shadow = true;
+    if (raster.pending || exact == rasters.end() || &raster != &exact->second) return raster;  // a stand-in
     if (!raster.shadow && raster.texture) {
         SDL_Surface* s = Rasterize(sprite, std::get<1>(key), std::get<2>(key));
         if (s) {

@@ -74,8 +74,9 @@ public:
     void ReleasePrepared();
     // While held, a sprite wanted at a size it has no raster for is drawn from its raster of the
     // nearest size instead, when one is near enough, rather than rasterised there and then: a
-    // scale animation or a panel's pop-in never waits for a raster. A sprite with no raster near
-    // that size still is rasterised, and counted as late.
+    // scale animation or a panel's pop-in never waits for a raster. A size far from all its
+    // rasters is made on a worker, the nearest standing in meanwhile; a sprite with no raster at
+    // all is rasterised there and then. Both count as late, and are kept as prepared ones are.
     void HoldNewSizes(bool hold) { holdNewSizes = hold; }
     bool HoldsNewSizes() const { return holdNewSizes; }
 
@@ -100,9 +101,10 @@ private:
     using Key = std::tuple<uint64_t, int, int>;
     Key KeyFor(const Sprite& sprite, int pixelWidth, int pixelHeight, bool tiled) const;
     Raster& Find(const Sprite& sprite, int pixelWidth, int pixelHeight, bool tiled);
-    Raster* Nearest(const Key& key, bool wantShadow);
+    Raster* Nearest(const Key& key, bool wantShadow, bool anySize);
     Raster& Make(const Sprite& sprite, const Key& key, bool onWorker);
     void Poll(Raster& raster);
+    void NoteLate(const Sprite& sprite, int width, int height);
     void Complete(Raster& raster);
     SDL_Surface* Rasterize(const Sprite& sprite, int width, int height);
     void Split(Raster& raster, SDL_Surface* argb);
