@@ -378,6 +378,10 @@ const SpriteCache::Raster& SpriteCache::GetWithShadow(const Sprite& sprite, int 
             return *near;
         }
     }
+    // Asked for before Find looks, so that a worker's picture finishing just now gets its shadow
+    // from the same raster rather than from a second one.
+    if (const auto made = rasters.find(key); made != rasters.end() && made->second.pending)
+        made->second.pending->shadow = true;
     Raster& raster = Find(sprite, pixelWidth, pixelHeight, false);
     const auto exact = rasters.find(key);
     if (exact != rasters.end() && exact->second.pending) exact->second.pending->shadow = true;
