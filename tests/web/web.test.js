@@ -49,7 +49,9 @@ before(async () => {
     executablePath: findChromium(),
     headless: true,
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'],
+           '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required',
+           // Containers often give /dev/shm only 64 MB, too little for a phone-sized page.
+           '--disable-dev-shm-usage'],
     viewport: {width: 390, height: 844},
     deviceScaleFactor: 3,
     isMobile: true,
