@@ -117,7 +117,13 @@ template <typename TGridObject>
 void Grid<TGridObject>::TriggerGridObjectChanged(int x, int y) {
     if (onGridObjectChanged.empty()) return;
     const OnGridObjectChangedEventArgs args{x, y};
-    // A copy, so a handler may unsubscribe itself while being called.
+    // A copy, so a handler may unsubscribe itself while being called. The path finder's is
+    // usually the only one, and a whole field is set a cell at a time: then only it is copied.
+    if (onGridObjectChanged.size() == 1) {
+        const ChangedHandler handler = onGridObjectChanged.front().second;
+        handler(args);
+        return;
+    }
     const auto handlers = onGridObjectChanged;
     for (const auto& entry : handlers) entry.second(args);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,26 @@ TEST(GridTest, RemovedHandlersAreNotCalled) {
     grid.TriggerGridObjectChanged(0, 0);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 2);
+}
+
+// A lone handler or one of two may take itself off while it runs; what it holds lives until it
+// returns (a sanitizer build catches it read after being freed).
+TEST(GridTest, AHandlerMayRemoveItselfWhileCalled) {
+    for (const int others : {0, 1}) {
+        Grid<Cell> grid = MakeGrid(4, 4);
+        std::vector<std::string> heard;
+        int handle = -1;
+        handle = grid.AddOnGridObjectChanged(
+            [&grid, &heard, &handle, name = std::string(40, 'h')](const OnGridObjectChangedEventArgs&) {
+                grid.RemoveOnGridObjectChanged(handle);
+                heard.push_back(name);
+            });
+        for (int i = 0; i < others; ++i)
+            grid.AddOnGridObjectChanged([](const OnGridObjectChangedEventArgs&) {});
+        grid.TriggerGridObjectChanged(0, 0);
+        grid.TriggerGridObjectChanged(1, 1);
+        EXPECT_EQ(heard, std::vector<std::string>{std::string(40, 'h')}) << others;
+    }
 }
 
 TEST(GridTest, ConvertsBetweenCellsAndWorldPositions) {

@@ -142,12 +142,17 @@ TEST(PrefsDurabilityTest, KilledAtRandomMomentsAHundredTimesNothingIsLostOrDamag
                 acknowledged, landedUnacknowledged);
 }
 
-// The child: opens the store, then finds the disk full (no file may grow beyond a few bytes) and
-// tries to change every value. Exits 0 when every set failed and the old values still read back.
-[[noreturn]] void WriteOnAFullDisk(const std::filesystem::path& folder,
+// The child: opens the store (the game's own, holding the folder, or one beside others), reads
+// every value, then finds the disk full (no file may grow beyond a few bytes) and tries to change
+// them. Exits 0 when every change failed and the old values still read back.
+[[noreturn]] void WriteOnAFullDisk(const std::filesystem::path& folder, bool exclusive,
                                    const std::filesystem::path& logFile) {
     // The signal a write past the limit raises is left as it is: the store must survive it.
-    std::unique_ptr<PrefsStore> store = PrefsStore::Open(folder);
+    std::string refusal;
+    std::unique_ptr<PrefsStore> store =
+        exclusive ? PrefsStore::OpenExclusive(folder, refusal) : PrefsStore::Open(folder);
+    if (!store) _exit(2);
+    for (const char* key : kKeys) store->GetInt(key);  // the game's store now answers from memory
     rlimit limit{};
     if (getrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
     const rlim_t unlimited = limit.rlim_cur;
@@ -159,8 +164,10 @@ TEST(PrefsDurabilityTest, KilledAtRandomMomentsAHundredTimesNothingIsLostOrDamag
     });
     bool refused = true, kept = true;
     for (const char* key : kKeys) refused = !store->SetInt(key, 9999) && refused;
+    refused =
+        !store->AddInt(kKeys[0], 5) && !store->Spend(kKeys[1], 1) && !store->DeleteKey(kKeys[2]) && refused;
     for (size_t k = 0; k < kKeys.size(); ++k)
-        kept = store->GetInt(kKeys[k]) == static_cast<int>(10 + k) && kept;
+        kept = store->HasKey(kKeys[k]) && store->GetInt(kKeys[k]) == static_cast<int>(10 + k) && kept;
     Log::SetListener({});
     limit.rlim_cur = unlimited;
     setrlimit(RLIMIT_FSIZE, &limit);
@@ -169,32 +176,40 @@ TEST(PrefsDurabilityTest, KilledAtRandomMomentsAHundredTimesNothingIsLostOrDamag
 }
 
 TEST(PrefsDurabilityTest, AFullDiskGivesAClearErrorAndKeepsTheOldValues) {
-    TempFolder folder;
-    {
-        std::unique_ptr<PrefsStore> store = PrefsStore::Open(folder.path);
-        for (size_t k = 0; k < kKeys.size(); ++k)
-            ASSERT_TRUE(store->SetInt(kKeys[k], static_cast<int>(10 + k)));
-    }
-    const std::filesystem::path logFile = folder.path / "child-errors.txt";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) WriteOnAFullDisk(folder.path, logFile);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "a set succeeded on a full disk, or an old value was lost";
-    const std::string errors = test::ReadFile(logFile);
-    EXPECT_NE(errors.find("prefs.sqlite: writing key \"CoinString\" failed"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("is the disk full?"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("the stored value is unchanged"), std::string::npos) << errors;
+    const struct {
+        const char* what;
+        bool exclusive;
+    } cases[] = {{"a store beside others", false}, {"the game's own store", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        {
+            std::unique_ptr<PrefsStore> store = PrefsStore::Open(folder.path);
+            for (size_t k = 0; k < kKeys.size(); ++k)
+                ASSERT_TRUE(store->SetInt(kKeys[k], static_cast<int>(10 + k)));
+        }
+        const std::filesystem::path logFile = folder.path / "child-errors.txt";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) WriteOnAFullDisk(folder.path, c.exclusive, logFile);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "a change succeeded on a full disk, or an old value was lost";
+        const std::string errors = test::ReadFile(logFile);
+        EXPECT_NE(errors.find("prefs.sqlite: writing key \"CoinString\" failed"), std::string::npos)
+            << errors;
+        EXPECT_NE(errors.find("is the disk full?"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("the stored value is unchanged"), std::string::npos) << errors;
 
-    LogCapture log;
-    std::unique_ptr<PrefsStore> store = PrefsStore::Open(folder.path);
-    EXPECT_FALSE(store->InMemory());
-    EXPECT_TRUE(log.lines.empty()) << log.lines.front().text;
-    for (size_t k = 0; k < kKeys.size(); ++k)
-        EXPECT_EQ(store->GetInt(kKeys[k]), static_cast<int>(10 + k)) << kKeys[k];
-    EXPECT_FALSE(AnyMovedAside(folder.path));
+        LogCapture log;
+        std::unique_ptr<PrefsStore> store = PrefsStore::Open(folder.path);
+        EXPECT_FALSE(store->InMemory());
+        EXPECT_TRUE(log.lines.empty()) << log.lines.front().text;
+        for (size_t k = 0; k < kKeys.size(); ++k)
+            EXPECT_EQ(store->GetInt(kKeys[k]), static_cast<int>(10 + k)) << kKeys[k];
+        EXPECT_FALSE(AnyMovedAside(folder.path));
+    }
 }
 
 }  // namespace

@@ -112,6 +112,34 @@ TEST(PrefsSharingTest, OneGameHoldsTheFolderAndReadersMayOpenItBeside) {
     EXPECT_TRUE(PrefsStore::OpenExclusive(folder.path, refusal));
 }
 
+// The game keeps what it read in memory; a reader beside it still reads the file each time.
+TEST(PrefsSharingTest, AReaderBesideTheGameSeesEachChangeAsItIsCommitted) {
+    TempFolder folder;
+    std::string refusal;
+    std::unique_ptr<PrefsStore> game = PrefsStore::OpenExclusive(folder.path, refusal);
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(game->SetInt("CoinString", 75));
+    std::unique_ptr<PrefsStore> reader = PrefsStore::OpenReadOnly(folder.path);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->GetInt("CoinString"), 75);
+    EXPECT_FALSE(reader->HasKey("POWERCARD90"));
+
+    EXPECT_EQ(game->GetOrSetInt("POWERCARD90", 2), 2);
+    EXPECT_TRUE(game->SetInt("CoinString", 80));
+    EXPECT_EQ(reader->GetInt("CoinString"), 80);
+    EXPECT_EQ(reader->GetInt("POWERCARD90"), 2);
+    EXPECT_EQ(game->AddInt("CoinString", 5), 85);
+    EXPECT_TRUE(game->Spend("POWERCARD90", 1));
+    EXPECT_EQ(reader->GetInt("CoinString"), 85);
+    EXPECT_EQ(reader->GetInt("POWERCARD90"), 1);
+    EXPECT_TRUE(game->DeleteKey("CoinString"));
+    EXPECT_FALSE(reader->HasKey("CoinString"));
+    EXPECT_FALSE(game->HasKey("CoinString"));
+    EXPECT_TRUE(game->DeleteAll());
+    EXPECT_TRUE(reader->Entries().empty());
+    EXPECT_EQ(game->GetInt("POWERCARD90", -1), -1);
+}
+
 // What can and cannot be written in the child's view of the folder.
 struct ReadOnlyCase {
     const char* what;

@@ -35,12 +35,15 @@ std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path
 
 TEST(PrefsStoreTest, GetSetHasDeleteOnFileAndInMemory) {
     TempFolder folder;
+    std::string refusal;
     const std::function<std::unique_ptr<PrefsStore>()> opens[] = {
         [&] { return PrefsStore::Open(folder.path); },
+        [&] { return PrefsStore::OpenExclusive(folder.path, refusal); },
         [] { return PrefsStore::OpenInMemory(); },
     };
     for (const auto& open : opens) {
         std::unique_ptr<PrefsStore> store = open();
+        ASSERT_TRUE(store) << refusal;
         EXPECT_FALSE(store->HasKey("CoinString"));
         EXPECT_EQ(store->GetInt("CoinString", 50), 50);
         EXPECT_EQ(store->GetInt("CoinString"), 0);

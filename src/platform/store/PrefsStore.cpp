@@ -141,6 +141,11 @@ struct PrefsStore::Impl {
     bool readOnly = false;
     bool saving = true;
     int lockFd = -1;  // the data folder's lock, when this store holds it
+    // What keys hold, as read or committed (none: absent). Kept only while no other process can
+    // change the file under us (this store holds the folder's lock, or lives in memory): the game
+    // reads some keys every frame.
+    bool remembers = false;
+    std::map<std::string, std::optional<sqlite3_int64>, std::less<>> known;
 
     explicit Impl(std::string dbPath) : path(std::move(dbPath)) {}
 
@@ -271,12 +276,48 @@ struct PrefsStore::Impl {
         return false;
     }
 
-    // Column `column` as an int; values another program stored beyond int range are refused.
-    std::optional<int> ReadValue(sqlite3_stmt* statement, int column, std::string_view key) const {
-        const sqlite3_int64 value = sqlite3_column_int64(statement, column);
+    // A stored value as an int; values another program stored beyond int range are refused.
+    std::optional<int> InRange(sqlite3_int64 value, std::string_view key) const {
         if (value >= INT_MIN && value <= INT_MAX) return static_cast<int>(value);
         Log::Error("Preferences store " + path + ": key " + Quoted(key) + " holds a value out of range");
         return std::nullopt;
+    }
+
+    std::optional<int> ReadValue(sqlite3_stmt* statement, int column, std::string_view key) const {
+        return InRange(sqlite3_column_int64(statement, column), key);
+    }
+
+    // What key holds (none: absent) into stored; false when it could not be read (error logged).
+    bool Read(std::string_view key, std::optional<sqlite3_int64>& stored) {
+        if (remembers) {
+            if (const auto it = known.find(key); it != known.end()) {
+                stored = it->second;
+                return true;
+            }
+        }
+        if (!select) return false;
+        StatementUse use{select};
+        if (!BindKey(select, key)) return false;
+        const int rc = sqlite3_step(select);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            Log::Error("Preferences store " + path + ": reading key " + Quoted(key) +
+                       " failed: " + sqlite3_errmsg(db));
+            return false;
+        }
+        stored = rc == SQLITE_ROW ? std::optional(sqlite3_column_int64(select, 0)) : std::nullopt;
+        if (remembers) known.emplace(key, stored);
+        return true;
+    }
+
+    // A write to key committed: it now holds value (none: deleted).
+    void Remember(std::string_view key, std::optional<sqlite3_int64> value) {
+        if (!remembers) return;
+        known.insert_or_assign(std::string(key), value);
+    }
+
+    // A write to key failed or may have done something else than asked: read it from the file again.
+    void Forget(std::string_view key) {
+        if (const auto it = known.find(key); it != known.end()) known.erase(it);
     }
 
     // Runs a write statement (autocommit: it is its own transaction, committed on return, or
@@ -387,6 +428,8 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenExclusive(const std::filesystem::pat
     }
     std::unique_ptr<PrefsStore> store = Open(folder);
     store->impl->lockFd = fd;
+    // The one writer: what it read or wrote stays true, so reads need not ask the file again.
+    if (fd >= 0) store->impl->remembers = true;
     return store;
 }
 
@@ -414,33 +457,19 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
         // Only an exhausted process gets here; there is nothing left to fall back to.
         Log::Error("Preferences store in memory cannot be made: " + failure->reason);
     }
+    impl->remembers = true;  // no other process sees this store
     return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
 }
 
 int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
-    if (!impl->select) return defaultValue;
-    StatementUse use{impl->select};
-    if (!impl->BindKey(impl->select, key)) return defaultValue;
-    const int rc = sqlite3_step(impl->select);
-    if (rc == SQLITE_DONE) return defaultValue;
-    if (rc != SQLITE_ROW) {
-        Log::Error("Preferences store " + impl->path + ": reading key " + Quoted(key) +
-                   " failed: " + sqlite3_errmsg(impl->db));
-        return defaultValue;
-    }
-    return impl->ReadValue(impl->select, 0, key).value_or(defaultValue);
+    std::optional<sqlite3_int64> stored;
+    if (!impl->Read(key, stored) || !stored) return defaultValue;
+    return impl->InRange(*stored, key).value_or(defaultValue);
 }
 
 bool PrefsStore::HasKey(std::string_view key) const {
-    if (!impl->select) return false;
-    StatementUse use{impl->select};
-    if (!impl->BindKey(impl->select, key)) return false;
-    const int rc = sqlite3_step(impl->select);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        Log::Error("Preferences store " + impl->path + ": reading key " + Quoted(key) +
-                   " failed: " + sqlite3_errmsg(impl->db));
-    }
-    return rc == SQLITE_ROW;
+    std::optional<sqlite3_int64> stored;
+    return impl->Read(key, stored) && stored.has_value();
 }
 
 bool PrefsStore::SetInt(std::string_view key, int value) {
@@ -452,7 +481,12 @@ bool PrefsStore::SetInt(std::string_view key, int value) {
     StatementUse use{impl->upsert};
     if (!impl->BindKey(impl->upsert, key)) return false;
     sqlite3_bind_int64(impl->upsert, 2, value);
-    return impl->Write(impl->upsert, what);
+    if (!impl->Write(impl->upsert, what)) {
+        impl->Forget(key);
+        return false;
+    }
+    impl->Remember(key, value);
+    return true;
 }
 
 int PrefsStore::GetOrSetInt(std::string_view key, int value) {
@@ -462,7 +496,10 @@ int PrefsStore::GetOrSetInt(std::string_view key, int value) {
     StatementUse use{impl->insertIfAbsent};
     if (!impl->BindKey(impl->insertIfAbsent, key)) return value;
     sqlite3_bind_int64(impl->insertIfAbsent, 2, value);
-    if (!impl->Write(impl->insertIfAbsent, "writing key " + Quoted(key))) return value;
+    const bool written = impl->Write(impl->insertIfAbsent, "writing key " + Quoted(key));
+    // The insert may have met a value after all: what the key holds is read back from the file.
+    impl->Forget(key);
+    if (!written) return value;
     return GetInt(key, value);
 }
 
@@ -499,9 +536,11 @@ std::optional<int> PrefsStore::Update(std::string_view key, int absentValue,
     if (rc != SQLITE_OK && rc != SQLITE_DONE) {
         impl->WriteFailed(rc, what);
         impl->RollBack();
+        impl->Forget(key);
         return std::nullopt;
     }
     impl->Committed();
+    impl->Remember(key, *next);
     return next;
 }
 
@@ -529,7 +568,12 @@ bool PrefsStore::DeleteKey(std::string_view key) {
     }
     StatementUse use{impl->remove};
     if (!impl->BindKey(impl->remove, key)) return false;
-    return impl->Write(impl->remove, what);
+    if (!impl->Write(impl->remove, what)) {
+        impl->Forget(key);
+        return false;
+    }
+    impl->Remember(key, std::nullopt);
+    return true;
 }
 
 bool PrefsStore::DeleteAll() {
@@ -538,7 +582,9 @@ bool PrefsStore::DeleteAll() {
         return false;
     }
     StatementUse use{impl->removeAll};
-    return impl->Write(impl->removeAll, "deleting all keys");
+    const bool written = impl->Write(impl->removeAll, "deleting all keys");
+    impl->known.clear();
+    return written;
 }
 
 std::map<std::string, int> PrefsStore::Entries() const {

@@ -45,6 +45,8 @@ public:
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
+    // The game's own store (holding the folder's lock) and a store in memory answer reads from
+    // what they last read or committed; a store beside another process asks the file each time.
     int GetInt(std::string_view key, int defaultValue = 0) const;
     bool HasKey(std::string_view key) const;
     // Each write is one committed transaction; false (and an error logged) when it failed.
