@@ -131,7 +131,10 @@ void Animator::Describe(Fields& f) {
 
 int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type, const char* what) const {
     if (!controller) {
-        WarnOnce("no controller", what + (" " + Quote(name)) + ": no controller");
+        std::string message = what;
+        message += ' ';
+        message += Quote(name);
+        WarnOnce("no controller", message + ": no controller");
         return -1;
     }
     const int i = controller->FindParameter(name);
