@@ -52,7 +52,7 @@ public:
 
     GameObject* Object(const char* layer, Vector3 at) {
         GameObject* obj = scene.CreateObject(layer);
-        obj->layer = layers.IndexOf(layer);
+        obj->SetLayer(layers.IndexOf(layer));
         obj->transform.SetPosition(at);
         obj->AddComponent<EnterCounter>();
         return obj;
@@ -61,25 +61,26 @@ public:
         for (int i = 0; i < n; ++i) {
             GameObject* obj = Object("Cover", RandomPoint());
             obj->transform.SetEulerAngles({0, random.Range(0.0f, 90.0f), 0});
-            obj->AddComponent<BoxCollider>()->size = {random.Range(0.5f, 1.5f), 1, random.Range(0.5f, 1.5f)};
+            obj->AddComponent<BoxCollider>()->SetSize(
+                {random.Range(0.5f, 1.5f), 1, random.Range(0.5f, 1.5f)});
         }
     }
     // Triggers moved by code, as bullets are.
     void MovingTriggers(int n, float slowSpeed, float fastSpeed, int fastOnes) {
         for (int i = 0; i < n; ++i) {
             GameObject* obj = Object(i % 2 ? "PlayerShot" : "EnemyShot", RandomPoint());
-            obj->AddComponent<Body>()->kinematic = true;
+            obj->AddComponent<Body>()->SetKinematic(true);
             auto* sphere = obj->AddComponent<SphereCollider>();
-            sphere->radius = 0.15f;
-            sphere->isTrigger = true;
+            sphere->SetRadius(0.15f);
+            sphere->SetTrigger(true);
             movers.push_back({obj, RandomVelocity(i < fastOnes ? fastSpeed : slowSpeed)});
         }
     }
     void StaticTriggers(int n, const char* layer) {
         for (int i = 0; i < n; ++i) {
             auto* sphere = Object(layer, RandomPoint())->AddComponent<SphereCollider>();
-            sphere->radius = 0.5f;
-            sphere->isTrigger = true;
+            sphere->SetRadius(0.5f);
+            sphere->SetTrigger(true);
         }
     }
     // Bodies under physics, bouncing off the field's edges.
@@ -87,9 +88,9 @@ public:
         for (int i = 0; i < n; ++i) {
             GameObject* obj = Object(layer, RandomPoint());
             auto* body = obj->AddComponent<Body>();
-            body->useGravity = false;
-            body->velocity = RandomVelocity(speed);
-            obj->AddComponent<SphereCollider>()->radius = 0.3f;
+            body->SetUseGravity(false);
+            body->SetVelocity(RandomVelocity(speed));
+            obj->AddComponent<SphereCollider>()->SetRadius(0.3f);
             bodies.push_back(body);
         }
     }
@@ -104,7 +105,9 @@ public:
     void BounceBodies() {
         for (Body* b : bodies) {
             Vector3 p = b->GetTransform()->Position();
-            Bounce(p, b->velocity);
+            Vector3 v = b->Velocity();
+            Bounce(p, v);
+            if (!(v == b->Velocity())) b->SetVelocity(v);
         }
     }
     static void Bounce(Vector3& p, Vector3& v) {

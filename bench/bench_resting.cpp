@@ -35,21 +35,21 @@ public:
         extras = scene.CreateObject("ExtraObjs");
         for (int i = 0; i < 200; ++i) {
             GameObject* cover = Make("Cover", Point(), nullptr);
-            cover->AddComponent<BoxCollider>()->size = {1, 1, 1};
+            cover->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
         }
         for (int i = 0; i < shells; ++i) {
             GameObject* shell = Make("Debris", Point() + Vector3(0, 0.5f, 0), &extras->transform);
-            shell->AddComponent<BoxCollider>()->size = {0.12f, 0.12f, 0.25f};
+            shell->AddComponent<BoxCollider>()->SetSize({0.12f, 0.12f, 0.25f});
             Body* body = shell->AddComponent<Body>();
-            body->velocity = Velocity(2);
+            body->SetVelocity(Velocity(2));
             shellBodies.push_back(body);
         }
         for (int i = 0; i < shots; ++i) {
             GameObject* shot = Make("EnemyShot", Point(), nullptr);
-            shot->AddComponent<Body>()->kinematic = true;
+            shot->AddComponent<Body>()->SetKinematic(true);
             auto* sphere = shot->AddComponent<SphereCollider>();
-            sphere->radius = 0.2f;
-            sphere->isTrigger = true;
+            sphere->SetRadius(0.2f);
+            sphere->SetTrigger(true);
             flying.push_back({shot, Velocity(6)});
         }
         for (int i = 0; i < 200; ++i) world.FixedStep(scene, kStep);  // the shells come to rest
@@ -79,7 +79,7 @@ private:
     }
     GameObject* Make(const char* layer, Vector3 at, Transform* parent) {
         GameObject* obj = scene.CreateObject(layer, parent);
-        obj->layer = layers.IndexOf(layer);
+        obj->SetLayer(layers.IndexOf(layer));
         obj->transform.SetPosition(at);
         return obj;
     }

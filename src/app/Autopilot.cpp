@@ -59,7 +59,7 @@ float BlastReach(const GameObject& blast, float scale) {
     const Explosion* e = blast.GetComponent<Explosion>();
     const SphereCollider* sphere =
         e && e->colder ? dynamic_cast<const SphereCollider*>(e->colder.Get()) : nullptr;
-    return sphere ? sphere->radius * scale : 1.0f;
+    return sphere ? sphere->Radius() * scale : 1.0f;
 }
 
 // Distance from p to the segment a-b on the ground.
@@ -280,7 +280,7 @@ void Autopilot::ReadThreats(Scene& scene, Vector3 player) {
         if (!copies) continue;
         for (const GameObject* o : *copies) {
             if (!o || !o->ActiveInHierarchy()) continue;
-            if (o->layer == kEnemyShotLayer) {
+            if (o->Layer() == kEnemyShotLayer) {
                 const Bullet* shell = o->GetComponent<Bullet>();
                 if (!shell) continue;
                 const Vector3 now = o->transform.Position();
@@ -297,7 +297,7 @@ void Autopilot::ReadThreats(Scene& scene, Vector3 player) {
                 if (SegmentDistance(player, now, land) < kPlayerSize + 0.3f) {
                     threats.push_back({player, reach, FlatDistance(player, now) / speed});
                 }
-            } else if (o->layer == kEnemyBlastLayer || o->layer == kBigBlastLayer) {
+            } else if (o->Layer() == kEnemyBlastLayer || o->Layer() == kBigBlastLayer) {
                 const Explosion* blast = o->GetComponent<Explosion>();
                 if (!blast || !blast->Live()) continue;
                 threats.push_back({o->transform.Position(), BlastReach(*o, o->transform.LocalScale().x), 0});
@@ -353,7 +353,7 @@ std::optional<Vector3> Autopilot::PickUpNear(Vector3 here) const {
     float bestDistance = kPickUpReach;
     for (const Transform* child : ground->ExtraObjs->Children()) {
         const GameObject* o = child->gameObject;
-        if (!o->ActiveInHierarchy() || o->layer != kPlayerZoneLayer) continue;
+        if (!o->ActiveInHierarchy() || o->Layer() != kPlayerZoneLayer) continue;
         const Vector3 at = child->Position();
         const float d = FlatDistance(here, at);
         if (d < bestDistance && Safe(at) && std::fabs(at.x) <= kFieldHalfWidth) {

@@ -112,7 +112,7 @@ bool HasComponentNamed(const GameObject& root, const std::string& type) {
 
 bool HasMineZoneTrigger(const GameObject& root) {
     for (const Collider* c : root.GetComponentsInChildren<Collider>(true)) {
-        if (c->isTrigger && c->GetGameObject()->layer == kMineZoneLayer) return true;
+        if (c->IsTrigger() && c->GetGameObject()->Layer() == kMineZoneLayer) return true;
     }
     return false;
 }

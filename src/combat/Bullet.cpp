@@ -41,7 +41,7 @@ void Bullet::StartFlight() {
     _startPos = GetTransform()->Position();
     source.clear();
     GetTransform()->SetLocalScale(_startScale);
-    if (Body* body = GetComponent<Body>()) body->velocity = Vector3::Zero();
+    if (Body* body = GetComponent<Body>()) body->SetVelocity(Vector3::Zero());
     _speedFactor = 1;
     if (trail) trail->time = kStartTrailTime;
 }

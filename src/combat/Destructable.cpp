@@ -13,7 +13,7 @@ const bool registered = ComponentRegistry::Add<Destructable>("Destructable");
 
 // Which side a character fights on, by its physics layer (the trace's "side").
 const char* Side(const GameObject& o) {
-    return o.layer == 8 ? "player" : o.layer == 9 ? "enemy" : "other";
+    return o.Layer() == 8 ? "player" : o.Layer() == 9 ? "enemy" : "other";
 }
 }  // namespace
 

@@ -82,9 +82,9 @@ GameObject* Gun::ShootTowardsLoc(Vector3 target, bool bigAndSlow) {
                 flight->ExplosionDis =
                     Vector3::Distance(muzzle, aim);  // an exploding shell bursts at the aim point
             }
-            bullet->layer = kEnemyShotLayer;
+            bullet->SetLayer(kEnemyShotLayer);
         } else {
-            bullet->layer = kPlayerShotLayer;
+            bullet->SetLayer(kPlayerShotLayer);
         }
     }
     spawnShell();
@@ -140,7 +140,7 @@ GameObject* Gun::spawnShell() {
     VarnGroundManager* ground = VarnGroundManager::Instance();
     GameObject* shell = ground ? &ground->ThrowSpentShell(*gunShell, ShellLoc->Position())
                                : Instantiate(*gunShell, ShellLoc->Position(), Quaternion::Identity());
-    if (Body* body = shell->GetComponent<Body>()) body->velocity = ShellLoc->Forward() * shellVel;
+    if (Body* body = shell->GetComponent<Body>()) body->SetVelocity(ShellLoc->Forward() * shellVel);
     return shell;
 }
 
@@ -149,11 +149,12 @@ void Gun::SetGunSound(bool on) {
 }
 
 void Gun::Drop() {
-    GetGameObject()->layer = kDebrisLayer;
+    GetGameObject()->SetLayer(kDebrisLayer);
     Body* body = GetComponent<Body>();
     if (!body) body = GetGameObject()->AddComponent<Body>();
-    if (!GetComponent<BoxCollider>()) GetGameObject()->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 1.2f};
-    body->velocity = GetTransform()->Forward() * kDropSpeed;
+    if (!GetComponent<BoxCollider>())
+        GetGameObject()->AddComponent<BoxCollider>()->SetSize({0.3f, 0.3f, 1.2f});
+    body->SetVelocity(GetTransform()->Forward() * kDropSpeed);
 }
 
 }  // namespace varn

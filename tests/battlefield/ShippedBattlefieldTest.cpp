@@ -116,10 +116,10 @@ TEST_F(ShippedBattlefieldTest, ObstacleTemplatesCoverTheirFootprints) {
         // Every box, seen on the ground, lies within the footprint.
         for (const BoxCollider* box : o->GetComponentsInChildren<BoxCollider>(true)) {
             for (int corner = 0; corner < 8; ++corner) {
-                const Vector3 half = box->size * 0.5f;
+                const Vector3 half = box->Size() * 0.5f;
                 const Vector3 local =
-                    box->center + Vector3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
-                                          corner & 4 ? half.z : -half.z);
+                    box->Center() + Vector3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                                            corner & 4 ? half.z : -half.z);
                 const Vector3 world = box->GetTransform()->TransformPoint(local);
                 EXPECT_GE(world.x, left - kTolerance) << path;
                 EXPECT_LE(world.x, right + kTolerance) << path;
@@ -129,16 +129,16 @@ TEST_F(ShippedBattlefieldTest, ObstacleTemplatesCoverTheirFootprints) {
         }
         const auto hasCollider = [&](bool trigger, int layer) {
             for (const Collider* c : o->GetComponentsInChildren<Collider>(true)) {
-                if (c->isTrigger == trigger && c->GetGameObject()->layer == layer) return true;
+                if (c->IsTrigger() == trigger && c->GetGameObject()->Layer() == layer) return true;
             }
             return false;
         };
         if (g.IsDanger) {
             // The trigger is on the root, beside the GroundObj that hurts the player.
             const BoxCollider* own = o->GetComponent<BoxCollider>();
-            EXPECT_EQ(o->layer, 11) << path;  // PlayerZone
+            EXPECT_EQ(o->Layer(), 11) << path;  // PlayerZone
             ASSERT_NE(own, nullptr) << path;
-            EXPECT_TRUE(own->isTrigger) << path;
+            EXPECT_TRUE(own->IsTrigger()) << path;
             EXPECT_NE(o->GetComponent<SoundElement>(), nullptr) << path;
             ASSERT_NE(o->GetComponent<AudioSource>(), nullptr) << path;
             EXPECT_NE(o->GetComponent<AudioSource>()->clip, nullptr) << path;

@@ -180,10 +180,10 @@ struct CombatWorld {
     GameObject* ShotTemplate(const std::string& name, const std::string& blast, bool onEnd) {
         GameObject* t = templates.CreateObject(name);
         t->SetActive(false);
-        t->AddComponent<Body>()->kinematic = true;
+        t->AddComponent<Body>()->SetKinematic(true);
         auto* c = t->AddComponent<SphereCollider>();
-        c->isTrigger = true;
-        c->radius = 0.1f;
+        c->SetTrigger(true);
+        c->SetRadius(0.1f);
         auto* trail = t->AddComponent<TrailRenderer>();
         auto* b = t->AddComponent<Bullet>();
         b->speed = 20;
@@ -195,11 +195,11 @@ struct CombatWorld {
     GameObject* BlastTemplate(const std::string& name, int layer, float damage) {
         GameObject* t = templates.CreateObject(name);
         t->SetActive(false);
-        t->layer = layer;
-        t->AddComponent<Body>()->kinematic = true;
+        t->SetLayer(layer);
+        t->AddComponent<Body>()->SetKinematic(true);
         auto* c = t->AddComponent<SphereCollider>();
-        c->isTrigger = true;
-        c->radius = 1;
+        c->SetTrigger(true);
+        c->SetRadius(1);
         auto* e = t->AddComponent<Explosion>();
         e->damage = damage;
         e->colder = Ref<Collider>(c);
@@ -247,8 +247,8 @@ struct CombatWorld {
 
     GameObject* EnemyTemplate(const std::string& name = "Soldier", std::vector<float> shots = {0.05f}) {
         GameObject* e = templates.CreateObject(name);
-        e->layer = 9;
-        e->AddComponent<SphereCollider>()->radius = 0.4f;
+        e->SetLayer(9);
+        e->AddComponent<SphereCollider>()->SetRadius(0.4f);
         e->AddComponent<GridWalker>();
         auto* handler = e->AddComponent<GunHandler>();
         auto* enemy = e->AddComponent<VarnEnemy>();
@@ -279,8 +279,8 @@ struct CombatWorld {
 
     GameObject* PlayerTemplate() {
         GameObject* p = templates.CreateObject("Player");
-        p->layer = 8;
-        p->AddComponent<CharacterController>()->radius = 0.45f;
+        p->SetLayer(8);
+        p->AddComponent<CharacterController>()->SetRadius(0.45f);
         p->AddComponent<Destructable>()->hitPoints = 100;
         auto* handler = p->AddComponent<GunHandler>();
         auto* player = p->AddComponent<VarnPlayer>();

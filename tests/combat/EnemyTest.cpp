@@ -58,7 +58,7 @@ TEST(VarnEnemy, OneFiringAnimationWithTwoFiringFramesFiresTwoShots) {
     f.w.Seconds(0.5);
     ASSERT_EQ(f.w.Copies("enemyShot"), 2);
     for (const GameObject* shot : f.w.CopiesOf("enemyShot")) {
-        EXPECT_EQ(shot->layer, 14);
+        EXPECT_EQ(shot->Layer(), 14);
         EXPECT_FLOAT_EQ(shot->transform.LocalScale().x, 1.5f);
     }
 }
@@ -173,7 +173,7 @@ TEST(VarnGunMachineEnemy, AFractionalShotCountRoundsUp) {
 // The shipped nest, post and shell size: the shells leave the muzzle half inside the post's box.
 TEST(VarnGunMachineEnemy, ItsShellsHurtAPlayerStandingInItsLineOfFire) {
     CombatWorld w;
-    w.enemyShot->GetComponent<SphereCollider>()->radius = 0.15f;
+    w.enemyShot->GetComponent<SphereCollider>()->SetRadius(0.15f);
     VarnPlayer* player = w.AddPlayer(w.OnScreen(0.5f, 0.2f));
     const GameObject* nest = test::TestEngine().Resources().Load<GameObject>("Ground/Obstacles/MgNest");
     ASSERT_NE(nest, nullptr);

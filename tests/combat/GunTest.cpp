@@ -56,7 +56,7 @@ TEST(Gun, AnEnemyShotIsBigSlowOnTheEnemyLayerAndBurstsAtItsAimPoint) {
         ASSERT_TRUE(b);
         EXPECT_FLOAT_EQ(b->GetTransform()->LocalScale().x, 1.5f);
         EXPECT_FLOAT_EQ(b->SpeedFactor(), 0.45f);
-        EXPECT_EQ(b->GetGameObject()->layer, 14);
+        EXPECT_EQ(b->GetGameObject()->Layer(), 14);
         EXPECT_GE(b->ExplosionDis, 9.3f);
         EXPECT_LE(b->ExplosionDis, 10.7f);
         // It flies at the aim point: the burst distance is the way to it along its own axis.
@@ -72,7 +72,7 @@ TEST(Gun, APlayerShotKeepsTheResetScaleSpeedAndBurstDistance) {
     ASSERT_TRUE(b);
     EXPECT_EQ(b->GetTransform()->LocalScale(), Vector3::One());
     EXPECT_FLOAT_EQ(b->SpeedFactor(), 1);
-    EXPECT_EQ(b->GetGameObject()->layer, 13);
+    EXPECT_EQ(b->GetGameObject()->Layer(), 13);
     EXPECT_FLOAT_EQ(b->ExplosionDis, 5);
 }
 
@@ -121,8 +121,8 @@ TEST(Gun, AShotWithoutAPoolStillThrowsAShellAndSounds) {
     EXPECT_EQ(rig.sound->plays, 1);
     ASSERT_EQ(rig.w.extras->transform.ChildCount(), 1u);
     const Body* shell = rig.w.extras->transform.GetChild(0)->gameObject->GetComponent<Body>();
-    EXPECT_NEAR(shell->velocity.x, 3, 1e-4f);
-    EXPECT_NEAR(shell->velocity.z, 0, 1e-4f);
+    EXPECT_NEAR(shell->Velocity().x, 3, 1e-4f);
+    EXPECT_NEAR(shell->Velocity().z, 0, 1e-4f);
 }
 
 // A long fight throws thousands of shells; the stage keeps the newest few hundred, the oldest one
@@ -194,7 +194,7 @@ TEST(GunHandler, ASwapDropsTheOldGunAndSnapsTheNewOneIntoTheHand) {
     EXPECT_EQ(old->GetTransform()->Parent(), &h.w.extras->transform);
     ASSERT_TRUE(old->GetComponent<Body>());
     EXPECT_TRUE(old->GetComponent<BoxCollider>());
-    EXPECT_NEAR(old->GetComponent<Body>()->velocity.Length(), 5, 1e-4f);
+    EXPECT_NEAR(old->GetComponent<Body>()->Velocity().Length(), 5, 1e-4f);
 }
 
 TEST(GunHandler, TheKnifeReplacesTheHandOnlyForACharacterThatHasOne) {

@@ -107,7 +107,7 @@ TEST(VarnPlayer, ShotsGoAtTheTargetsAimPointAndStabsHurtIt) {
     f.player->playerAnimator->SpawnBullet();
     ASSERT_EQ(f.w.ActiveCopies("playerShot"), before + 1);
     const GameObject* shot = f.w.CopiesOf("playerShot").back();
-    EXPECT_EQ(shot->layer, 13);
+    EXPECT_EQ(shot->Layer(), 13);
     const Vector3 toTarget = (target->HitTarget.HitPos() - shot->transform.Position()).Normalized();
     EXPECT_GT(Vector3::Dot(shot->transform.Forward(), toTarget), 0.99f);
     f.player->playerAnimator->DoKnifeDamage();
@@ -199,11 +199,11 @@ TEST(VarnPlayer, TheStageStartPutsHimThereWithoutPassingOverWhatLiesOnTheWay) {
     f.player->GetTransform()->SetPosition({0, 0, 30});  // at the last stage's exit
     f.w.Frames(1);
     GameObject* coin = f.w.scene.CreateObject("Coin");
-    coin->layer = 11;
+    coin->SetLayer(11);
     coin->transform.SetPosition({0, 0, 15});  // on the centre lane between exit and start
     auto* trigger = coin->AddComponent<SphereCollider>();
-    trigger->radius = 0.5f;
-    trigger->isTrigger = true;
+    trigger->SetRadius(0.5f);
+    trigger->SetTrigger(true);
     auto* touches = coin->AddComponent<Touches>();
     f.w.Frames(1);
     f.player->LevelReset();

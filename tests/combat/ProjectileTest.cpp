@@ -16,7 +16,7 @@ namespace {
 
 Bullet* Fire(CombatWorld& w, const std::string& tag, Vector3 from, Vector3 dir, int layer) {
     GameObject* b = w.pool->SpawnFromPool(tag, from, Quaternion::LookRotation(dir));
-    b->layer = layer;
+    b->SetLayer(layer);
     return b->GetComponent<Bullet>();
 }
 
@@ -69,9 +69,9 @@ TEST(Bullet, AnEnemyShotAtAPointEightUnitsAwayBurstsThere) {
 TEST(Bullet, TouchingAnyColliderItsLayerMeetsBurstsAtOnce) {
     CombatWorld w;
     GameObject* wall = w.scene.CreateObject("Wall");
-    wall->layer = 10;  // cover
+    wall->SetLayer(10);  // cover
     wall->transform.SetPosition({0, 0, 6});
-    wall->AddComponent<BoxCollider>()->size = {4, 1, 0.5f};
+    wall->AddComponent<BoxCollider>()->SetSize({4, 1, 0.5f});
     Bullet* b = Fire(w, "playerShot", {0, 0.5f, 2}, {0, 0, 1}, 13);
     w.Seconds(0.4);
     EXPECT_FALSE(b->GetGameObject()->ActiveSelf());
@@ -101,8 +101,8 @@ Destructable* Stand(CombatWorld& w, bool player, Vector3 at) {
     GameObject* o = w.scene.CreateObject(player ? "Player" : "Enemy");
     o->transform.SetPosition(at);
     if (player) {
-        o->layer = 8;
-        o->AddComponent<CharacterController>()->radius = 0.4f;
+        o->SetLayer(8);
+        o->AddComponent<CharacterController>()->SetRadius(0.4f);
         auto* d = o->AddComponent<Destructable>();
         VarnPlayer* p = o->AddComponent<VarnPlayer>();
         w.Frames(1);  // the player places himself at the stage start, protected
@@ -110,8 +110,8 @@ Destructable* Stand(CombatWorld& w, bool player, Vector3 at) {
         p->SetPlayerPassive(false);
         return d;
     }
-    o->layer = 9;
-    o->AddComponent<SphereCollider>()->radius = 0.4f;
+    o->SetLayer(9);
+    o->AddComponent<SphereCollider>()->SetRadius(0.4f);
     return o->AddComponent<Destructable>();
 }
 
@@ -186,11 +186,11 @@ TEST(Explosion, ALaterSpawnIsNotCutShortByAnEarlierSpawnsDelayedSteps) {
 TEST(Mine, ACharacterSetsItOffOnceAndItIsGoneAShotDoesNot) {
     CombatWorld w;
     GameObject* mine = w.scene.CreateObject("Mine");
-    mine->layer = 12;
+    mine->SetLayer(12);
     mine->transform.SetPosition({0, 0, 15});
     auto* zone = mine->AddComponent<SphereCollider>();
-    zone->isTrigger = true;
-    zone->radius = 0.5f;
+    zone->SetTrigger(true);
+    zone->SetRadius(0.5f);
     mine->AddComponent<Mine>();
     Bullet* b = Fire(w, "playerShot", {0, 0.5f, 12}, {0, 0, 1}, 13);
     b->DisToTravel = 6;
@@ -233,11 +233,11 @@ TEST(Trace, EveryHitNamesWhatDealtIt) {
         w.Seconds(2);
         ASSERT_GT(player->DamageTaken(), 0);
         GameObject* mine = w.scene.CreateObject("Mine");
-        mine->layer = 12;
+        mine->SetLayer(12);
         mine->transform.SetPosition({3, 0, 4});
         auto* zone = mine->AddComponent<SphereCollider>();
-        zone->isTrigger = true;
-        zone->radius = 0.5f;
+        zone->SetTrigger(true);
+        zone->SetRadius(0.5f);
         mine->AddComponent<Mine>();
         Destructable* walker = Stand(w, false, {3, 0, 2});
         w.Frames(1);

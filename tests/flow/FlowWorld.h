@@ -73,8 +73,8 @@ struct FlowWorld {
             if (level == LogLevel::Error) errors.emplace_back(line);
         });
         GameObject* playerTemplate = templates.CreateObject("Player");
-        playerTemplate->layer = 8;
-        playerTemplate->AddComponent<CharacterController>()->radius = 0.45f;
+        playerTemplate->SetLayer(8);
+        playerTemplate->AddComponent<CharacterController>()->SetRadius(0.45f);
         playerTemplate->AddComponent<Destructable>();
         playerTemplate->AddComponent<VarnPlayer>();
 
@@ -121,15 +121,15 @@ struct FlowWorld {
 
         // The gate's trigger meets the player (PlayerZone); its barrier stops him (Cover).
         GameObject* gateObject = scene.CreateObject("ExitGate", &field->transform);
-        gateObject->layer = 11;
+        gateObject->SetLayer(11);
         gateObject->transform.SetPosition(ground->GetGroundPos(10, 76, true));
         gateTrigger = gateObject->AddComponent<BoxCollider>();
-        gateTrigger->isTrigger = true;
-        gateTrigger->size = {4, 1, 1};
+        gateTrigger->SetTrigger(true);
+        gateTrigger->SetSize({4, 1, 1});
         GameObject* barrier = scene.CreateObject("Barrier", &gateObject->transform);
-        barrier->layer = 10;
+        barrier->SetLayer(10);
         gateStop = barrier->AddComponent<BoxCollider>();
-        gateStop->size = {4, 1, 0.5f};
+        gateStop->SetSize({4, 1, 0.5f});
         openGatePicture = scene.CreateObject("OpenGate", &gateObject->transform);
         gate = gateObject->AddComponent<VarnLevelExitGate>();
         gate->gateTriggerCollider = Ref<Collider>(gateTrigger);

@@ -31,7 +31,7 @@ protected:
     PickUpHandler* Carrier(int id, Vector3 at = {2, 0, 8}) {
         GameObject* o = w.scene.CreateObject("PickUpHandler");
         o->transform.SetPosition(at);
-        o->AddComponent<SphereCollider>()->isTrigger = true;
+        o->AddComponent<SphereCollider>()->SetTrigger(true);
         GameObject* holder = w.scene.CreateObject("Holder", &o->transform);
         auto* carrier = o->AddComponent<PickUpHandler>();
         carrier->holder = Ref<Transform>(&holder->transform);

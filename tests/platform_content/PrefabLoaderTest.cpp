@@ -82,7 +82,7 @@ TEST(PrefabLoader, ReadsValuesChildrenAndInFileReferences) {
     GameObject* gun = store.Load<GameObject>("Guns/Gun5");
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(gun->name, "Gun05");
-    EXPECT_EQ(gun->layer, 5);
+    EXPECT_EQ(gun->Layer(), 5);
     auto* g = gun->GetComponent<TestGun>();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->damage, 12);

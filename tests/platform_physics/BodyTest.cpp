@@ -11,14 +11,14 @@ protected:
                        Vector3 velocity) {
         GameObject* obj = Box(name, layer, position, {0.4f, 0.2f, 0.8f});
         auto* body = obj->AddComponent<Body>();
-        body->velocity = velocity;
+        body->SetVelocity(velocity);
         return obj;
     }
 };
 
 TEST_F(BodyTest, VelocityMovesTheObjectOverTheGround) {
     GameObject* obj = Thrown("Shell", "Debris", {0, 0, 0}, {3, 0, -1});
-    obj->GetComponent<Body>()->useGravity = false;
+    obj->GetComponent<Body>()->SetUseGravity(false);
     Steps(50);
     const Vector3 p = obj->transform.Position();
     EXPECT_NEAR(p.x, 3, 1e-3f);
@@ -34,7 +34,7 @@ TEST_F(BodyTest, GravityBringsItDownToTheGroundAndNoFurther) {
     EXPECT_FALSE(body->Grounded());
     Steps(30);
     EXPECT_EQ(obj->transform.Position().y, 0);
-    EXPECT_EQ(body->velocity.y, 0);
+    EXPECT_EQ(body->Velocity().y, 0);
     EXPECT_TRUE(body->Grounded());
 }
 
@@ -44,8 +44,8 @@ TEST_F(BodyTest, DroppedGunGainsABodyAtRunTimeFliesFallsAndComesToRest) {
     Steps(2);
     EXPECT_EQ(world.BodyCount(), 0u);
     auto* body = gun->AddComponent<Body>();
-    gun->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.6f};
-    body->velocity = gun->transform.Forward() * 5;
+    gun->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.6f});
+    body->SetVelocity(gun->transform.Forward() * 5);
     EXPECT_EQ(world.BodyCount(), 1u);
     Steps(100);
     const Vector3 p = gun->transform.Position();
@@ -53,7 +53,7 @@ TEST_F(BodyTest, DroppedGunGainsABodyAtRunTimeFliesFallsAndComesToRest) {
     EXPECT_LT(p.x, 5.0f);  // friction on the ground stops it
     EXPECT_NEAR(p.z, 0, 1e-3f);
     EXPECT_EQ(p.y, 0);
-    EXPECT_EQ(body->velocity.x, 0);
+    EXPECT_EQ(body->Velocity().x, 0);
     const float rest = p.x;
     Steps(20);
     EXPECT_EQ(gun->transform.Position().x, rest);
@@ -62,7 +62,7 @@ TEST_F(BodyTest, DroppedGunGainsABodyAtRunTimeFliesFallsAndComesToRest) {
 TEST_F(BodyTest, SolidCoverStopsDebris) {
     Box("Wall", "Cover", {3, 0, 0}, {1, 1, 4});
     GameObject* shell = Thrown("Shell", "Debris", {0, 0, 0}, {8, 0, 0});
-    shell->GetComponent<Body>()->useGravity = false;
+    shell->GetComponent<Body>()->SetUseGravity(false);
     Steps(60);
     EXPECT_LT(shell->transform.Position().x, 2.5f - 0.2f + 0.02f);
     EXPECT_GT(shell->transform.Position().x, 2.0f);
@@ -71,14 +71,14 @@ TEST_F(BodyTest, SolidCoverStopsDebris) {
 TEST_F(BodyTest, LayersThatDoNotMeetPassThrough) {
     Box("Wall", "Cover", {3, 0, 0}, {1, 1, 4});
     GameObject* thing = Thrown("Thing", "Default", {0, 0, 0}, {8, 0, 0});
-    thing->GetComponent<Body>()->useGravity = false;
+    thing->GetComponent<Body>()->SetUseGravity(false);
     Steps(60);
     EXPECT_GT(thing->transform.Position().x, 5.0f);
 }
 
 TEST_F(BodyTest, KinematicBodyIsMovedByCodeOnly) {
     GameObject* obj = Thrown("Bullet", "PlayerShot", {0, 1, 0}, {5, 0, 0});
-    obj->GetComponent<Body>()->kinematic = true;
+    obj->GetComponent<Body>()->SetKinematic(true);
     Steps(10);
     EXPECT_EQ(obj->transform.Position(), Vector3(0, 1, 0));
     obj->transform.SetPosition({2, 1, 2});
@@ -88,7 +88,7 @@ TEST_F(BodyTest, KinematicBodyIsMovedByCodeOnly) {
 
 TEST_F(BodyTest, CodeCanPlaceABodyUnderPhysics) {
     GameObject* obj = Thrown("Shell", "Debris", {0, 0, 0}, {1, 0, 0});
-    obj->GetComponent<Body>()->useGravity = false;
+    obj->GetComponent<Body>()->SetUseGravity(false);
     Steps(10);
     obj->transform.SetPosition({10, 0, 10});
     Steps(10);
@@ -99,7 +99,7 @@ TEST_F(BodyTest, CodeCanPlaceABodyUnderPhysics) {
 TEST_F(BodyTest, DisabledBodyLeavesTheColliderFollowingItsTransform) {
     GameObject* obj = Thrown("Shell", "Debris", {0, 0, 0}, {1, 0, 0});
     auto* body = obj->GetComponent<Body>();
-    body->useGravity = false;
+    body->SetUseGravity(false);
     body->SetEnabled(false);
     Steps(10);
     EXPECT_EQ(obj->transform.Position(), Vector3(0, 0, 0));
@@ -108,7 +108,7 @@ TEST_F(BodyTest, DisabledBodyLeavesTheColliderFollowingItsTransform) {
 
 TEST_F(BodyTest, CopyOfALiveObjectJoinsTheWorldOnItsOwn) {
     GameObject* shell = Thrown("Shell", "Debris", {0, 0, 0}, {1, 0, 0});
-    shell->GetComponent<Body>()->useGravity = false;
+    shell->GetComponent<Body>()->SetUseGravity(false);
     Steps(5);
     GameObject* copy = scene.Instantiate(*shell, {0, 0, 5}, Quaternion::Identity());
     EXPECT_EQ(world.BodyCount(), 2u);

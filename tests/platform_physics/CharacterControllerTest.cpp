@@ -86,7 +86,7 @@ TEST_F(CharacterControllerTest, HeightMovesFreely) {
 TEST_F(CharacterControllerTest, PassesTriggersAndLayersItDoesNotMeet) {
     Sphere("Pickup", "PlayerZone", {0, 0, 1}, 0.5f, true);
     GameObject* enemy = Make("Enemy", "Enemy", {0, 0, 2});
-    enemy->AddComponent<CapsuleCollider>()->radius = 0.5f;
+    enemy->AddComponent<CapsuleCollider>()->SetRadius(0.5f);
     GameObject* player = Walker("Player", {0, 0, 0});
     Steps(1);
     player->GetComponent<CharacterController>()->Move({0, 0, 4});
@@ -126,8 +126,8 @@ TEST_F(CharacterControllerTest, BarrierSwitchedOnOverThePlayerPushesHimOut) {
 TEST_F(CharacterControllerTest, ChildCollidersOfThePlayerDoNotBlockHim) {
     GameObject* player = Walker("Player", {0, 0, 0});
     GameObject* shield = scene.CreateObject("Shield", &player->transform);
-    shield->layer = layers.IndexOf("Cover");
-    shield->AddComponent<BoxCollider>()->size = {2, 1, 2};
+    shield->SetLayer(layers.IndexOf("Cover"));
+    shield->AddComponent<BoxCollider>()->SetSize({2, 1, 2});
     Steps(1);
     player->GetComponent<CharacterController>()->Move({0, 0, 1});
     EXPECT_NEAR(player->transform.Position().z, 1, 1e-4f);
@@ -138,7 +138,7 @@ TEST_F(CharacterControllerTest, ScaledAndOffsetDisc) {
     GameObject* player = Walker("Player", {0, 0, 0});
     player->transform.SetLocalScale({2, 2, 2});
     auto* controller = player->GetComponent<CharacterController>();
-    controller->center = {0, 0, 0.25f};  // 0.5 ahead once scaled
+    controller->SetCenter({0, 0, 0.25f});  // 0.5 ahead once scaled
     Steps(1);
     controller->Move({0, 0, 5});
     // The disc (radius 1, centre 0.5 ahead of the object) stops at the wall, less Box2D's skin.

@@ -48,14 +48,14 @@ TEST(DescribeTest, EachPhysicsComponentListsItsAuthoredFields) {
 TEST(DescribeTest, FieldsAreSetThroughTheDescription) {
     CapsuleCollider capsule;
     Described(capsule);
-    EXPECT_TRUE(capsule.isTrigger);
-    EXPECT_EQ(capsule.center, Vector3(1, 2, 3));
-    EXPECT_EQ(capsule.radius, 7);
-    EXPECT_EQ(capsule.direction, CapsuleCollider::Direction::Z);
+    EXPECT_TRUE(capsule.IsTrigger());
+    EXPECT_EQ(capsule.Center(), Vector3(1, 2, 3));
+    EXPECT_EQ(capsule.Radius(), 7);
+    EXPECT_EQ(capsule.GetDirection(), CapsuleCollider::Direction::Z);
     Body body;
     Described(body);
-    EXPECT_TRUE(body.kinematic);
-    EXPECT_EQ(body.velocity, Vector3(1, 2, 3));
+    EXPECT_TRUE(body.Kinematic());
+    EXPECT_EQ(body.Velocity(), Vector3(1, 2, 3));
 }
 
 }  // namespace

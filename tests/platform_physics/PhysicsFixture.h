@@ -44,8 +44,8 @@ protected:
 
     GameObject* Make(const std::string& name, const std::string& layer, Vector3 position) {
         GameObject* obj = scene.CreateObject(name);
-        obj->layer = layers.IndexOf(layer);
-        EXPECT_GE(obj->layer, 0) << layer;
+        obj->SetLayer(layers.IndexOf(layer));
+        EXPECT_GE(obj->Layer(), 0) << layer;
         obj->transform.SetPosition(position);
         obj->AddComponent<TriggerLog>();
         return obj;
@@ -54,21 +54,21 @@ protected:
                     bool trigger = false) {
         GameObject* obj = Make(name, layer, position);
         auto* box = obj->AddComponent<BoxCollider>();
-        box->size = size;
-        box->isTrigger = trigger;
+        box->SetSize(size);
+        box->SetTrigger(trigger);
         return obj;
     }
     GameObject* Sphere(const std::string& name, const std::string& layer, Vector3 position, float radius,
                        bool trigger = false) {
         GameObject* obj = Make(name, layer, position);
         auto* sphere = obj->AddComponent<SphereCollider>();
-        sphere->radius = radius;
-        sphere->isTrigger = trigger;
+        sphere->SetRadius(radius);
+        sphere->SetTrigger(trigger);
         return obj;
     }
     GameObject* Walker(const std::string& name, Vector3 position, float radius = 0.5f) {
         GameObject* obj = Make(name, "Player", position);
-        obj->AddComponent<CharacterController>()->radius = radius;
+        obj->AddComponent<CharacterController>()->SetRadius(radius);
         return obj;
     }
     static int Heard(const GameObject* obj) { return obj->GetComponent<TriggerLog>()->Count(); }

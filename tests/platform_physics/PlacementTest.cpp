@@ -12,7 +12,7 @@ protected:
     // A shot as the game fires one: a kinematic trigger that code moves.
     GameObject* Shot(const std::string& layer, Vector3 at, float radius) {
         GameObject* shot = Sphere("Shot", layer, at, radius, true);
-        shot->AddComponent<Body>()->kinematic = true;
+        shot->AddComponent<Body>()->SetKinematic(true);
         return shot;
     }
     static std::vector<std::string> Sorted(std::vector<std::string> names) {
@@ -129,7 +129,7 @@ TEST_F(PlacementTest, TheShotMeetsItsShooterOnceToldToOrOnceBackFromThePool) {
 TEST_F(PlacementTest, AFastShotSweepsPastItsShooter) {
     GameObject* post = Box("Post", "Cover", {0, 0, 3}, {2, 1, 0.2f});
     GameObject* enemy = Make("Enemy", "Enemy", {0, 0, 6});
-    enemy->AddComponent<CapsuleCollider>()->radius = 0.3f;
+    enemy->AddComponent<CapsuleCollider>()->SetRadius(0.3f);
     GameObject* shot = Shot("PlayerShot", {0, 0, 0}, 0.1f);
     world.IgnoreCollisions(*shot, post);
     Steps(1);

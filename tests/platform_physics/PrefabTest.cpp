@@ -23,16 +23,16 @@ TEST_F(PhysicsPrefabTest, PrefabFilesAuthorThePhysicsComponents) {
     GameObject* proto = loader.LoadPrefab(doc, "Bullet.prefab.json");
     ASSERT_NE(proto, nullptr);
     GameObject* enemy = Make("Enemy", "Enemy", {0, 0, 3});
-    enemy->AddComponent<CapsuleCollider>()->radius = 0.3f;
+    enemy->AddComponent<CapsuleCollider>()->SetRadius(0.3f);
 
     GameObject* bullet = scene.Instantiate(*proto, {0, 0, 2.8f}, Quaternion::Identity());
     bullet->AddComponent<TriggerLog>();
-    EXPECT_TRUE(bullet->GetComponent<Body>()->kinematic);
-    EXPECT_EQ(bullet->GetComponent<SphereCollider>()->radius, 0.25f);
+    EXPECT_TRUE(bullet->GetComponent<Body>()->Kinematic());
+    EXPECT_EQ(bullet->GetComponent<SphereCollider>()->Radius(), 0.25f);
     EXPECT_FALSE(bullet->GetComponent<CapsuleCollider>()->InWorld());
-    EXPECT_EQ(bullet->GetComponent<CapsuleCollider>()->direction, CapsuleCollider::Direction::Z);
-    EXPECT_EQ(bullet->GetComponent<BoxCollider>()->size, Vector3(1, 2, 3));
-    EXPECT_EQ(bullet->GetComponent<CharacterController>()->radius, 0.4f);
+    EXPECT_EQ(bullet->GetComponent<CapsuleCollider>()->GetDirection(), CapsuleCollider::Direction::Z);
+    EXPECT_EQ(bullet->GetComponent<BoxCollider>()->Size(), Vector3(1, 2, 3));
+    EXPECT_EQ(bullet->GetComponent<CharacterController>()->Radius(), 0.4f);
     EXPECT_TRUE(bullet->GetComponent<SphereCollider>()->InWorld());
     Steps(1);
     EXPECT_EQ(Log(enemy), std::vector<std::string>{"Bullet"});

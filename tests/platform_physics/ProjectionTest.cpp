@@ -57,7 +57,7 @@ TEST_F(ProjectionProbe, UprightSpriteIsAThinStrip) {
 
 TEST_F(ProjectionProbe, CentreTurnsAndScalesWithTheObject) {
     GameObject* obj = Box("Crate", "Cover", {5, 0, 5}, {1, 1, 1});
-    obj->GetComponent<BoxCollider>()->center = {0, 0, 1};
+    obj->GetComponent<BoxCollider>()->SetCenter({0, 0, 1});
     obj->transform.SetEulerAngles({0, 90, 0});
     obj->transform.SetLocalScale({1, 1, 2});
     // Local forward is world +x: the centre sits 2 units along x, and the box is 2 long there.
@@ -71,18 +71,18 @@ TEST_F(ProjectionProbe, ChildTakesItsParentsPlaceAndTurn) {
     parent->transform.SetEulerAngles({0, 90, 0});
     GameObject* child = scene.CreateObject("Child", &parent->transform);
     child->transform.SetLocalPosition({0, 0, 2});
-    child->layer = layers.IndexOf("Cover");
-    child->AddComponent<BoxCollider>()->size = {0.5f, 1, 0.5f};
+    child->SetLayer(layers.IndexOf("Cover"));
+    child->AddComponent<BoxCollider>()->SetSize({0.5f, 1, 0.5f});
     ExpectProbes({{{12, 0, 0}, true}, {{10, 0, 2}, false}}, "a child");
 }
 
 TEST_F(ProjectionProbe, CapsuleStandingIsADiscLyingIsAStadium) {
     GameObject* standing = Make("Standing", "Enemy", {0, 0, 0});
-    standing->AddComponent<CapsuleCollider>()->radius = 0.5f;
+    standing->AddComponent<CapsuleCollider>()->SetRadius(0.5f);
     GameObject* lying = Make("Lying", "Enemy", {5, 0, 0});
     auto* capsule = lying->AddComponent<CapsuleCollider>();
-    capsule->direction = CapsuleCollider::Direction::Z;
-    capsule->height = 4;
+    capsule->SetDirection(CapsuleCollider::Direction::Z);
+    capsule->SetHeight(4);
     ExpectProbes({{{0, 0, 0.45f}, true},
                   {{0, 0, 0.6f}, false},
                   {{5, 0, 1.9f}, true},
@@ -102,7 +102,7 @@ TEST_F(ProjectionProbe, SphereTakesTheLargestScale) {
 TEST_F(ProjectionProbe, ShapeChangesCountFromTheNextStep) {
     GameObject* obj = Box("Crate", "Cover", {0, 0, 0}, {1, 1, 1});
     ExpectProbes({{{1.5f, 0, 0}, false}}, "before");
-    obj->GetComponent<BoxCollider>()->size = {4, 1, 1};
+    obj->GetComponent<BoxCollider>()->SetSize({4, 1, 1});
     ExpectProbes({{{1.5f, 0, 0}, true}}, "after");
 }
 

@@ -21,7 +21,7 @@ TEST_F(QueryTest, RaycastFindsTheNearestSolidInTheMask) {
     Box("Far", "Cover", {0, 0, 6}, {2, 1, 1});
     Sphere("Zone", "PlayerZone", {0, 0, 1}, 0.5f, true);
     GameObject* enemy = Make("Enemy", "Enemy", {0, 0, 2});
-    enemy->AddComponent<CapsuleCollider>()->radius = 0.3f;
+    enemy->AddComponent<CapsuleCollider>()->SetRadius(0.3f);
     Steps(1);  // sizes and trigger flags set after adding count from the next step
 
     RaycastHit hit;
@@ -45,7 +45,7 @@ TEST_F(QueryTest, OverlapCircleByLayerMask) {
     Box("Wall", "Cover", {2, 0, 0}, {1, 1, 1});
     Sphere("Zone", "PlayerZone", {-2, 0, 0}, 0.5f, true);
     GameObject* enemy = Make("Enemy", "Enemy", {0, 0, 2});
-    enemy->AddComponent<CapsuleCollider>()->radius = 0.3f;
+    enemy->AddComponent<CapsuleCollider>()->SetRadius(0.3f);
     Box("Far", "Cover", {10, 0, 0}, {1, 1, 1});
     Steps(1);
 

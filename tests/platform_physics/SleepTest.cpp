@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "PhysicsFixture.h"
+#include "platform/anim/PropertyBinding.h"
 
 namespace varn::test {
 namespace {
@@ -12,7 +13,7 @@ protected:
     // A spent shell thrown along the ground, left until it has lain still long enough to sleep.
     GameObject* RestingShell(Vector3 position = {0, 0.5f, 0}) {
         GameObject* shell = Box("Shell", "Debris", position, {0.12f, 0.12f, 0.25f});
-        shell->AddComponent<Body>()->velocity = {3, 0, 1};
+        shell->AddComponent<Body>()->SetVelocity({3, 0, 1});
         Steps(100);
         EXPECT_TRUE(world.Sleeping(*shell->GetComponent<Body>()));
         return shell;
@@ -23,7 +24,7 @@ protected:
 TEST_F(SleepTest, ShellComesToRestSleepsAndStaysPut) {
     GameObject* shell = Box("Shell", "Debris", {0, 0.5f, 0}, {0.12f, 0.12f, 0.25f});
     auto* body = shell->AddComponent<Body>();
-    body->velocity = {3, 0, 1};
+    body->SetVelocity({3, 0, 1});
     Steps(5);
     EXPECT_FALSE(Sleeping(shell));  // still flying
     Steps(95);
@@ -33,14 +34,14 @@ TEST_F(SleepTest, ShellComesToRestSleepsAndStaysPut) {
     EXPECT_EQ(rest.y, 0);
     Steps(50);
     EXPECT_EQ(shell->transform.Position(), rest);
-    EXPECT_EQ(body->velocity, Vector3::Zero());
+    EXPECT_EQ(body->Velocity(), Vector3::Zero());
     EXPECT_TRUE(body->Grounded());
 }
 
 TEST_F(SleepTest, WakesWhenCodeSetsItsVelocity) {
     GameObject* shell = RestingShell();
     const float x = shell->transform.Position().x;
-    shell->GetComponent<Body>()->velocity = {2, 0, 0};
+    shell->GetComponent<Body>()->SetVelocity({2, 0, 0});
     Steps(1);
     EXPECT_FALSE(Sleeping(shell));
     EXPECT_NEAR(shell->transform.Position().x, x + 2 * kStep, 1e-3f);
@@ -75,16 +76,28 @@ TEST_F(SleepTest, WakesWhenAnythingThatCouldMoveItChanges) {
          [](GameObject& s, GameObject&) {
              s.transform.SetLocalScale({2, 2, 2});
          }},
-        {"re-layered", [](GameObject& s, GameObject&) { s.layer = 0; }},
-        {"made kinematic", [](GameObject& s, GameObject&) { s.GetComponent<Body>()->kinematic = true; }},
+        {"re-layered", [](GameObject& s, GameObject&) { s.SetLayer(0); }},
+        {"made kinematic", [](GameObject& s, GameObject&) { s.GetComponent<Body>()->SetKinematic(true); }},
         {"gravity turned off",
-         [](GameObject& s, GameObject&) { s.GetComponent<Body>()->useGravity = false; }},
+         [](GameObject& s, GameObject&) { s.GetComponent<Body>()->SetUseGravity(false); }},
         {"collider resized",
          [](GameObject& s, GameObject&) {
-             s.GetComponent<BoxCollider>()->size = {1, 1, 1};
+             s.GetComponent<BoxCollider>()->SetSize({1, 1, 1});
          }},
         {"parent moved",
          [](GameObject&, GameObject& p) {
+             p.transform.SetLocalPosition({1, 0, 0});
+         }},
+        {"collider resized by an animation curve",
+         [](GameObject& s, GameObject&) {
+             PropertyBinding width;
+             ASSERT_TRUE(width.Bind(s, "BoxCollider", "size", 0));
+             width.Write(1);
+         }},
+        {"parent moved after a read of where it stands",
+         [](GameObject& s, GameObject& p) {
+             p.transform.SetLocalPosition({0, 0, 0.5f});
+             s.transform.Position();
              p.transform.SetLocalPosition({1, 0, 0});
          }},
         {"body disabled and enabled",
@@ -98,7 +111,7 @@ TEST_F(SleepTest, WakesWhenAnythingThatCouldMoveItChanges) {
         GameObject* parent = scene.CreateObject("Extras");
         GameObject* shell = Box("Shell", "Debris", {0, 0.5f, 0}, {0.12f, 0.12f, 0.25f});
         shell->transform.SetParent(&parent->transform);
-        shell->AddComponent<Body>()->velocity = {3, 0, 1};
+        shell->AddComponent<Body>()->SetVelocity({3, 0, 1});
         Steps(100);
         ASSERT_TRUE(Sleeping(shell));
         c.change(*shell, *parent);
@@ -107,6 +120,26 @@ TEST_F(SleepTest, WakesWhenAnythingThatCouldMoveItChanges) {
         scene.Destroy(parent);
         Steps(1);
     }
+}
+
+// A change put back before the step leaves it asleep; one made later still wakes it.
+TEST_F(SleepTest, AChangeUndoneBeforeTheStepLeavesItAsleepAndALaterOneStillWakesIt) {
+    GameObject* parent = scene.CreateObject("Extras");
+    GameObject* shell = Box("Shell", "Debris", {0, 0.5f, 0}, {0.12f, 0.12f, 0.25f});
+    shell->transform.SetParent(&parent->transform);
+    Body* body = shell->AddComponent<Body>();
+    body->SetVelocity({3, 0, 1});
+    Steps(100);
+    ASSERT_TRUE(Sleeping(shell));
+    parent->transform.SetLocalPosition({2, 0, 0});
+    parent->transform.SetLocalPosition({0, 0, 0});
+    body->SetVelocity({1, 0, 0});
+    body->SetVelocity({0, 0, 0});
+    Steps(3);
+    EXPECT_TRUE(Sleeping(shell));
+    parent->transform.SetLocalPosition({2, 0, 0});
+    Steps(1);
+    EXPECT_FALSE(Sleeping(shell));
 }
 
 // An obstacle whose transform stood still for a while rests too; every change made to it after that
@@ -152,12 +185,12 @@ TEST_F(SleepTest, AnObstacleThatStoodStillFollowsEveryLaterChange) {
          1.0f},
         {"resized",
          [](GameObject& c, GameObject&) {
-             c.GetComponent<BoxCollider>()->size = {3, 1, 1};
+             c.GetComponent<BoxCollider>()->SetSize({3, 1, 1});
          },
          {0, 0, 0},
          1.5f},
         {"re-layered",
-         [&](GameObject& c, GameObject&) { c.layer = layers.IndexOf("Default"); },
+         [&](GameObject& c, GameObject&) { c.SetLayer(layers.IndexOf("Default")); },
          {0, 0, 0},
          -1},
         {"collider off",
@@ -191,12 +224,12 @@ TEST_F(SleepTest, SolidBodyPushingIntoItWakesItAndMovesIt) {
     const Vector3 rest = shell->transform.Position();
     GameObject* crate = Box("Crate", "Cover", rest - Vector3(2, 0, 0), {0.6f, 0.6f, 0.6f});
     auto* push = crate->AddComponent<Body>();
-    push->useGravity = false;
+    push->SetUseGravity(false);
     push->friction = 0;
-    push->velocity = {3, 0, 0};
+    push->SetVelocity({3, 0, 0});
     bool woke = false;
     for (int i = 0; i < 60; ++i) {
-        push->velocity = {3, 0, 0};
+        push->SetVelocity({3, 0, 0});
         Steps(1);
         woke = woke || !Sleeping(shell);
     }

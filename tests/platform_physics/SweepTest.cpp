@@ -22,10 +22,10 @@ class SweepTest : public PhysicsFixture {
 protected:
     GameObject* Bullet(const std::string& layer, float radius = 0.1f) {
         GameObject* bullet = Make("Bullet", layer, {0, 0, 0});
-        bullet->AddComponent<Body>()->kinematic = true;
+        bullet->AddComponent<Body>()->SetKinematic(true);
         auto* sphere = bullet->AddComponent<SphereCollider>();
-        sphere->radius = radius;
-        sphere->isTrigger = true;
+        sphere->SetRadius(radius);
+        sphere->SetTrigger(true);
         bullet->AddComponent<Flight>();
         return bullet;
     }
@@ -48,7 +48,7 @@ TEST_F(SweepTest, FastBulletMeetsAThinWallItWouldStepOver) {
 TEST_F(SweepTest, FastBulletMeetsASmallTargetBetweenTwoSteps) {
     // The target spans 1.5..2.1; the bullet's disc covers 1.1..1.3, then 2.3..2.5.
     GameObject* enemy = Make("Enemy", "Enemy", {0, 0, 1.8f});
-    enemy->AddComponent<CapsuleCollider>()->radius = 0.3f;
+    enemy->AddComponent<CapsuleCollider>()->SetRadius(0.3f);
     Bullet("PlayerShot");
     Steps(3);
     EXPECT_EQ(Log(enemy), std::vector<std::string>{"Bullet"});
@@ -57,7 +57,7 @@ TEST_F(SweepTest, FastBulletMeetsASmallTargetBetweenTwoSteps) {
 TEST_F(SweepTest, SweepKeepsToTheLayerMatrix) {
     GameObject* player = Walker("Player", {0, 0, 1.8f}, 0.3f);
     GameObject* enemy = Make("Enemy", "Enemy", {0, 0, 4.2f});
-    enemy->AddComponent<CapsuleCollider>()->radius = 0.3f;
+    enemy->AddComponent<CapsuleCollider>()->SetRadius(0.3f);
     GameObject* bullet = Bullet("PlayerShot");
     Steps(4);
     EXPECT_EQ(Heard(player), 0);
@@ -68,7 +68,7 @@ TEST_F(SweepTest, SweepKeepsToTheLayerMatrix) {
 TEST_F(SweepTest, HitsAlongThePathComeInPathOrder) {
     GameObject* wall = Box("Wall", "Cover", {0, 0, 1.6f}, {4, 1, 0.05f});
     GameObject* enemy = Make("Enemy", "Enemy", {0, 0, 2.0f});
-    enemy->AddComponent<CapsuleCollider>()->radius = 0.15f;
+    enemy->AddComponent<CapsuleCollider>()->SetRadius(0.15f);
     GameObject* bullet = Bullet("PlayerShot");
     bullet->AddComponent<Burst>();
     Steps(3);

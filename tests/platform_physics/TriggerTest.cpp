@@ -75,13 +75,13 @@ TEST_F(TriggerTest, TriggerSwitchedOnAroundStandingCharacterMeetsIt) {
 
 TEST_F(TriggerTest, BlastAppearingOnStandingEnemyMeetsIt) {
     GameObject* enemy = Make("Enemy", "Enemy", {4, 0, 4});
-    enemy->AddComponent<CapsuleCollider>()->radius = 0.3f;
+    enemy->AddComponent<CapsuleCollider>()->SetRadius(0.3f);
     Steps(2);
     GameObject* blast = Make("Blast", "PlayerBlast", {4.5f, 0, 4});
-    blast->AddComponent<Body>()->kinematic = true;
+    blast->AddComponent<Body>()->SetKinematic(true);
     auto* sphere = blast->AddComponent<SphereCollider>();
-    sphere->isTrigger = true;
-    sphere->radius = 1;
+    sphere->SetTrigger(true);
+    sphere->SetRadius(1);
     Steps(1);
     EXPECT_EQ(Log(enemy), std::vector<std::string>{"Blast"});
     EXPECT_EQ(Log(blast), std::vector<std::string>{"Enemy"});
@@ -90,7 +90,7 @@ TEST_F(TriggerTest, BlastAppearingOnStandingEnemyMeetsIt) {
 TEST_F(TriggerTest, ObjectMovedByCodeStartsMeetingStaticTriggers) {
     GameObject* mine = Sphere("Mine", "MineZone", {0, 0, 5}, 0.5f, true);
     GameObject* enemy = Make("Enemy", "Enemy", {0, 0, 0});
-    enemy->AddComponent<CapsuleCollider>()->radius = 0.3f;
+    enemy->AddComponent<CapsuleCollider>()->SetRadius(0.3f);
     Steps(2);
     EXPECT_EQ(world.DynamicCount(), 0u);
     for (int i = 0; i < 50 && Heard(mine) == 0; ++i) {
@@ -142,22 +142,22 @@ TEST_F(TriggerTest, DeactivatingAnObjectRemovesItsBodyAndItsOverlaps) {
 
 TEST_F(TriggerTest, LayerChangeCountsFromTheNextStep) {
     GameObject* enemy = Make("Enemy", "Enemy", {0, 0, 0});
-    enemy->AddComponent<CapsuleCollider>()->radius = 0.3f;
+    enemy->AddComponent<CapsuleCollider>()->SetRadius(0.3f);
     GameObject* bullet = Make("Bullet", "Default", {0, 0, 0.2f});
-    bullet->AddComponent<Body>()->kinematic = true;
-    bullet->AddComponent<SphereCollider>()->isTrigger = true;
+    bullet->AddComponent<Body>()->SetKinematic(true);
+    bullet->AddComponent<SphereCollider>()->SetTrigger(true);
     Steps(2);
     EXPECT_EQ(Heard(enemy), 0);
 
-    bullet->layer = layers.IndexOf("PlayerShot");
+    bullet->SetLayer(layers.IndexOf("PlayerShot"));
     EXPECT_EQ(Heard(enemy), 0);
     Steps(1);
     EXPECT_EQ(Heard(enemy), 1);
     EXPECT_EQ(Heard(bullet), 1);
 
-    bullet->layer = layers.IndexOf("EnemyShot");  // does not meet enemies: the overlap ends
+    bullet->SetLayer(layers.IndexOf("EnemyShot"));  // does not meet enemies: the overlap ends
     Steps(1);
-    bullet->layer = layers.IndexOf("PlayerShot");
+    bullet->SetLayer(layers.IndexOf("PlayerShot"));
     Steps(1);
     EXPECT_EQ(Heard(enemy), 2);
 }
@@ -273,9 +273,9 @@ TEST_F(TriggerTest, AFailingHandlerIsLoggedAndTheOthersStillHear) {
 TEST_F(TriggerTest, CopiesFromTemplatesJoinTheWorld) {
     Scene store(Scene::Kind::TemplateStore);
     GameObject* proto = store.CreateObject("Coin");
-    proto->layer = layers.IndexOf("PlayerZone");
+    proto->SetLayer(layers.IndexOf("PlayerZone"));
     proto->AddComponent<TriggerLog>();
-    proto->AddComponent<SphereCollider>()->isTrigger = true;
+    proto->AddComponent<SphereCollider>()->SetTrigger(true);
     EXPECT_EQ(world.BodyCount(), 0u);
     GameObject* player = Walker("Player", {3, 0, 0});
     GameObject* coin = scene.Instantiate(*proto, {3, 0, 0.2f}, Quaternion::Identity());

@@ -88,8 +88,11 @@ bool PropertyBinding::Bind(GameObject& object, std::string_view componentType, s
 }
 
 bool PropertyBinding::Write(float value) const {
-    if (!Bound()) return false;
+    Component* c = component.Get();
+    if (!target || !c) return false;
+    const bool same = *target == value;
     *target = value;
+    if (!same) c->OnFieldWritten();
     return true;
 }
 

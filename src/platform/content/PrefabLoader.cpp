@@ -135,7 +135,7 @@ void PrefabLoader::ApplyObjectValues(const json& j, GameObject& obj, const std::
         if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 15) {
             throw ContentError(where + ": layer: expected an integer from 0 to 15");
         }
-        obj.layer = l.get<int>();
+        obj.SetLayer(l.get<int>());
     }
     if (j.contains("position")) obj.transform.SetLocalPosition(ReadVector(j["position"], where, "position"));
     if (j.contains("rotation"))

@@ -53,6 +53,9 @@ protected:
 public:
     // Authored fields and the methods that buttons and animation events may call by name.
     virtual void Describe(Fields&) {}
+    // One of the described fields was written from outside (an animation curve) with a new value: a
+    // component that keeps others up to date on its fields tells them here.
+    virtual void OnFieldWritten() {}
 
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);

@@ -8,6 +8,12 @@ GameObject::GameObject(Scene& s, std::string n) : scene(s), name(std::move(n)) {
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetLayer(int value) {
+    if (value == layer) return;
+    layer = value;
+    if (transform.watcher) transform.watcher->ObjectChanged(*this);
+}
+
 std::string GameObject::Path() const {
     std::string path = name;
     for (const Transform* t = transform.Parent(); t; t = t->Parent()) path = t->gameObject->name + "/" + path;

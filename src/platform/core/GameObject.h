@@ -25,8 +25,15 @@ public:
 
     Scene& scene;
     std::string name;
-    int layer = 0;  // 0..15, see assets/settings/layers.json
     Transform transform{this};
+
+    // The physics layer, 0..15 (see assets/settings/layers.json).
+    int Layer() const { return layer; }
+    void SetLayer(int value);
+
+    // One watcher at most (null: none) hears of each change to the layer, and of each change to the
+    // transform or one above it once the world values were read since the last one.
+    void Watch(ObjectWatcher* w) { transform.watcher = w; }
 
     bool ActiveSelf() const { return activeSelf; }
     bool ActiveInHierarchy() const { return activeInHierarchy; }
@@ -102,6 +109,7 @@ private:
     Component& MakeComponent(const ComponentType& type, const Component* original);
     void UpdateHierarchyActive(bool parentActive);
 
+    int layer = 0;
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool markedForDestroy = false;

@@ -87,7 +87,7 @@ GameObject* Scene::CloneTree(const GameObject& src, Transform* parent, CloneMap&
                              std::vector<Component*>& cloned) {
     objects.push_back(std::make_unique<GameObject>(*this, src.name));
     GameObject* obj = objects.back().get();
-    obj->layer = src.layer;
+    obj->SetLayer(src.Layer());
     obj->transform.SetLocalPosition(src.transform.LocalPosition());
     obj->transform.SetLocalRotation(src.transform.LocalRotation());
     obj->transform.SetLocalScale(src.transform.LocalScale());

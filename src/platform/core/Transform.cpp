@@ -45,6 +45,7 @@ void Transform::Moved() {
     ++changes;
     if (stale) return;
     stale = true;
+    if (watcher) watcher->ObjectChanged(*gameObject);
     for (Transform* c : children) c->Moved();
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/ObjectWatcher.h"
 
 namespace varn {
 
@@ -88,6 +89,7 @@ private:
     std::vector<Transform*> children;
     uint32_t changes = 0;
     mutable bool stale = true;
+    ObjectWatcher* watcher = nullptr;  // told when the world values go stale; see GameObject::Watch
     mutable Vector3 worldPosition;
     mutable Quaternion worldRotation;
     mutable Vector3 worldScale = Vector3::One();
@@ -98,6 +100,7 @@ private:
     Vector3 placedWorld;
     Vector3 placedLocal;
     friend class Scene;
+    friend class GameObject;
 };
 
 }  // namespace varn

@@ -24,6 +24,29 @@ void Body::OnDestroy() {
     OnDisable();
 }
 
+void Body::SetVelocity(Vector3 value) {
+    const bool same = value == velocity;
+    velocity = value;
+    if (!same) Changed();
+}
+
+void Body::SetKinematic(bool value) {
+    if (value == kinematic) return;
+    kinematic = value;
+    Changed();
+}
+
+void Body::SetUseGravity(bool value) {
+    if (value == useGravity) return;
+    useGravity = value;
+    Changed();
+}
+
+void Body::Changed() {
+    if (!attached) return;
+    if (PhysicsWorld* world = PhysicsWorld::Of(GetScene())) world->BodyChanged(*this);
+}
+
 void Body::Describe(Fields& f) {
     f.Field("velocity", velocity);
     f.Field("kinematic", kinematic);

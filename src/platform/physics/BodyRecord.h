@@ -29,6 +29,7 @@ struct ColliderSlot {
     bool trigger = false;
     float minHalfWidth = 0;
     bool reportedBadShape = false;
+    bool changed = false;  // a shape value was set since the fixtures were last looked at
 };
 
 // One Box2D body per object with colliders or a Body: its fixtures are the object's colliders.
@@ -57,6 +58,9 @@ struct BodyRecord {
     bool asleep = false;
     bool listedAwake = false;  // in the list of records the step walks
     int stillSteps = 0;
+    uint32_t sleeperAt = 0;      // asleep: its place in the resting bodies' list
+    bool standing = false;       // asleep as an obstacle, not as a body under physics
+    bool suspect = false;        // asleep: code changed something of it since the last step
     uint32_t syncedChanges = 0;  // an obstacle's transform change count at its last sync
 };
 

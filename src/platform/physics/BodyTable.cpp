@@ -173,7 +173,7 @@ void BodyTable::Refilter(BodyRecord& r) const {
 }
 
 void BodyTable::TakeLayer(BodyRecord& r, const GameObject& obj) {
-    r.layer = obj.layer;
+    r.layer = obj.Layer();
     if (!Layers::Valid(r.layer)) {
         Log::Warning("physics: " + obj.Path() + " is on layer " + std::to_string(r.layer) +
                      ", outside 0..15; it counts as layer 0");
@@ -189,7 +189,7 @@ void BodyTable::TakePose(BodyRecord& r, const Transform& t) {
 
 Motion BodyTable::WantedMotion(const BodyRecord& r) {
     const Body* rigid = r.rigid.Get();
-    if (rigid && rigid->IsActiveAndEnabled() && !rigid->kinematic) return Motion::Driven;
+    if (rigid && rigid->IsActiveAndEnabled() && !rigid->Kinematic()) return Motion::Driven;
     if (rigid || r.controllers > 0 || r.moved) return Motion::Follower;
     return Motion::Static;
 }

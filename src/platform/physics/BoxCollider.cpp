@@ -9,6 +9,11 @@ namespace {
 const bool registered = ComponentRegistry::Add<BoxCollider>("BoxCollider");
 }
 
+void BoxCollider::SetSize(Vector3 value) {
+    size = value;
+    Changed();
+}
+
 void BoxCollider::Describe(Fields& f) {
     Collider::Describe(f);
     f.Field("size", size);

@@ -10,6 +10,21 @@ const bool registered = ComponentRegistry::Add<CapsuleCollider>("CapsuleCollider
 constexpr EnumName kDirectionNames[] = {{"X", 0}, {"Y", 1}, {"Z", 2}};
 }  // namespace
 
+void CapsuleCollider::SetRadius(float value) {
+    radius = value;
+    Changed();
+}
+
+void CapsuleCollider::SetHeight(float value) {
+    height = value;
+    Changed();
+}
+
+void CapsuleCollider::SetDirection(Direction value) {
+    direction = value;
+    Changed();
+}
+
 void CapsuleCollider::Describe(Fields& f) {
     Collider::Describe(f);
     f.Field("radius", radius);

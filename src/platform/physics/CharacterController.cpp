@@ -28,6 +28,11 @@ void CharacterController::Teleport(Vector3 position) {
     }
 }
 
+void CharacterController::SetRadius(float value) {
+    radius = value;
+    Changed();
+}
+
 void CharacterController::Describe(Fields& f) {
     f.Field("center", center);
     f.Field("radius", radius);

@@ -9,7 +9,8 @@ namespace varn {
 
 class CharacterController : public Collider {
 public:
-    float radius = 0.5f;
+    float Radius() const { return radius; }
+    void SetRadius(float value);
 
     // Moves the transform by delta now (y as given; x and z blocked and slid by solids).
     void Move(Vector3 delta);
@@ -20,6 +21,9 @@ public:
     void Describe(Fields& f) override;
     GroundShape Outline(const GroundFrame& frame) const override;
     ColliderParams Params() const override;
+
+private:
+    float radius = 0.5f;
 };
 
 }  // namespace varn

@@ -19,6 +19,21 @@ void Collider::OnDestroy() {
     OnDisable();
 }
 
+void Collider::SetTrigger(bool value) {
+    isTrigger = value;
+    Changed();
+}
+
+void Collider::SetCenter(Vector3 value) {
+    center = value;
+    Changed();
+}
+
+void Collider::Changed() {
+    if (!handle) return;
+    if (PhysicsWorld* world = PhysicsWorld::Of(GetScene())) world->ColliderChanged(*this);
+}
+
 void Collider::Describe(Fields& f) {
     f.Field("isTrigger", isTrigger);
     f.Field("center", center);

@@ -18,8 +18,12 @@ public:
     // A copy is not in the world until it is enabled on an object of its own.
     Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center) {}
 
-    bool isTrigger = false;
-    Vector3 center;  // local space
+    // The shape's values: a change through a setter (or an animation curve) is seen by the next
+    // step, and wakes the body at rest that has it.
+    bool IsTrigger() const { return isTrigger; }
+    void SetTrigger(bool value);
+    Vector3 Center() const { return center; }  // local space
+    void SetCenter(Vector3 value);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -32,6 +36,15 @@ public:
 
     // In the physics world now (enabled, on an active object, in a scene that has one).
     bool InWorld() const { return static_cast<bool>(handle); }
+
+    void OnFieldWritten() override { Changed(); }
+
+protected:
+    // A shape value changed: the world looks at it before the next step.
+    void Changed();
+
+    bool isTrigger = false;
+    Vector3 center;
 
 private:
     PhysicsHandle handle;

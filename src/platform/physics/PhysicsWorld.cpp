@@ -59,6 +59,8 @@ struct PhysicsWorld::Impl {
         // Bodies under physics are slow (shells, dropped guns); fast things are moved by code and
         // swept, so Box2D's time-of-impact pass would only cost time.
         world.SetContinuousPhysics(false);
+        // No force is ever applied (bodies are moved by velocity): clearing them walks every body.
+        world.SetAutoClearForces(false);
     }
 
     ContactRecorder recorder;
@@ -139,6 +141,20 @@ struct PhysicsWorld::Impl {
         ReleaseIfEmpty(*r);
     }
 
+    // ---- values changed by code: a sleeper is looked at before the next step
+
+    void BodyChanged(const Body& b) {
+        BodyRecord* r = b.GetGameObject() ? table.Find(*b.GetGameObject()) : nullptr;
+        if (r && r->rigid.Get() == &b) resting.Suspect(*r);
+    }
+
+    void ColliderChanged(const Collider& c) {
+        ColliderSlot* s = table.SlotAt(c.handle);
+        if (!s) return;
+        s->changed = true;
+        resting.Suspect(table.Record(s->record));
+    }
+
     // ---- bodies that pass through each other, teleports
 
     void IgnoreCollisions(GameObject& mover, const GameObject* other) {
@@ -173,12 +189,15 @@ struct PhysicsWorld::Impl {
             rebuild = !SameFrame(r.builtFrame, r.frame);
             if (rebuild) r.builtFrame = r.frame;
         }
-        if (obj.layer != r.layer || refilterAll) {
+        if (obj.Layer() != r.layer || refilterAll) {
             BodyTable::TakeLayer(r, obj);
             table.Refilter(r);
         }
+        // A collider's values only change through its setters, which mark it.
         for (uint32_t i : r.colliders) {
             ColliderSlot& s = table.Slot(i);
+            if (!rebuild && !s.changed) continue;
+            s.changed = false;
             const Collider* c = s.collider.Get();
             if (c && (rebuild || !(c->Params() == s.params)))
                 table.BuildFixtures(s, PhysicsHandle(i, s.generation), r, *c);
@@ -202,7 +221,8 @@ struct PhysicsWorld::Impl {
             r.body->SetTransform(Ground(position), angle);
         }
         const Body* rigid = r.rigid.Get();
-        r.body->SetLinearVelocity(b2Vec2(rigid->velocity.x, rigid->velocity.z));
+        const Vector3 v = rigid->Velocity();
+        r.body->SetLinearVelocity(b2Vec2(v.x, v.z));
     }
 
     void SyncRecord(BodyRecord& r) {
@@ -289,7 +309,7 @@ struct PhysicsWorld::Impl {
         frame.scale = t.LossyScale();
         const GroundPiece disc = cc.Outline(frame).pieces[0];
         const b2Vec2 start = Ground(t.Position()) + b2Mul(b2Rot(BodyAngle(yaw)), ToB2(disc.centre));
-        const b2Filter filter = table.FilterFor(obj.layer);
+        const b2Filter filter = table.FilterFor(obj.Layer());
         const BodyRecord* self = table.Find(obj);
         ControllerSolver solver(world, [&](const b2Fixture& f) {
             if (f.IsSensor() || !FiltersMeet(filter, f.GetFilterData())) return false;
@@ -338,6 +358,12 @@ void PhysicsWorld::Attach(Body& body) {
 }
 void PhysicsWorld::Detach(Body& body) {
     impl->Detach(body);
+}
+void PhysicsWorld::BodyChanged(const Body& body) {
+    impl->BodyChanged(body);
+}
+void PhysicsWorld::ColliderChanged(const Collider& collider) {
+    impl->ColliderChanged(collider);
 }
 void PhysicsWorld::MoveController(CharacterController& controller, Vector3 delta) {
     impl->MoveController(controller, delta);

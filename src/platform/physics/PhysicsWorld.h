@@ -86,6 +86,8 @@ private:
     void Unregister(Collider& collider);
     void Attach(Body& body);
     void Detach(Body& body);
+    void BodyChanged(const Body& body);
+    void ColliderChanged(const Collider& collider);
     void MoveController(CharacterController& controller, Vector3 delta);
 
     struct Impl;

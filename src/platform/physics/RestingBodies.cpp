@@ -8,6 +8,14 @@ namespace {
 constexpr int kStepsToSleep = 4;  // steps a body lies exactly still before it sleeps
 }  // namespace
 
+RestingBodies::~RestingBodies() {
+    for (const std::vector<Sleeper>* list : {&sleeping, &standing}) {
+        for (const Sleeper& w : *list) {
+            if (GameObject* obj = table.Record(w.record).object.Get()) obj->Watch(nullptr);
+        }
+    }
+}
+
 RestingBodies::Pose RestingBodies::PoseOf(const Transform& t) {
     Pose p{t.Parent(), t.LocalPosition(), t.LocalRotation(), t.LocalScale(), {}, {}, {}};
     if (p.parent) {
@@ -27,10 +35,20 @@ void RestingBodies::ListAwake(BodyRecord& r) {
 }
 
 void RestingBodies::Rouse(BodyRecord& r) {
+    if (GameObject* obj = r.object.Get()) obj->Watch(nullptr);
     r.stillSteps = 0;
     r.asleep = false;
+    r.suspect = false;
     r.body->SetAwake(true);
     ListAwake(r);
+}
+
+void RestingBodies::Unlist(std::vector<Sleeper>& list, size_t at) {
+    if (at + 1 != list.size()) {
+        list[at] = list.back();
+        table.Record(list[at].record).sleeperAt = static_cast<uint32_t>(at);
+    }
+    list.pop_back();
 }
 
 void RestingBodies::Wake(BodyRecord& r) {
@@ -38,10 +56,7 @@ void RestingBodies::Wake(BodyRecord& r) {
         r.stillSteps = 0;
         return;
     }
-    const uint32_t index = table.IndexOf(r);
-    auto same = [index](const Sleeper& w) { return w.record == index; };
-    std::erase_if(r.rigid ? sleeping : standing, same);
-    std::erase_if(r.rigid ? standing : sleeping, same);
+    Unlist(ListOf(r), r.sleeperAt);
     Rouse(r);
 }
 
@@ -49,20 +64,36 @@ void RestingBodies::Forget(const BodyRecord& r) {
     std::erase(awake, table.IndexOf(r));
 }
 
+void RestingBodies::Suspect(BodyRecord& r) {
+    if (!r.asleep || r.suspect) return;
+    r.suspect = true;
+    suspects.push_back(table.IndexOf(r));
+}
+
+void RestingBodies::ObjectChanged(GameObject& obj) {
+    if (BodyRecord* r = table.Find(obj)) Suspect(*r);
+}
+
 void RestingBodies::Sleep(BodyRecord& r, const Body* rigid) {
-    const GameObject* obj = r.object.Get();
+    GameObject* obj = r.object.Get();
     if (!obj) return;
     r.asleep = true;
+    r.suspect = false;
+    r.standing = rigid == nullptr;
     r.body->SetAwake(false);
     Sleeper w{
-        table.IndexOf(r), Settled(obj->transform),    r.body, &obj->transform,       obj, rigid, nullptr,
-        r.layer,          rigid && rigid->useGravity, {},     PoseOf(obj->transform)};
+        table.IndexOf(r), Settled(obj->transform),      r.body, &obj->transform,       obj, rigid, nullptr,
+        r.layer,          rigid && rigid->UseGravity(), {},     PoseOf(obj->transform)};
     if (r.colliders.size() == 1) {
         const ColliderSlot& s = table.Slot(r.colliders[0]);
         w.collider = s.collider.Get();
         w.params = s.params;
     }
-    (rigid ? sleeping : standing).push_back(w);
+    std::vector<Sleeper>& list = ListOf(r);
+    r.sleeperAt = static_cast<uint32_t>(list.size());
+    list.push_back(w);
+    // From here its object tells of a move or a new layer; its Body and colliders tell of theirs.
+    obj->Watch(this);
 }
 
 // Anything code could have changed that would move a sleeping body or change how it meets others.
@@ -70,14 +101,15 @@ void RestingBodies::Sleep(BodyRecord& r, const Body* rigid) {
 // waking it (a neighbour's contact destroyed) is seen after the step: until something pushes it, it
 // lies as still awake as asleep.
 bool RestingBodies::Disturbed(Sleeper& w) {
-    if (w.object->layer != w.layer) return true;
+    if (w.object->Layer() != w.layer) return true;
     const Transform& t = *w.transform;
     if (t.Changes() != w.changes) {
         if (Moved(t, w.pose)) return true;
         w.changes = Settled(t);  // written over with the same values
     }
-    if (const Body* rigid = w.rigid; rigid && (rigid->kinematic || !(rigid->velocity == Vector3::Zero()) ||
-                                               rigid->useGravity != w.gravity))
+    if (const Body* rigid = w.rigid;
+        rigid &&
+        (rigid->Kinematic() || !(rigid->Velocity() == Vector3::Zero()) || rigid->UseGravity() != w.gravity))
         return true;
     if (w.collider) return !(w.collider->Params() == w.params);
     for (uint32_t i : table.Record(w.record).colliders) {
@@ -99,7 +131,8 @@ bool RestingBodies::Moved(const Transform& t, const Pose& rest) {
            !(now.parentScale == rest.parentScale);
 }
 
-// The change count of t once its world values are worked out: any change after it counts.
+// The change count of t once its world values are worked out: any change after it counts, and is
+// told to the watcher.
 uint32_t RestingBodies::Settled(const Transform& t) {
     t.Position();
     return t.Changes();
@@ -117,50 +150,48 @@ const RestingBodies::Pose& RestingBodies::ParentPose(const Transform& parent) {
     return watchedPose;
 }
 
-// Wakes the sleepers that `woken` picks and takes them off the list, keeping the others' order.
-template <class Woken, class Fetch>
-void RestingBodies::RouseWhere(std::vector<Sleeper>& list, Woken woken, Fetch fetch) {
-    constexpr size_t kAhead = 8;
-    size_t kept = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (i + kAhead < list.size()) fetch(list[i + kAhead]);
-        if (woken(list[i])) {
-            Rouse(table.Record(list[i].record));
-        } else {
-            if (kept != i) list[kept] = list[i];
-            ++kept;
-        }
-    }
-    list.resize(kept);
+void RestingBodies::RouseAll(std::vector<Sleeper>& list) {
+    for (const Sleeper& w : list) Rouse(table.Record(w.record));
+    list.clear();
 }
 
 void RestingBodies::WatchSleeping(bool layersChanged) {
     watchedParent = nullptr;
-    // Each check waits on memory far apart: the ones a few places on are fetched meanwhile
-    // (bench_resting: about 6% of a step with 3,000 shells asleep).
-    auto disturbed = [this, layersChanged](Sleeper& w) { return layersChanged || Disturbed(w); };
-    auto fetch = [](const Sleeper& w) {
-        __builtin_prefetch(w.transform);
-        __builtin_prefetch(w.object);
-        __builtin_prefetch(w.rigid);
-        __builtin_prefetch(w.collider);
-    };
-    RouseWhere(sleeping, disturbed, fetch);
-    RouseWhere(standing, disturbed, fetch);
+    if (layersChanged) {
+        RouseAll(sleeping);
+        RouseAll(standing);
+    }
+    for (uint32_t i : suspects) {
+        BodyRecord& r = table.Record(i);
+        if (!r.asleep || !r.suspect) continue;  // woken or freed since
+        r.suspect = false;
+        std::vector<Sleeper>& list = ListOf(r);
+        const uint32_t at = r.sleeperAt;
+        if (!Disturbed(list[at])) continue;
+        Unlist(list, at);
+        Rouse(r);
+    }
+    suspects.clear();
     if (awakeUnsorted) std::sort(awake.begin(), awake.end());
     awakeUnsorted = false;
 }
 
 void RestingBodies::RouseWhereBox2DWoke() {
-    RouseWhere(
-        sleeping, [](Sleeper& w) { return w.body->IsAwake(); },
-        [](const Sleeper& w) { __builtin_prefetch(w.body); });
+    for (size_t i = 0; i < sleeping.size();) {
+        if (!sleeping[i].body->IsAwake()) {
+            ++i;
+            continue;
+        }
+        BodyRecord& r = table.Record(sleeping[i].record);
+        Unlist(sleeping, i);
+        Rouse(r);
+    }
 }
 
 void RestingBodies::NoteRest(BodyRecord& r, const Body& rigid, Vector3 before) {
     const GameObject* obj = r.object.Get();
-    const bool still = obj && r.written == before && rigid.velocity == Vector3::Zero() &&
-                       (rigid.Grounded() || !rigid.useGravity);
+    const bool still = obj && r.written == before && rigid.Velocity() == Vector3::Zero() &&
+                       (rigid.Grounded() || !rigid.UseGravity());
     r.stillSteps = still ? r.stillSteps + 1 : 0;
     if (r.stillSteps >= kStepsToSleep) Sleep(r, &rigid);
 }

@@ -3,19 +3,25 @@
 // something that could move it (its transform or its parent's, layer, velocity, kinematic or gravity
 // flag, a collider's shape) or something solid pushes into it. An obstacle whose transform stood
 // still for a few steps rests the same way. The step walks only the records listed awake, in index
-// order. Internal to platform/physics.
+// order. A sleeper is not looked at each step: its object tells of a move or a new layer, its Body
+// and colliders of new values, and only those are compared with how it fell asleep.
+// Internal to platform/physics.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/ObjectWatcher.h"
 #include "platform/physics/BodyTable.h"
 
 namespace varn {
 
-class RestingBodies {
+class RestingBodies final : public ObjectWatcher {
 public:
     explicit RestingBodies(BodyTable& table) : table(table) {}
+    ~RestingBodies();  // its sleepers' objects stop telling it of changes
+    RestingBodies(const RestingBodies&) = delete;
+    RestingBodies& operator=(const RestingBodies&) = delete;
 
     // The records the step walks, in index order once WatchSleeping has run.
     const std::vector<uint32_t>& Awake() const { return awake; }
@@ -25,9 +31,11 @@ public:
     void Wake(BodyRecord& r);
     // Takes r off the lists before its record is freed.
     void Forget(const BodyRecord& r);
+    // Code changed a value of r's Body or colliders: if r sleeps, the next step looks at it.
+    void Suspect(BodyRecord& r);
 
-    // Before the step: wakes the sleepers something could move (all of them when the layers
-    // changed) and puts the awake list in order.
+    // Before the step: wakes the sleepers that code changed so that something could move them (all
+    // of them when the layers changed) and puts the awake list in order.
     void WatchSleeping(bool layersChanged);
     // After the step: wakes the sleepers Box2D woke (something solid pushed into them).
     void RouseWhereBox2DWoke();
@@ -40,6 +48,8 @@ public:
     void DropSleepers();
 
 private:
+    void ObjectChanged(GameObject& obj) override;
+
     // Where a transform stands, in its own values and its parent's world ones.
     struct Pose {
         const Transform* parent = nullptr;
@@ -50,8 +60,7 @@ private:
         Quaternion parentRotation;
         Vector3 parentScale;
     };
-    // A sleeping record and what it was like when it fell asleep, kept together so that watching many
-    // costs little: what each step reads first, the pose only when the transform changed.
+    // A sleeping record and what it was like when it fell asleep.
     struct Sleeper {
         uint32_t record;
         uint32_t changes;  // its transform's change count at rest
@@ -67,19 +76,22 @@ private:
     };
 
     static Pose PoseOf(const Transform& t);
+    std::vector<Sleeper>& ListOf(const BodyRecord& r) { return r.standing ? standing : sleeping; }
     void Rouse(BodyRecord& r);
     void Sleep(BodyRecord& r, const Body* rigid);
+    // Takes the sleeper at `at` off its list; the last one takes its place.
+    void Unlist(std::vector<Sleeper>& list, size_t at);
     bool Disturbed(Sleeper& w);
     bool Moved(const Transform& t, const Pose& rest);
     static uint32_t Settled(const Transform& t);
     const Pose& ParentPose(const Transform& parent);
-    template <class Woken, class Fetch>
-    void RouseWhere(std::vector<Sleeper>& list, Woken woken, Fetch fetch);
+    void RouseAll(std::vector<Sleeper>& list);
 
     BodyTable& table;
     std::vector<uint32_t> awake;
-    std::vector<Sleeper> sleeping;  // bodies under physics
-    std::vector<Sleeper> standing;  // obstacles, which Box2D never wakes
+    std::vector<Sleeper> sleeping;   // bodies under physics, in no set order
+    std::vector<Sleeper> standing;   // obstacles, which Box2D never wakes
+    std::vector<uint32_t> suspects;  // sleepers changed by code since the last step
     bool awakeUnsorted = false;
     const Transform* watchedParent = nullptr;
     Pose watchedPose;

@@ -9,6 +9,11 @@ namespace {
 const bool registered = ComponentRegistry::Add<SphereCollider>("SphereCollider");
 }
 
+void SphereCollider::SetRadius(float value) {
+    radius = value;
+    Changed();
+}
+
 void SphereCollider::Describe(Fields& f) {
     Collider::Describe(f);
     f.Field("radius", radius);

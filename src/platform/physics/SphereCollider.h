@@ -7,11 +7,15 @@ namespace varn {
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
+    float Radius() const { return radius; }
+    void SetRadius(float value);
 
     void Describe(Fields& f) override;
     GroundShape Outline(const GroundFrame& frame) const override;
     ColliderParams Params() const override;
+
+private:
+    float radius = 0.5f;
 };
 
 }  // namespace varn
