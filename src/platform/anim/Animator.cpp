@@ -70,6 +70,7 @@ bool Animator::Ensure() {
 
 void Animator::Build() {
     builtFor = controller.get();
+    ++valueChanges;
     values.assign(controller->parameters.size(), {});
     for (size_t i = 0; i < values.size(); ++i) {
         const AnimatorParameter& p = controller->parameters[i];
@@ -99,6 +100,7 @@ void Animator::OnCreate() {
 void Animator::OnEnable() {
     if (!Ensure()) return;
     if (resetParameters) {
+        ++valueChanges;
         for (size_t i = 0; i < values.size(); ++i) {
             const AnimatorParameter& p = controller->parameters[i];
             values[i] = {p.defaultFloat, p.defaultInt, p.defaultBool};
@@ -128,13 +130,16 @@ void Animator::Describe(Fields& f) {
 // --- parameters
 
 int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type, const char* what) const {
-    const std::string quoted = Quote(name);
     if (!controller) {
-        WarnOnce("no controller", what + (" " + quoted) + ": no controller");
+        std::string message = what;
+        message += ' ';
+        message += Quote(name);
+        WarnOnce("no controller", message + ": no controller");
         return -1;
     }
     const int i = controller->FindParameter(name);
     if (i < 0) {
+        const std::string quoted = Quote(name);
         WarnOnce("no parameter " + quoted, "no parameter " + quoted + " in " + controller->source);
         return -1;
     }
@@ -142,6 +147,7 @@ int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type, 
     const bool fits =
         actual == type || (type == AnimatorParameterType::Bool && actual == AnimatorParameterType::Trigger);
     if (!fits) {
+        const std::string quoted = Quote(name);
         std::string message = what;
         message += ": parameter " + quoted + " is a " + ParameterTypeName(actual) + ", not a " +
                    ParameterTypeName(type);
@@ -153,7 +159,9 @@ int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type, 
 
 Animator::Value* Animator::Parameter(std::string_view name, AnimatorParameterType type, const char* what) {
     const int i = ParameterIndex(name, type, what);
-    return i >= 0 && Ensure() ? &values[i] : nullptr;
+    if (i < 0 || !Ensure()) return nullptr;
+    ++valueChanges;
+    return &values[i];
 }
 
 const Animator::Value* Animator::Parameter(std::string_view name, AnimatorParameterType type,
@@ -218,6 +226,7 @@ void Animator::Enter(int layer, int state, float normalizedTime) {
     p.state = state;
     p.position = std::max(0.0f, normalizedTime) * static_cast<double>(StateOf(layer).length);
     p.fresh = true;
+    p.quiet = false;
     ++p.entries;
 }
 
@@ -268,9 +277,10 @@ void Animator::Animate(float dt) {
     if (step <= 0) return;
     const AnimatorController* playing = controller.get();
     for (int l = 0; l < LayerCount(); ++l) {
+        const unsigned raisedBefore = raised;
         AdvanceLayer(l, step);
-        // An event may have turned the animator off or swapped its controller.
-        if (!IsActiveAndEnabled() || controller.get() != playing) break;
+        // An event may have turned the animator off or swapped its controller; nothing else can.
+        if (raised != raisedBefore && (!IsActiveAndEnabled() || controller.get() != playing)) break;
     }
     if (controller.get() == playing) ApplyPose();
 }
@@ -311,8 +321,9 @@ void Animator::AdvanceLayer(int layer, double step) {
 }
 
 bool Animator::TryTransition(int layer, const double* landed) {
-    const AnimatorLayer& def = controller->layers[layer];
     LayerPlayback& p = layers[layer];
+    if (!landed && p.quiet && p.quietAt == valueChanges) return false;
+    const AnimatorLayer& def = controller->layers[layer];
     const AnimatorTransition* chosen = nullptr;
     for (const AnimatorTransition& t : def.anyStateTransitions) {
         if (t.to == p.state && !t.canTransitionToSelf) continue;
@@ -321,9 +332,12 @@ bool Animator::TryTransition(int layer, const double* landed) {
             break;
         }
     }
+    // Away from a landing, only a state that plays once has transitions that wait on time.
+    bool timed = landed != nullptr;
     if (!chosen) {
         const AnimatorState& s = StateOf(layer);
         for (const AnimatorTransition& t : s.transitions) {
+            timed = timed || (t.hasExitTime && !s.loop);
             if (t.hasExitTime && !ExitReached(s, t, p.position, landed)) continue;
             if (ConditionsHold(t)) {
                 chosen = &t;
@@ -331,27 +345,35 @@ bool Animator::TryTransition(int layer, const double* landed) {
             }
         }
     }
-    if (!chosen) return false;
+    if (!chosen) {
+        p.quiet = !timed;
+        p.quietAt = valueChanges;
+        return false;
+    }
     // The trigger is used up by the transition that took it.
     for (const AnimatorCondition& c : chosen->conditions) {
         if (c.mode == ConditionMode::Trigger) values[c.parameter].flag = false;
     }
+    ++valueChanges;
     Enter(layer, chosen->to, chosen->offset);
     return true;
+}
+
+float Animator::Number(int parameter) const {
+    const bool isInt = controller->parameters[parameter].type == AnimatorParameterType::Int;
+    return isInt ? static_cast<float>(values[parameter].integer) : values[parameter].number;
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
         const Value& v = values[c.parameter];
-        const bool isInt = controller->parameters[c.parameter].type == AnimatorParameterType::Int;
-        const float number = isInt ? static_cast<float>(v.integer) : v.number;
         bool holds = false;
         switch (c.mode) {
             case ConditionMode::Greater:
-                holds = number > c.threshold;
+                holds = Number(c.parameter) > c.threshold;
                 break;
             case ConditionMode::Less:
-                holds = number < c.threshold;
+                holds = Number(c.parameter) < c.threshold;
                 break;
             case ConditionMode::Equals:
                 holds = v.integer == static_cast<int>(c.threshold);
@@ -435,6 +457,7 @@ bool Animator::FireEvents(int layer, const AnimatorState& s, double from, double
 }
 
 bool Animator::Raise(int layer, const AnimationEvent& e) {
+    ++raised;
     const unsigned entries = layers[layer].entries;
     const AnimatorController* playing = controller.get();
     if (MethodCall::InvokeOnObject(*GetGameObject(), e.function, e.argument) == 0) {
@@ -452,6 +475,13 @@ bool Animator::Raise(int layer, const AnimationEvent& e) {
 
 // --- what the states show
 
+// Shows the same at every moment: one sprite frame at most, and curves of one key at most.
+bool Animator::Timeless(const AnimatorState& s) {
+    return s.frames.size() <= 1 && std::all_of(s.curves.begin(), s.curves.end(), [](const PropertyCurve& c) {
+               return c.curve.keys.size() <= 1;
+           });
+}
+
 void Animator::ApplyPose() {
     if (!Ensure() || !GetGameObject()) return;
     Vector3 euler = restEuler;
@@ -461,9 +491,12 @@ void Animator::ApplyPose() {
     for (int l = 0; l < LayerCount(); ++l) {
         const AnimatorState& s = StateOf(l);
         LayerPlayback& p = layers[l];
-        const double cyclePos = s.loop ? std::fmod(p.position, static_cast<double>(s.length))
-                                       : std::min(p.position, static_cast<double>(s.length));
-        const float t = static_cast<float>(cyclePos);
+        float t = 0;
+        if (!Timeless(s)) {
+            const double cyclePos = s.loop ? std::fmod(p.position, static_cast<double>(s.length))
+                                           : std::min(p.position, static_cast<double>(s.length));
+            t = static_cast<float>(cyclePos);
+        }
         if (!s.frames.empty()) {
             auto next = std::upper_bound(s.frames.begin(), s.frames.end(), t,
                                          [](float time, const SpriteFrame& f) { return time < f.time; });
@@ -487,18 +520,21 @@ void Animator::ApplyPose() {
 
 void Animator::ApplyCurve(const AnimatedProperty& p, int index, float value, Vector3& euler, bool& turned) {
     Transform& t = *GetTransform();
-    Vector3 pos = t.LocalPosition();
-    Vector3 scale = t.LocalScale();
+    Vector3 pos;
+    Vector3 scale;
     switch (p.kind) {
         case PropertyKind::PositionX:
+            pos = t.LocalPosition();
             pos.x = value;
             t.SetLocalPosition(pos);
             return;
         case PropertyKind::PositionY:
+            pos = t.LocalPosition();
             pos.y = value;
             t.SetLocalPosition(pos);
             return;
         case PropertyKind::PositionZ:
+            pos = t.LocalPosition();
             pos.z = value;
             t.SetLocalPosition(pos);
             return;
@@ -518,14 +554,17 @@ void Animator::ApplyCurve(const AnimatedProperty& p, int index, float value, Vec
             t.SetLocalScale({value, value, value});
             return;
         case PropertyKind::ScaleX:
+            scale = t.LocalScale();
             scale.x = value;
             t.SetLocalScale(scale);
             return;
         case PropertyKind::ScaleY:
+            scale = t.LocalScale();
             scale.y = value;
             t.SetLocalScale(scale);
             return;
         case PropertyKind::ScaleZ:
+            scale = t.LocalScale();
             scale.z = value;
             t.SetLocalScale(scale);
             return;

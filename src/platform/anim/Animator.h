@@ -80,6 +80,10 @@ private:
         bool fresh = true;     // events at the starting position are still to fire
         unsigned entries = 0;  // state changes, so an event that changes state ends the old one's step
         const SpriteFrame* frame = nullptr;  // the frame last applied (in the controller)
+        // No transition could be taken from this state at valueChanges == quietAt: until a
+        // parameter changes, checking again only repeats the answer.
+        bool quiet = false;
+        uint64_t quietAt = 0;
     };
     enum class BindState { Unresolved, Bound, Missing };
     struct Binding {
@@ -100,18 +104,22 @@ private:
     void AdvanceLayer(int layer, double step);
     bool TryTransition(int layer, const double* landed);
     bool ConditionsHold(const AnimatorTransition& t) const;
+    float Number(int parameter) const;  // an int parameter as a float
     bool ExitReached(const AnimatorState& s, const AnimatorTransition& t, double position,
                      const double* landed) const;
     bool NextExitPoint(const AnimatorState& s, double from, double to, double& at) const;
     bool FireEvents(int layer, const AnimatorState& s, double from, double to, bool inclusiveStart);
     bool Raise(int layer, const AnimationEvent& e);
 
+    static bool Timeless(const AnimatorState& s);
     void ApplyPose();
     void ApplyCurve(const AnimatedProperty& p, int index, float value, Vector3& euler, bool& turned);
     void WarnOnce(const std::string& key, const std::string& message) const;
 
     const AnimatorController* builtFor = nullptr;
     std::vector<Value> values;
+    uint64_t valueChanges = 0;  // counts writes to values
+    unsigned raised = 0;        // counts events raised
     std::vector<LayerPlayback> layers;
     std::vector<Binding> bindings;  // one per controller property
     PropertyBinding alphaTarget;

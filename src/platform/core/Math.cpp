@@ -8,11 +8,27 @@ namespace varn {
 namespace {
 constexpr float kEpsilon = 1e-5f;
 
+// Upright and yaw-only turns are most of the game's: their zero angles skip the library calls, whose
+// answers for them are exact (the zero itself, or 1 for a cosine), so results stay the same bits.
 float WrapDegrees(float deg) {
-    float r = std::fmod(deg, 360.0f);
+    float r = deg > -360.0f && deg < 360.0f ? deg : std::fmod(deg, 360.0f);
     if (r < 0) r += 360.0f;
     if (r >= 360.0f) r -= 360.0f;
     return r;
+}
+float Asin(float v) {
+    return v == 0 ? v : std::asin(v);
+}
+
+float Atan2(float y, float x) {
+    return y == 0 && x > 0 ? y : std::atan2(y, x);
+}
+
+// glm::angleAxis, with the sine and cosine of a zero half angle known.
+glm::quat AxisTurn(float rad, const glm::vec3& axis) {
+    const float half = rad * 0.5f;
+    if (half == 0) return glm::quat(1.0f, axis * half);
+    return glm::angleAxis(rad, axis);
 }
 }  // namespace
 
@@ -57,9 +73,9 @@ float Vector3::Angle(Vector3 a, Vector3 b) {
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    const glm::quat qx = glm::angleAxis(xDeg * kDeg2Rad, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(yDeg * kDeg2Rad, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(zDeg * kDeg2Rad, glm::vec3(0, 0, 1));
+    const glm::quat qx = AxisTurn(xDeg * kDeg2Rad, glm::vec3(1, 0, 0));
+    const glm::quat qy = AxisTurn(yDeg * kDeg2Rad, glm::vec3(0, 1, 0));
+    const glm::quat qz = AxisTurn(zDeg * kDeg2Rad, glm::vec3(0, 0, 1));
     return Quaternion(glm::normalize(qy * qx * qz));
 }
 
@@ -68,13 +84,13 @@ Vector3 Quaternion::EulerAngles() const {
     const glm::mat3 m = glm::mat3_cast(glm::normalize(Glm()));
     // m[col][row]
     const float sinX = math::Clamp(-m[2][1], -1.0f, 1.0f);
-    float xr = std::asin(sinX);
+    float xr = Asin(sinX);
     float yr, zr;
     if (std::fabs(sinX) < 0.99999f) {
-        yr = std::atan2(m[2][0], m[2][2]);
-        zr = std::atan2(m[0][1], m[1][1]);
+        yr = Atan2(m[2][0], m[2][2]);
+        zr = Atan2(m[0][1], m[1][1]);
     } else {
-        yr = std::atan2(-m[0][2], m[0][0]);
+        yr = Atan2(-m[0][2], m[0][0]);
         zr = 0;
     }
     return {WrapDegrees(xr * kRad2Deg), WrapDegrees(yr * kRad2Deg), WrapDegrees(zr * kRad2Deg)};
