@@ -48,6 +48,24 @@ public:
     }
 };
 
+// On its start, activates the objects it was given.
+class Waker : public Recorder {
+public:
+    std::vector<GameObject*> wake;
+    void OnStart() override {
+        Recorder::OnStart();
+        for (GameObject* o : wake) o->SetActive(true);
+    }
+};
+
+std::vector<std::string> Starts() {
+    std::vector<std::string> out;
+    for (const std::string& line : journal) {
+        if (line.ends_with(".start")) out.push_back(line);
+    }
+    return out;
+}
+
 class SceneLifecycle : public ::testing::Test {
 protected:
     void SetUp() override { journal.clear(); }
@@ -100,6 +118,38 @@ TEST_F(SceneLifecycle, InactiveAtCreationIsCreatedOnlyWhenFirstActivated) {
     a->SetActive(true);
     scene.RunFrames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"a.create", "a.enable", "a.start", "a.update", "a.late"}));
+}
+
+TEST_F(SceneLifecycle, ComponentsMadeReadyLaterStartInCreationOrder) {
+    GameObject* a = scene.CreateObject("a");
+    a->SetActive(false);
+    a->AddComponent<Recorder>();
+    scene.RunFrames(2);
+    scene.CreateObject("b")->AddComponent<Recorder>();
+    Recorder* c = scene.CreateObject("c")->AddComponent<Recorder>();
+    c->SetEnabled(false);
+    scene.RunFrames(1);
+    c->SetEnabled(true);
+    a->SetActive(true);
+    journal.clear();
+    scene.RunFrames(1);
+    EXPECT_EQ(Starts(), (std::vector<std::string>{"a.start", "c.start"}));
+}
+
+TEST_F(SceneLifecycle, AStartWakesLaterComponentsThisFrameAndEarlierOnesTheNext) {
+    GameObject* early = scene.CreateObject("early");
+    early->SetActive(false);
+    early->AddComponent<Recorder>();
+    auto* waker = scene.CreateObject("waker")->AddComponent<Waker>();
+    GameObject* late = scene.CreateObject("late");
+    late->SetActive(false);
+    late->AddComponent<Recorder>();
+    waker->wake = {early, late};
+    scene.RunFrames(1);
+    EXPECT_EQ(Starts(), (std::vector<std::string>{"waker.start", "late.start"}));
+    journal.clear();
+    scene.RunFrames(1);
+    EXPECT_EQ(Starts(), (std::vector<std::string>{"early.start"}));
 }
 
 TEST_F(SceneLifecycle, DestroyTakesEffectAtEndOfFrameAndRefsReadNull) {

@@ -14,11 +14,8 @@ namespace varn {
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
+    activeAndEnabled = enabled && gameObject && gameObject->ActiveInHierarchy();
     if (gameObject) gameObject->scene.OnComponentEnabledChanged(this);
-}
-
-bool Component::IsActiveAndEnabled() const {
-    return enabled && gameObject && gameObject->ActiveInHierarchy();
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -59,7 +59,8 @@ public:
 
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);
-    bool IsActiveAndEnabled() const;
+    // Kept by the component and its object as either changes: the frame asks it of every component.
+    bool IsActiveAndEnabled() const { return activeAndEnabled; }
     bool Started() const { return started; }
 
     // Timed routines end when this component's object is deactivated or destroyed.
@@ -110,9 +111,12 @@ private:
     Transform* transform = nullptr;
     const ComponentType* type = nullptr;  // set with the two above, when made on an object
     bool enabled = true;
+    bool activeAndEnabled = false;  // enabled, on an object active in the hierarchy
     bool created = false;
     bool started = false;
     bool enableCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool startQueued = false;   // in the scene's list of components that may start
+    uint64_t startOrder = 0;    // its turn to start, given as it came into the scene
     friend class Scene;
     friend class GameObject;
 };

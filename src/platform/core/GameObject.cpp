@@ -39,6 +39,7 @@ Component& GameObject::MakeComponent(const ComponentType& type, const Component*
     c->type = &type;
     c->gameObject = this;
     c->transform = &transform;
+    c->activeAndEnabled = c->enabled && activeInHierarchy;
     components.push_back(std::move(c));
     return *components.back();
 }
@@ -55,10 +56,15 @@ void GameObject::OnParentChanged() {
     UpdateHierarchyActive(p ? p->gameObject->activeInHierarchy : true);
 }
 
+void GameObject::SetActiveInHierarchy(bool active) {
+    activeInHierarchy = active;
+    for (const auto& c : components) c->activeAndEnabled = c->enabled && active;
+}
+
 void GameObject::UpdateHierarchyActive(bool parentActive) {
     const bool now = activeSelf && parentActive;
     if (now == activeInHierarchy) return;
-    activeInHierarchy = now;
+    SetActiveInHierarchy(now);
     scene.OnHierarchyActiveChanged(*this, now);
     // Children are visited after this object's own components, and each reads the flag afresh
     // in case a callback above changed it again.

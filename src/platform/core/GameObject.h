@@ -108,6 +108,8 @@ private:
     // its type, this object and its transform. The scene is told of it separately.
     Component& MakeComponent(const ComponentType& type, const Component* original);
     void UpdateHierarchyActive(bool parentActive);
+    // The one place the flag changes, so that each component's active-and-enabled follows it.
+    void SetActiveInHierarchy(bool active);
 
     int layer = 0;
     bool activeSelf = true;

@@ -95,7 +95,7 @@ GameObject* Scene::CloneTree(const GameObject& src, Transform* parent, CloneMap&
     map[&src.transform] = &obj->transform;
     if (parent) obj->transform.SetParent(parent, false);
     obj->activeSelf = src.ActiveSelf();
-    obj->activeInHierarchy = obj->activeSelf && (!parent || parent->gameObject->activeInHierarchy);
+    obj->SetActiveInHierarchy(obj->activeSelf && (!parent || parent->gameObject->activeInHierarchy));
     for (const auto& c : src.Components()) {
         Component& copy = obj->MakeComponent(*c->type, c.get());
         map[c.get()] = &copy;
@@ -137,7 +137,7 @@ GameObject* Scene::Build(const GameObject& original, Transform* parent, const Pl
     if (IsLive()) {
         for (Component* c : cloned) {
             AddLive(c);
-            pendingStart.push_back(c);
+            QueueStart(c);
         }
         GameObject* const roots[] = {root};
         CreateAndEnable(roots);
@@ -155,7 +155,7 @@ std::vector<GameObject*> Scene::InstantiateAll(std::span<const GameObject* const
     if (IsLive()) {
         for (Component* c : cloned) {
             AddLive(c);
-            pendingStart.push_back(c);
+            QueueStart(c);
         }
         CreateAndEnable(roots);
     }
@@ -163,7 +163,7 @@ std::vector<GameObject*> Scene::InstantiateAll(std::span<const GameObject* const
 }
 
 void Scene::SettleActive(GameObject& obj, bool parentActive) {
-    obj.activeInHierarchy = obj.ActiveSelf() && parentActive;
+    obj.SetActiveInHierarchy(obj.ActiveSelf() && parentActive);
     for (Transform* ch : obj.transform.Children()) SettleActive(*ch->gameObject, obj.activeInHierarchy);
 }
 
@@ -209,7 +209,7 @@ void Scene::PrepareSystems() {
 void Scene::OnComponentAttached(Component* c) {
     if (!IsLive()) return;
     AddLive(c);
-    pendingStart.push_back(c);
+    QueueStart(c);
     if (!c->gameObject->ActiveInHierarchy()) return;
     c->created = true;
     GuardedCall(c, "OnCreate", [&] {
@@ -242,6 +242,7 @@ void Scene::OnHierarchyActiveChanged(GameObject& obj, bool nowActive) {
                 GuardedCall(c, "OnEnable", [&] { c->OnEnable(); });
             }
         }
+        for (size_t i = 0; i < obj.components.size(); ++i) OfferStart(obj.components[i].get());
     } else {
         for (size_t i = 0; i < obj.components.size(); ++i) {
             Component* c = obj.components[i].get();
@@ -263,6 +264,7 @@ void Scene::OnComponentEnabledChanged(Component* c) {
         c->enableCalled = false;
         GuardedCall(c, "OnDisable", [&] { c->OnDisable(); });
     }
+    OfferStart(c);
 }
 
 void Scene::Destroy(GameObject* object, double delay) {
@@ -321,7 +323,7 @@ void Scene::DestroyMarked() {
     std::erase_if(live, gone);
     for (auto& [type, list] : typed) std::erase_if(list.items, gone);
     for (std::vector<Component*>& list : hooked) std::erase_if(list, gone);
-    std::erase_if(pendingStart, [](Component* c) { return !c->Alive(); });
+    std::erase_if(pendingStart, [](const PendingStart& p) { return !p.component->Alive(); });
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o->Alive(); });
     componentsRemoved = false;
 }
@@ -397,20 +399,40 @@ void Scene::RunCalls() {
     std::erase_if(calls, [](const DelayedCall& c) { return c.cancelled; });
 }
 
+void Scene::QueueStart(Component* c) {
+    c->startOrder = nextStartOrder++;
+    c->startQueued = true;
+    pendingStart.push_back({c->startOrder, c, false});
+}
+
+namespace {
+constexpr auto kTurnBefore = [](uint64_t order, const auto& pending) { return order < pending.order; };
+}  // namespace
+
+void Scene::OfferStart(Component* c) {
+    if (!IsLive() || c->startQueued || c->started || c->startOrder == 0 || !c->Alive()) return;
+    if (!c->created || !c->IsActiveAndEnabled()) return;
+    c->startQueued = true;
+    const auto at = std::upper_bound(pendingStart.begin(), pendingStart.end(), c->startOrder, kTurnBefore);
+    pendingStart.insert(at, {c->startOrder, c, false});
+}
+
 void Scene::StartPending() {
-    // Index loop: an OnStart may create components, which then start in this same pass.
-    std::vector<Component*> waiting;
-    for (size_t i = 0; i < pendingStart.size(); ++i) {
-        Component* c = pendingStart[i];
-        if (!c->Alive() || c->started) continue;
-        if (!c->created || !c->IsActiveAndEnabled()) {
-            waiting.push_back(c);
-            continue;
-        }
+    // An OnStart may bring components in, new or made ready: those whose turn is still to come
+    // start in this same pass, the others in the next frame's.
+    uint64_t reached = 0;
+    for (;;) {
+        const auto next = std::upper_bound(pendingStart.begin(), pendingStart.end(), reached, kTurnBefore);
+        if (next == pendingStart.end()) break;
+        next->visited = true;
+        reached = next->order;
+        Component* c = next->component;
+        c->startQueued = false;
+        if (!c->Alive() || c->started || !c->created || !c->IsActiveAndEnabled()) continue;
         c->started = true;
         GuardedCall(c, "OnStart", [&] { c->OnStart(); });
     }
-    pendingStart.swap(waiting);
+    std::erase_if(pendingStart, [](const PendingStart& p) { return p.visited; });
 }
 
 void Scene::FixedSteps() {

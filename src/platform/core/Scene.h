@@ -156,6 +156,8 @@ private:
     GameObject* Build(const GameObject& original, Transform* parent, const Placement* placement);
     void SettleActive(GameObject& obj, bool parentActive);
     void AddLive(Component* c);
+    void QueueStart(Component* c);
+    void OfferStart(Component* c);
     void StartPending();
     void FixedSteps();
     void RunCalls();
@@ -192,7 +194,15 @@ private:
     // The live components whose type has its own OnUpdate, OnFixedUpdate, OnLateUpdate; creation order.
     enum HookList { kUpdateList, kFixedUpdateList, kLateUpdateList, kHookLists };
     std::array<std::vector<Component*>, kHookLists> hooked;
-    std::vector<Component*> pendingStart;
+    // Components yet to start that may be ready, by their turn. One not ready when its turn comes
+    // leaves the list, and is offered again when it becomes ready, rather than asked every frame.
+    struct PendingStart {
+        uint64_t order;
+        Component* component;
+        bool visited;  // its turn came in the pass under way
+    };
+    std::vector<PendingStart> pendingStart;
+    uint64_t nextStartOrder = 1;
     std::vector<GameObject*> toDestroy;
     std::vector<DelayedDestroy> delayedDestroys;
     std::vector<DelayedCall> calls;
