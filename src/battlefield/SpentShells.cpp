@@ -9,7 +9,7 @@ GameObject& SpentShells::Throw(Scene& scene, const GameObject& shellTemplate, Ve
                                Transform* parent) {
     // Shells destroyed by someone else (the stage emptied) are no longer on the field.
     std::erase_if(shells, [](const Ref<GameObject>& s) { return !s || s->MarkedForDestroy(); });
-    if (shells.size() >= Max) {
+    if (shells.size() >= limit) {
         GameObject* oldest = shells.front().Get();
         shells.pop_front();
         if (oldest->name == shellTemplate.name) {

@@ -69,9 +69,10 @@ public:
     Pathfinding* PathFinder() const { return pathfinding.get(); }
 
     // A spent shell thrown on the stage, under ExtraObjs; the stage keeps at most
-    // SpentShells::Max, recycling the oldest.
+    // SpentShells::Max (or the limit set), recycling the oldest.
     GameObject& ThrowSpentShell(const GameObject& shellTemplate, Vector3 position);
     size_t SpentShellCount() const { return spentShells.Count(); }
+    void SetSpentShellLimit(size_t limit) { spentShells.SetLimit(limit); }
 
 private:
     Vector3 Reference() const;

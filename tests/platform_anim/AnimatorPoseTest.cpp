@@ -93,5 +93,19 @@ TEST(AnimatorPoseTest, FramesAndAlphaReachTheSpriteRendererOfTheObject) {
     EXPECT_NEAR(sprite->color.a, 0.5f, 1e-5f);
 }
 
+// Frames shown while the object has no renderer land nowhere; a renderer added later gets the
+// next change, and a frame shown again is the same loaded sprite.
+TEST(AnimatorPoseTest, ARendererAddedWhilePlayingGetsTheNextFrame) {
+    Rig rig(R"({"layers": [{"name": "Base", "states": [{"name": "Run", "length": 0.4, "loop": true,
+        "frameRate": 10, "frames": ["Player/Run1", "Player/Run2", "Player/Run3", "Player/Run4"]}]}]})");
+    rig.scene.RunFrames(1, 0.05);
+    SpriteRenderer* sprite = rig.object->AddComponent<SpriteRenderer>();
+    EXPECT_FALSE(sprite->sprite);
+    rig.scene.RunFrames(1, 0.1);
+    EXPECT_EQ(sprite->sprite, test::TestEngine().Resources().Load<Sprite>("Player/Run2"));
+    rig.scene.RunFrames(1, 0.3);
+    EXPECT_EQ(sprite->sprite, test::TestEngine().Resources().Load<Sprite>("Player/Run1"));
+}
+
 }  // namespace
 }  // namespace varn::test

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/ResourceStore.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -77,6 +79,8 @@ void Animator::Build() {
         values[i] = {p.defaultFloat, p.defaultInt, p.defaultBool};
     }
     bindings.assign(controller->properties.size(), {});
+    spriteTargets.clear();
+    loadedFrames.clear();
     alphaTarget.Reset();
     alphaTargetTried = false;
     resetParameters = false;
@@ -109,6 +113,7 @@ void Animator::OnEnable() {
     }
     // Components may have come or gone while it was off.
     for (Binding& b : bindings) b = {};
+    spriteTargets.clear();
     alphaTarget.Reset();
     alphaTargetTried = false;
     Restart();
@@ -227,6 +232,7 @@ void Animator::Enter(int layer, int state, float normalizedTime) {
     p.position = std::max(0.0f, normalizedTime) * static_cast<double>(StateOf(layer).length);
     p.fresh = true;
     p.quiet = false;
+    p.timeless = Timeless(StateOf(layer));
     ++p.entries;
 }
 
@@ -492,7 +498,7 @@ void Animator::ApplyPose() {
         const AnimatorState& s = StateOf(l);
         LayerPlayback& p = layers[l];
         float t = 0;
-        if (!Timeless(s)) {
+        if (!p.timeless) {
             const double cyclePos = s.loop ? std::fmod(p.position, static_cast<double>(s.length))
                                            : std::min(p.position, static_cast<double>(s.length));
             t = static_cast<float>(cyclePos);
@@ -503,7 +509,7 @@ void Animator::ApplyPose() {
             const SpriteFrame& frame = next == s.frames.begin() ? s.frames.front() : *(next - 1);
             if (&frame != p.frame) {
                 p.frame = &frame;
-                PropertyBinding::AssignAsset(*GetGameObject(), s.spriteTarget, frame.sprite);
+                ShowFrame(s, frame);
             }
             shown = &frame;
         }
@@ -516,6 +522,28 @@ void Animator::ApplyPose() {
     if (!anyAlpha) alpha = 1;
     if (turned) GetTransform()->SetLocalEulerAngles(euler);
     currentFrame = shown;
+}
+
+void Animator::ShowFrame(const AnimatorState& s, const SpriteFrame& frame) {
+    if (AssetBinding* target = SpriteTargetOf(s.spriteTarget)) target->Assign(AssetOf(frame, target->Type()));
+}
+
+// Bound again when its component has gone, or while the object has none.
+AssetBinding* Animator::SpriteTargetOf(const std::string& name) {
+    auto it = std::find_if(spriteTargets.begin(), spriteTargets.end(),
+                           [&](const SpriteTarget& t) { return *t.name == name; });
+    if (it == spriteTargets.end()) it = spriteTargets.insert(it, {&name, {}});
+    if (!it->binding.Bound() && !it->binding.Bind(*GetGameObject(), name)) return nullptr;
+    return &it->binding;
+}
+
+const std::shared_ptr<const void>& Animator::AssetOf(const SpriteFrame& frame, std::type_index type) {
+    auto it = std::find_if(loadedFrames.begin(), loadedFrames.end(),
+                           [&](const LoadedFrame& f) { return f.frame == &frame && f.type == type; });
+    if (it != loadedFrames.end()) return it->asset;
+    ResourceStore& store = GetGameObject()->scene.Engine().Resources();
+    loadedFrames.push_back({&frame, type, store.LoadAsset(type, frame.sprite)});
+    return loadedFrames.back().asset;
 }
 
 void Animator::ApplyCurve(const AnimatedProperty& p, int index, float value, Vector3& euler, bool& turned) {

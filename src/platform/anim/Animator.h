@@ -15,6 +15,7 @@
 
 #include "platform/anim/AnimatedComponent.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/anim/AssetBinding.h"
 #include "platform/anim/PropertyBinding.h"
 #include "platform/core/Math.h"
 
@@ -84,11 +85,21 @@ private:
         // parameter changes, checking again only repeats the answer.
         bool quiet = false;
         uint64_t quietAt = 0;
+        bool timeless = false;  // the state shows the same at every moment
     };
     enum class BindState { Unresolved, Bound, Missing };
     struct Binding {
         BindState state = BindState::Unresolved;
         PropertyBinding target;
+    };
+    struct SpriteTarget {
+        const std::string* name = nullptr;  // a state's spriteTarget, "Type.field"
+        AssetBinding binding;
+    };
+    struct LoadedFrame {
+        const SpriteFrame* frame = nullptr;
+        std::type_index type = typeid(void);
+        std::shared_ptr<const void> asset;
     };
 
     bool Ensure();  // builds the playback for the controller; false when there is none
@@ -113,6 +124,9 @@ private:
 
     static bool Timeless(const AnimatorState& s);
     void ApplyPose();
+    void ShowFrame(const AnimatorState& s, const SpriteFrame& frame);
+    AssetBinding* SpriteTargetOf(const std::string& name);
+    const std::shared_ptr<const void>& AssetOf(const SpriteFrame& frame, std::type_index type);
     void ApplyCurve(const AnimatedProperty& p, int index, float value, Vector3& euler, bool& turned);
     void WarnOnce(const std::string& key, const std::string& message) const;
 
@@ -122,6 +136,8 @@ private:
     unsigned raised = 0;        // counts events raised
     std::vector<LayerPlayback> layers;
     std::vector<Binding> bindings;  // one per controller property
+    std::vector<SpriteTarget> spriteTargets;
+    std::vector<LoadedFrame> loadedFrames;  // each frame's sprite, loaded when first shown
     PropertyBinding alphaTarget;
     bool alphaTargetTried = false;
     Vector3 restEuler;
