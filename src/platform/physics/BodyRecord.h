@@ -50,6 +50,7 @@ struct BodyRecord {
     uint32_t poseChanges = 0;  // the transform's change count when they were last compared
     GroundFrame frame;         // now
     GroundFrame builtFrame;    // when the fixtures were last built
+    Vector3 builtAxes[3];      // where builtFrame's rest sends the right, up and forward axes
     float yaw = 0;
     Vector3 written;          // under physics: the position last written back
     Ref<GameObject> ignored;  // its colliders never meet this object's nor its children's

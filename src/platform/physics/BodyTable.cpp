@@ -86,7 +86,7 @@ BodyRecord& BodyTable::Create(GameObject& obj) {
     r.key = &obj;
     TakeLayer(r, obj);
     TakePose(r, obj.transform);
-    r.builtFrame = r.frame;
+    KeepBuiltFrame(r);
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position = Ground(obj.transform.Position());
@@ -186,6 +186,12 @@ void BodyTable::TakePose(BodyRecord& r, const Transform& t) {
     Decompose(r.rotation, r.yaw, r.frame.rest);
     r.frame.scale = r.scale;
     r.poseChanges = t.Changes();
+}
+
+void BodyTable::KeepBuiltFrame(BodyRecord& r) {
+    r.builtFrame = r.frame;
+    const Vector3 axes[] = {Vector3::Right(), Vector3::Up(), Vector3::Forward()};
+    for (int i = 0; i < 3; ++i) r.builtAxes[i] = r.frame.rest * axes[i];
 }
 
 Motion BodyTable::WantedMotion(const BodyRecord& r) {

@@ -52,6 +52,8 @@ public:
     void Refilter(BodyRecord& r) const;
     static void TakeLayer(BodyRecord& r, const GameObject& obj);
     static void TakePose(BodyRecord& r, const Transform& t);
+    // The frame taken now is the one the fixtures are built in.
+    static void KeepBuiltFrame(BodyRecord& r);
     static Motion WantedMotion(const BodyRecord& r);
     void SetMotion(BodyRecord& r, Motion m) const;
     // The narrowest half width of the record's shapes, or -1 when it has none in the world.

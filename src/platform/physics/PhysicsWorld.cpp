@@ -35,10 +35,14 @@ bool Near(float a, float b, float relative) {
     return std::fabs(a - b) <= relative * std::max(1.0f, std::fabs(a));
 }
 
-// Compared by where the rest rotation sends each axis: an angle from acos near 1 is float noise.
-bool SameFrame(const GroundFrame& a, const GroundFrame& b) {
-    for (const Vector3 axis : {Vector3::Right(), Vector3::Up(), Vector3::Forward()}) {
-        if ((a.rest * axis - b.rest * axis).SqrLength() > kRestTolerance * kRestTolerance) return false;
+// Compared by where the rest rotation sends each axis (kept for the built frame): an angle from
+// acos near 1 is float noise.
+bool SameFrame(const BodyRecord& r) {
+    const GroundFrame& a = r.builtFrame;
+    const GroundFrame& b = r.frame;
+    const Vector3 axes[] = {Vector3::Right(), Vector3::Up(), Vector3::Forward()};
+    for (int i = 0; i < 3; ++i) {
+        if ((r.builtAxes[i] - b.rest * axes[i]).SqrLength() > kRestTolerance * kRestTolerance) return false;
     }
     return Near(a.scale.x, b.scale.x, kScaleTolerance) && Near(a.scale.y, b.scale.y, kScaleTolerance) &&
            Near(a.scale.z, b.scale.z, kScaleTolerance);
@@ -188,8 +192,8 @@ struct PhysicsWorld::Impl {
         if (t.Changes() != r.poseChanges) {
             if (!(t.Rotation() == r.rotation) || !(t.LossyScale() == r.scale)) {
                 BodyTable::TakePose(r, t);
-                rebuild = !SameFrame(r.builtFrame, r.frame);
-                if (rebuild) r.builtFrame = r.frame;
+                rebuild = !SameFrame(r);
+                if (rebuild) BodyTable::KeepBuiltFrame(r);
             }
             r.poseChanges = t.Changes();
         }
