@@ -276,9 +276,13 @@ void Autopilot::ReadThreats(Scene& scene, Vector3 player) {
     ObjectPoolManager* pools = ObjectPoolManager::Instance.Get();
     if (!pools) return;
     for (const Pool& pool : pools->pools) {
-        const std::optional<std::vector<GameObject*>> copies = pools->getWholeList(pool.tag);
-        if (!copies) continue;
-        for (const GameObject* o : *copies) {
+        const ObjectPoolManager::Queue* copies = pools->Copies(pool.tag);
+        if (!copies) {
+            pools->getWholeList(pool.tag);  // its warning
+            continue;
+        }
+        for (const Ref<GameObject>& copy : *copies) {
+            const GameObject* o = copy.Get();
             if (!o || !o->ActiveInHierarchy()) continue;
             if (o->Layer() == kEnemyShotLayer) {
                 const Bullet* shell = o->GetComponent<Bullet>();

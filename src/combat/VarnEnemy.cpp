@@ -1,5 +1,7 @@
 #include "combat/VarnEnemy.h"
 
+#include <cstring>
+
 #include "battlefield/VarnGroundManager.h"
 #include "combat/GunHandler.h"
 #include "combat/VarnEnemyAnimator.h"
@@ -74,7 +76,13 @@ void VarnEnemy::SetTargetSprite(bool show) {
 }
 
 void VarnEnemy::ResetRot() {
-    GetTransform()->SetLocalRotation(Quaternion::Euler(0, GetTransform()->LocalEulerAngles().y, 0));
+    const Quaternion now = GetTransform()->LocalRotation();
+    if (!uprightKnown || std::memcmp(&now, &uprightFrom, sizeof now) != 0) {
+        uprightFrom = now;
+        upright = Quaternion::Euler(0, now.EulerAngles().y, 0);
+        uprightKnown = true;
+    }
+    GetTransform()->SetLocalRotation(upright);
     if (enemyAnimator) {
         enemyAnimator->GetTransform()->SetLocalRotation(Quaternion::Identity());
         enemyAnimator->GetTransform()->SetLocalPosition(Vector3::Zero());

@@ -48,6 +48,11 @@ private:
     void DropCoins();
 
     Quaternion _rotDirection;
+    // A fallen enemy is set upright every frame: the last upright rotation and what it came from,
+    // so that the same rotation is not worked out again each frame.
+    Quaternion uprightFrom;
+    Quaternion upright;
+    bool uprightKnown = false;
 };
 
 }  // namespace varn

@@ -96,6 +96,11 @@ GameObject* ObjectPoolManager::SpawnFromPool(const std::string& tag, Vector3 pos
     return object;
 }
 
+const ObjectPoolManager::Queue* ObjectPoolManager::Copies(const std::string& tag) const {
+    auto it = poolDictionary.find(tag);
+    return it == poolDictionary.end() ? nullptr : &it->second;
+}
+
 std::optional<std::vector<GameObject*>> ObjectPoolManager::getWholeList(const std::string& tag) {
     Queue* queue = QueueOf(tag);
     if (!queue) {

@@ -31,14 +31,17 @@ public:
     GameObject* SpawnFromPool(const std::string& tag, Vector3 position, Quaternion rotation);
     // The template of the first pool entry with that tag; null when none has it.
     GameObject* FindPrefabInPool(const std::string& tag) const;
+    using Queue = std::deque<Ref<GameObject>>;
+
     // Every copy of the tag, oldest first; nullopt (and a warning) for a tag without a pool.
     std::optional<std::vector<GameObject*>> getWholeList(const std::string& tag);
+    // The same as it stands, read in place (for a reader each frame); a destroyed copy reads null.
+    // Null for a tag without a pool.
+    const Queue* Copies(const std::string& tag) const;
     // Deactivates every copy of the tag, which frees them all at once.
     void DisableAll(const std::string& tag);
 
 private:
-    using Queue = std::deque<Ref<GameObject>>;
-
     Queue* QueueOf(const std::string& tag);
     static void WarnMissing(const std::string& tag);
     static void DropDestroyedHead(Queue& queue);

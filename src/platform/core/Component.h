@@ -116,6 +116,7 @@ private:
     bool started = false;
     bool enableCalled = false;  // OnEnable ran and OnDisable has not yet
     bool startQueued = false;   // in the scene's list of components that may start
+    uint32_t pendingCalls = 0;  // its delayed calls not yet run or cancelled
     uint64_t startOrder = 0;    // its turn to start, given as it came into the scene
     friend class Scene;
     friend class GameObject;

@@ -65,7 +65,7 @@ bool MethodCall::Invoke(Component& component, std::string_view method, const Met
     component.Describe(finder);
     if (!finder.found) return false;
     bool ok = false;
-    Scene::Guarded(&component, std::string(method).c_str(), [&] { ok = Call(*finder.found, arg); });
+    Scene::Guarded(&component, method, [&] { ok = Call(*finder.found, arg); });
     return ok;
 }
 

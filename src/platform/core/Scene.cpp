@@ -15,11 +15,6 @@ constexpr double kMaxFrameTime = 1.0 / 3.0;
 constexpr int kMaxFixedSteps = 8;
 constexpr double kWaitSlack = 1e-6;
 
-void LogEntryError(const Component* c, const char* what, const char* message) {
-    Log::Error(std::string(what) + " of " + (c ? c->DebugName() : std::string("scene")) +
-               " failed: " + message);
-}
-
 // Points references inside a copied tree at the copy's own objects.
 class RefRemapper final : public FieldsVisitor {
 public:
@@ -50,31 +45,10 @@ Scene::~Scene() {
     Clear();
 }
 
-bool Scene::Guarded(const Component* c, const char* what, const std::function<void()>& fn) {
-    try {
-        fn();
-        return true;
-    } catch (const std::exception& e) {
-        LogEntryError(c, what, e.what());
-    } catch (...) {
-        LogEntryError(c, what, "unknown exception");
-    }
-    return false;
+void Scene::LogFailure(const Component* c, std::string_view what, const char* message) {
+    Log::Error(std::string(what) + " of " + (c ? c->DebugName() : std::string("scene")) +
+               " failed: " + message);
 }
-
-namespace {
-// Runs one entry point; an exception ends that call only, and is logged naming it.
-template <class F>
-void GuardedCall(const Component* c, const char* what, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        LogEntryError(c, what, e.what());
-    } catch (...) {
-        LogEntryError(c, what, "unknown exception");
-    }
-}
-}  // namespace
 
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -179,7 +153,7 @@ void Scene::CreateAndEnable(std::span<GameObject* const> roots) {
     for (Component* c : woken) {
         if (c->created || !c->gameObject->ActiveInHierarchy()) continue;
         c->created = true;
-        GuardedCall(c, "OnCreate", [&] {
+        Guarded(c, "OnCreate", [&] {
             c->BeforeCreate();
             c->OnCreate();
         });
@@ -187,7 +161,7 @@ void Scene::CreateAndEnable(std::span<GameObject* const> roots) {
     for (Component* c : woken) {
         if (c->enableCalled || !c->created || !c->IsActiveAndEnabled()) continue;
         c->enableCalled = true;
-        GuardedCall(c, "OnEnable", [&] { c->OnEnable(); });
+        Guarded(c, "OnEnable", [&] { c->OnEnable(); });
     }
 }
 
@@ -212,13 +186,13 @@ void Scene::OnComponentAttached(Component* c) {
     QueueStart(c);
     if (!c->gameObject->ActiveInHierarchy()) return;
     c->created = true;
-    GuardedCall(c, "OnCreate", [&] {
+    Guarded(c, "OnCreate", [&] {
         c->BeforeCreate();
         c->OnCreate();
     });
     if (c->IsActiveAndEnabled() && !c->enableCalled) {
         c->enableCalled = true;
-        GuardedCall(c, "OnEnable", [&] { c->OnEnable(); });
+        Guarded(c, "OnEnable", [&] { c->OnEnable(); });
     }
 }
 
@@ -229,7 +203,7 @@ void Scene::OnHierarchyActiveChanged(GameObject& obj, bool nowActive) {
             Component* c = obj.components[i].get();
             if (!c->created) {
                 c->created = true;
-                GuardedCall(c, "OnCreate", [&] {
+                Guarded(c, "OnCreate", [&] {
                     c->BeforeCreate();
                     c->OnCreate();
                 });
@@ -239,7 +213,7 @@ void Scene::OnHierarchyActiveChanged(GameObject& obj, bool nowActive) {
             Component* c = obj.components[i].get();
             if (c->IsActiveAndEnabled() && !c->enableCalled) {
                 c->enableCalled = true;
-                GuardedCall(c, "OnEnable", [&] { c->OnEnable(); });
+                Guarded(c, "OnEnable", [&] { c->OnEnable(); });
             }
         }
         for (size_t i = 0; i < obj.components.size(); ++i) OfferStart(obj.components[i].get());
@@ -249,7 +223,7 @@ void Scene::OnHierarchyActiveChanged(GameObject& obj, bool nowActive) {
             routines.StopAll(c);
             if (c->enableCalled) {
                 c->enableCalled = false;
-                GuardedCall(c, "OnDisable", [&] { c->OnDisable(); });
+                Guarded(c, "OnDisable", [&] { c->OnDisable(); });
             }
         }
     }
@@ -259,10 +233,10 @@ void Scene::OnComponentEnabledChanged(Component* c) {
     if (!IsLive() || !c->created || !c->gameObject->ActiveInHierarchy()) return;
     if (c->Enabled() && !c->enableCalled) {
         c->enableCalled = true;
-        GuardedCall(c, "OnEnable", [&] { c->OnEnable(); });
+        Guarded(c, "OnEnable", [&] { c->OnEnable(); });
     } else if (!c->Enabled() && c->enableCalled) {
         c->enableCalled = false;
-        GuardedCall(c, "OnDisable", [&] { c->OnDisable(); });
+        Guarded(c, "OnDisable", [&] { c->OnDisable(); });
     }
     OfferStart(c);
 }
@@ -291,11 +265,11 @@ void Scene::DestroyNow(GameObject& obj) {
             routines.StopAll(c.get());
             if (c->enableCalled) {
                 c->enableCalled = false;
-                GuardedCall(c.get(), "OnDisable", [&] { c->OnDisable(); });
+                Guarded(c.get(), "OnDisable", [&] { c->OnDisable(); });
             }
         }
         for (const auto& c : obj.components) {
-            if (c->created) GuardedCall(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
+            if (c->created) Guarded(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
         }
     }
     for (const auto& c : obj.components) c->MarkDead();
@@ -363,20 +337,27 @@ std::vector<GameObject*> Scene::RootObjects() const {
 }
 
 void Scene::CallLater(Component* owner, double seconds, std::string name, std::function<void()> fn) {
+    if (owner) ++owner->pendingCalls;
     calls.push_back(
         {owner, owner ? owner->Token() : nullptr, time.time + seconds, std::move(name), std::move(fn)});
 }
 
-void Scene::CancelCalls(const Component* owner, std::string_view name) {
+void Scene::CancelCalls(Component* owner, std::string_view name) {
+    // A pooled copy cancels the calls of each of its components on every reuse: most have none.
+    if (owner && owner->pendingCalls == 0) return;
     for (DelayedCall& call : calls) {
-        const bool ownerGone = call.ownerToken && !call.ownerToken->alive;
-        if (ownerGone || (owner && call.owner == owner && (name.empty() || call.name == name))) {
+        if (call.cancelled) continue;
+        if (call.ownerToken && !call.ownerToken->alive) {
             call.cancelled = true;
+        } else if (owner && call.owner == owner && (name.empty() || call.name == name)) {
+            call.cancelled = true;
+            --owner->pendingCalls;
         }
     }
 }
 
 bool Scene::IsCallPending(const Component* owner, std::string_view name) const {
+    if (owner && owner->pendingCalls == 0) return false;
     return std::any_of(calls.begin(), calls.end(), [&](const DelayedCall& c) {
         return !c.cancelled && c.owner == owner && c.name == name && (!c.ownerToken || c.ownerToken->alive);
     });
@@ -391,10 +372,18 @@ void Scene::RunCalls() {
         }
         if (time.time < calls[i].due - kWaitSlack) continue;
         calls[i].cancelled = true;
-        std::function<void()> fn = std::move(calls[i].fn);
-        const std::string what = "delayed call " + calls[i].name;
         Component* owner = calls[i].owner;
-        GuardedCall(owner, what.c_str(), [&] { fn(); });
+        if (owner) --owner->pendingCalls;
+        // Moved out: the call may add calls, which can move the list.
+        std::function<void()> fn = std::move(calls[i].fn);
+        std::string name = std::move(calls[i].name);
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            LogFailure(owner, "delayed call " + name, e.what());
+        } catch (...) {
+            LogFailure(owner, "delayed call " + name, "unknown exception");
+        }
     }
     std::erase_if(calls, [](const DelayedCall& c) { return c.cancelled; });
 }
@@ -430,7 +419,7 @@ void Scene::StartPending() {
         c->startQueued = false;
         if (!c->Alive() || c->started || !c->created || !c->IsActiveAndEnabled()) continue;
         c->started = true;
-        GuardedCall(c, "OnStart", [&] { c->OnStart(); });
+        Guarded(c, "OnStart", [&] { c->OnStart(); });
     }
     std::erase_if(pendingStart, [](const PendingStart& p) { return p.visited; });
 }
@@ -448,7 +437,7 @@ void Scene::FixedSteps() {
         for (size_t i = 0, n = fixed.size(); i < n; ++i) {
             Component* c = fixed[i];
             if (c->started && c->IsActiveAndEnabled())
-                GuardedCall(c, "OnFixedUpdate", [&] { c->OnFixedUpdate(); });
+                Guarded(c, "OnFixedUpdate", [&] { c->OnFixedUpdate(); });
         }
         for (size_t i = 0; i < systems.size(); ++i) systems[i].second->FixedStep(*this, time.fixedDeltaTime);
         time.deltaTime = frameDelta;
@@ -471,7 +460,7 @@ void Scene::Frame(double realDt) {
     const std::vector<Component*>& updated = hooked[kUpdateList];
     for (size_t i = 0, n = updated.size(); i < n; ++i) {
         Component* c = updated[i];
-        if (c->started && c->IsActiveAndEnabled()) GuardedCall(c, "OnUpdate", [&] { c->OnUpdate(); });
+        if (c->started && c->IsActiveAndEnabled()) Guarded(c, "OnUpdate", [&] { c->OnUpdate(); });
     }
     routines.Tick();
     RunCalls();
@@ -486,7 +475,7 @@ void Scene::Frame(double realDt) {
     const std::vector<Component*>& late = hooked[kLateUpdateList];
     for (size_t i = 0, n = late.size(); i < n; ++i) {
         Component* c = late[i];
-        if (c->started && c->IsActiveAndEnabled()) GuardedCall(c, "OnLateUpdate", [&] { c->OnLateUpdate(); });
+        if (c->started && c->IsActiveAndEnabled()) Guarded(c, "OnLateUpdate", [&] { c->OnLateUpdate(); });
     }
     for (size_t i = 0; i < systems.size(); ++i) systems[i].second->Draw(*this);
     DestroyMarked();

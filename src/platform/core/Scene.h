@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
@@ -119,11 +120,25 @@ public:
 
     // Delayed calls by name, in game time.
     void CallLater(Component* owner, double seconds, std::string name, std::function<void()> fn);
-    void CancelCalls(const Component* owner, std::string_view name = {});
+    void CancelCalls(Component* owner, std::string_view name = {});
     bool IsCallPending(const Component* owner, std::string_view name) const;
 
-    // Runs fn, logging an exception that escapes it as an error naming what, and goes on.
-    static bool Guarded(const Component* c, const char* what, const std::function<void()>& fn);
+    // Runs fn, logging an exception that escapes it as an error naming what, and goes on. A
+    // template, so that the calls of every frame build nothing.
+    template <class F>
+    static bool Guarded(const Component* c, std::string_view what, F&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& e) {
+            LogFailure(c, what, e.what());
+        } catch (...) {
+            LogFailure(c, what, "unknown exception");
+        }
+        return false;
+    }
+    // "what of Type on object/path failed: message", as an error.
+    static void LogFailure(const Component* c, std::string_view what, const char* message);
 
 private:
     // Told by objects and components as they change, to run their entry points.

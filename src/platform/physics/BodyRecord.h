@@ -47,8 +47,9 @@ struct BodyRecord {
     int layer = 0;
     Quaternion rotation;  // the world rotation and scale the frame was taken from
     Vector3 scale;
-    GroundFrame frame;       // now
-    GroundFrame builtFrame;  // when the fixtures were last built
+    uint32_t poseChanges = 0;  // the transform's change count when they were last compared
+    GroundFrame frame;         // now
+    GroundFrame builtFrame;    // when the fixtures were last built
     float yaw = 0;
     Vector3 written;          // under physics: the position last written back
     Ref<GameObject> ignored;  // its colliders never meet this object's nor its children's

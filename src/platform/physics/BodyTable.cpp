@@ -185,6 +185,7 @@ void BodyTable::TakePose(BodyRecord& r, const Transform& t) {
     r.scale = t.LossyScale();
     Decompose(r.rotation, r.yaw, r.frame.rest);
     r.frame.scale = r.scale;
+    r.poseChanges = t.Changes();
 }
 
 Motion BodyTable::WantedMotion(const BodyRecord& r) {

@@ -18,7 +18,14 @@ void ContactRecorder::Queue(ColliderPair pair, Overlap& o) {
     entered.push_back(pair);
 }
 
+void ContactRecorder::Met(const b2Contact* contact) {
+    if (Tracked(contact)) return;  // a trigger's contact never wakes a body
+    met.push_back(HandleOf(*contact->GetFixtureA()->GetBody()));
+    met.push_back(HandleOf(*contact->GetFixtureB()->GetBody()));
+}
+
 void ContactRecorder::BeginContact(b2Contact* contact) {
+    Met(contact);
     if (!Tracked(contact)) return;
     const ColliderPair pair = PairOf(contact);
     Overlap& o = pairs[pair];
@@ -27,12 +34,14 @@ void ContactRecorder::BeginContact(b2Contact* contact) {
 }
 
 void ContactRecorder::EndContact(b2Contact* contact) {
+    Met(contact);
     if (!Tracked(contact)) return;
     auto it = pairs.find(PairOf(contact));
     if (it != pairs.end()) --it->second.touching;
 }
 
 void ContactRecorder::PreSolve(b2Contact* contact, const b2Manifold*) {
+    Met(contact);
     const bool drivenA = isDriven && isDriven(HandleOf(*contact->GetFixtureA()->GetBody()));
     const bool drivenB = isDriven && isDriven(HandleOf(*contact->GetFixtureB()->GetBody()));
     if (!drivenA && !drivenB) contact->SetEnabled(false);

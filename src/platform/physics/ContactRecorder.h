@@ -61,11 +61,18 @@ public:
 
     size_t PairCount() const { return pairs.size(); }
 
+    // The bodies (by user data, twice per contact) of the solid contacts that began, ended or were
+    // about to be solved since the list was last emptied: the only ways Box2D wakes a body are
+    // through such a contact or through a body woken next to it.
+    std::vector<uintptr_t>& Met() { return met; }
+
 private:
     void Queue(ColliderPair pair, Overlap& o);
+    void Met(const b2Contact* contact);
 
     std::unordered_map<ColliderPair, Overlap, ColliderPairHash> pairs;
     std::vector<ColliderPair> entered;
+    std::vector<uintptr_t> met;
 };
 
 }  // namespace varn

@@ -32,7 +32,9 @@ inline float BodyAngle(float yawDegrees) {
 // Whether a body stands further than tolerance (ground units) from target or turned from angle.
 inline bool Moved(const b2Body& body, b2Vec2 target, float angle, float tolerance) {
     constexpr float kAngleTolerance = 1e-5f;  // radians
-    const float turn = std::remainder(body.GetAngle() - angle, 2 * kPi);
+    // Within half a turn the remainder is the difference itself: the library call only past it.
+    const float diff = body.GetAngle() - angle;
+    const float turn = std::fabs(diff) <= kPi ? diff : std::remainder(diff, 2 * kPi);
     return (body.GetPosition() - target).Length() > tolerance || std::fabs(turn) > kAngleTolerance;
 }
 

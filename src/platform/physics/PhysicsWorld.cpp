@@ -184,10 +184,14 @@ struct PhysicsWorld::Impl {
     void SyncShapes(BodyRecord& r, const GameObject& obj) {
         bool rebuild = false;
         const Transform& t = obj.transform;
-        if (!(t.Rotation() == r.rotation) || !(t.LossyScale() == r.scale)) {
-            BodyTable::TakePose(r, t);
-            rebuild = !SameFrame(r.builtFrame, r.frame);
-            if (rebuild) r.builtFrame = r.frame;
+        // The world rotation and scale can differ from the ones kept only after a change.
+        if (t.Changes() != r.poseChanges) {
+            if (!(t.Rotation() == r.rotation) || !(t.LossyScale() == r.scale)) {
+                BodyTable::TakePose(r, t);
+                rebuild = !SameFrame(r.builtFrame, r.frame);
+                if (rebuild) r.builtFrame = r.frame;
+            }
+            r.poseChanges = t.Changes();
         }
         if (obj.Layer() != r.layer || refilterAll) {
             BodyTable::TakeLayer(r, obj);
@@ -285,7 +289,7 @@ struct PhysicsWorld::Impl {
 
     void AfterStep(float dt, float gravity, float ground) {
         // Box2D wakes a sleeping body that something solid pushed into: it moves this step.
-        resting.RouseWhereBox2DWoke();
+        resting.RouseWhereBox2DWoke(recorder.Met());
         for (uint32_t i : resting.Awake()) {
             BodyRecord& r = table.Record(i);
             if (r.motion != Motion::Driven) continue;

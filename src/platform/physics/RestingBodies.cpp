@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/physics/ContactRecorder.h"
+
 namespace varn {
 
 namespace {
@@ -176,16 +178,20 @@ void RestingBodies::WatchSleeping(bool layersChanged) {
     awakeUnsorted = false;
 }
 
-void RestingBodies::RouseWhereBox2DWoke() {
-    for (size_t i = 0; i < sleeping.size();) {
-        if (!sleeping[i].body->IsAwake()) {
-            ++i;
-            continue;
-        }
-        BodyRecord& r = table.Record(sleeping[i].record);
-        Unlist(sleeping, i);
+void RestingBodies::RouseWhereBox2DWoke(std::vector<uintptr_t>& met) {
+    // The list grows while it is read: a woken body brings the bodies it has contacts with, since
+    // Box2D's islands wake those too.
+    for (size_t k = 0; k < met.size(); ++k) {
+        const PhysicsHandle h = PhysicsHandle::Unpack(met[k]);
+        if (!table.RecordAt(h)) continue;
+        BodyRecord& r = table.Record(h.index);
+        if (!r.asleep || r.standing || !r.body->IsAwake()) continue;
+        Unlist(sleeping, r.sleeperAt);
         Rouse(r);
+        for (const b2ContactEdge* e = r.body->GetContactList(); e; e = e->next)
+            met.push_back(HandleOf(*e->other));
     }
+    met.clear();
 }
 
 void RestingBodies::NoteRest(BodyRecord& r, const Body& rigid, Vector3 before) {

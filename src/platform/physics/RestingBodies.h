@@ -37,8 +37,9 @@ public:
     // Before the step: wakes the sleepers that code changed so that something could move them (all
     // of them when the layers changed) and puts the awake list in order.
     void WatchSleeping(bool layersChanged);
-    // After the step: wakes the sleepers Box2D woke (something solid pushed into them).
-    void RouseWhereBox2DWoke();
+    // After the step: wakes the sleepers Box2D woke (something solid pushed into them), looking
+    // only among the bodies of `met` (user data, emptied here) and those touching one it wakes.
+    void RouseWhereBox2DWoke(std::vector<uintptr_t>& met);
     // After the write-back of a driven body: counts its still steps and puts it to sleep after a few.
     void NoteRest(BodyRecord& r, const Body& rigid, Vector3 before);
     // After an obstacle's sync: one whose transform stood still a few steps rests too, so that the

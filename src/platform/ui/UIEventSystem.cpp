@@ -12,17 +12,24 @@
 namespace varn {
 
 namespace {
-void CollectTargets(GameObject& obj, std::vector<Graphic*>& out) {
-    if (!obj.ActiveInHierarchy()) return;
-    for (const auto& c : obj.Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (g && g->Enabled() && g->raycastTarget) out.push_back(g);
+// The last target in draw order (an object's own graphics, then its children's) that contains the
+// point: the walk backwards, stopping at the first hit.
+Graphic* LastHitIn(GameObject& obj, Vector2 screen) {
+    if (!obj.ActiveInHierarchy()) return nullptr;
+    const std::vector<Transform*>& children = obj.transform.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (Graphic* g = LastHitIn(*(*it)->gameObject, screen)) return g;
     }
-    for (Transform* child : obj.transform.Children()) CollectTargets(*child->gameObject, out);
+    const auto& components = obj.Components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        auto* g = ComponentCast<Graphic>(it->get());
+        if (g && g->Enabled() && g->raycastTarget && g->HitTest(screen)) return g;
+    }
+    return nullptr;
 }
 }  // namespace
 
-std::vector<Graphic*> UIEventSystem::TargetsInDrawOrder() const {
+std::vector<Canvas*> UIEventSystem::CanvasesInDrawOrder() const {
     std::vector<Canvas*> canvases;
     for (Canvas* c : scene.FindObjectsOfType<Canvas>()) {
         // A canvas inside another is drawn as part of it.
@@ -31,17 +38,15 @@ std::vector<Graphic*> UIEventSystem::TargetsInDrawOrder() const {
     }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    std::vector<Graphic*> out;
-    for (Canvas* c : canvases) {
-        if (c->Enabled()) CollectTargets(*c->GetGameObject(), out);
-    }
-    return out;
+    return canvases;
 }
 
+// Asked every frame while a finger is down: it walks from the top and stops at the first hit.
 Graphic* UIEventSystem::TopmostTarget(Vector2 screen) const {
-    const std::vector<Graphic*> targets = TargetsInDrawOrder();
-    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
-        if ((*it)->HitTest(screen)) return *it;
+    const std::vector<Canvas*> canvases = CanvasesInDrawOrder();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        if (!(*it)->Enabled()) continue;
+        if (Graphic* g = LastHitIn(*(*it)->GetGameObject(), screen)) return g;
     }
     return nullptr;
 }

@@ -14,6 +14,7 @@
 
 namespace varn {
 
+class Canvas;
 class GameObject;
 class Graphic;
 class Scene;
@@ -38,7 +39,7 @@ private:
         Ref<GameObject> handler;
         PointerEvent event;
     };
-    std::vector<Graphic*> TargetsInDrawOrder() const;
+    std::vector<Canvas*> CanvasesInDrawOrder() const;
     static GameObject* HandlerFor(GameObject* target);
     template <class F>
     static void Send(GameObject& handler, F&& call);
