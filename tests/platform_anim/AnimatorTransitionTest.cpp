@@ -161,6 +161,31 @@ TEST(AnimatorTransitionTest, AnyStateTransitionsComeFirstAndSkipTheirOwnTarget) 
     EXPECT_EQ(rig.probe->Count("Hit"), 1);  // not restarted every frame while "dead" holds
 }
 
+// A state that has sat still for a while answers a parameter the frame after it changes, and
+// one set and cleared again between frames changes nothing.
+TEST(AnimatorTransitionTest, AStateThatSatStillAnswersTheNextChange) {
+    Rig rig(R"({"parameters": [{"name": "run", "type": "bool"}, {"name": "hit", "type": "trigger"}],
+      "layers": [{"name": "Base", "states": [{"name": "Idle", "loop": true}, {"name": "Run", "loop": true},
+                                             {"name": "Hurt", "length": 0.1}],
+        "transitions": [{"from": "AnyState", "to": "Hurt", "conditions": [{"parameter": "hit"}]},
+                        {"from": "Idle", "to": "Run", "conditions": [{"parameter": "run", "mode": "true"}]}]}]})");
+    rig.Frames(20);
+    rig.animator->SetBool("run", true);
+    rig.animator->SetBool("run", false);
+    rig.Frames(1);
+    EXPECT_EQ(rig.State(), "Idle");
+    rig.animator->SetBool("run", true);
+    rig.Frames(1);
+    EXPECT_EQ(rig.State(), "Run");
+    rig.Frames(20);
+    EXPECT_NEAR(rig.animator->GetCurrentStateInfo().normalizedTime, 2.1f, 1e-4f);  // 21 frames of 0.1 s
+    rig.animator->SetTrigger("hit");
+    rig.Frames(1);
+    EXPECT_EQ(rig.State(), "Hurt");
+    rig.Frames(20);  // plays once and stays, its time still counting
+    EXPECT_NEAR(rig.animator->GetCurrentStateInfo().normalizedTime, 21.0f, 1e-3f);
+}
+
 TEST(AnimatorTransitionTest, SpeedParameterAndAnimatorSpeedScaleTheClip) {
     Rig rig(R"({"parameters": [{"name": "firingRate", "type": "float", "default": 1}],
       "layers": [{"name": "Base", "states": [{"name": "Fire", "length": 1, "loop": true, "speed": 0.5,

@@ -233,6 +233,7 @@ void Animator::Enter(int layer, int state, float normalizedTime) {
     p.fresh = true;
     p.quiet = false;
     p.timeless = Timeless(StateOf(layer));
+    p.plain = Plain(StateOf(layer));
     ++p.entries;
 }
 
@@ -293,6 +294,14 @@ void Animator::Animate(float dt) {
 
 void Animator::AdvanceLayer(int layer, double step) {
     LayerPlayback& p = layers[layer];
+    if (p.plain && p.quiet && p.quietAt == valueChanges) {
+        // What the loop below comes to for such a state, without its checks.
+        const double rate = StateSpeed(StateOf(layer));
+        if (step <= kEpsilon || rate <= 0) return;
+        p.fresh = false;
+        p.position += step * rate;
+        return;
+    }
     double remaining = step;
     double landedAt = 0;
     const double* landed = nullptr;
@@ -481,6 +490,11 @@ bool Animator::Raise(int layer, const AnimationEvent& e) {
 
 // --- what the states show
 
+bool Animator::Plain(const AnimatorState& s) {
+    return s.events.empty() && std::none_of(s.transitions.begin(), s.transitions.end(),
+                                            [](const AnimatorTransition& t) { return t.hasExitTime; });
+}
+
 // Shows the same at every moment: one sprite frame at most, and curves of one key at most.
 bool Animator::Timeless(const AnimatorState& s) {
     return s.frames.size() <= 1 && std::all_of(s.curves.begin(), s.curves.end(), [](const PropertyCurve& c) {
@@ -504,8 +518,10 @@ void Animator::ApplyPose() {
             t = static_cast<float>(cyclePos);
         }
         if (!s.frames.empty()) {
-            auto next = std::upper_bound(s.frames.begin(), s.frames.end(), t,
-                                         [](float time, const SpriteFrame& f) { return time < f.time; });
+            auto next =
+                p.timeless ? s.frames.begin()
+                           : std::upper_bound(s.frames.begin(), s.frames.end(), t,
+                                              [](float time, const SpriteFrame& f) { return time < f.time; });
             const SpriteFrame& frame = next == s.frames.begin() ? s.frames.front() : *(next - 1);
             if (&frame != p.frame) {
                 p.frame = &frame;

@@ -86,6 +86,7 @@ private:
         bool quiet = false;
         uint64_t quietAt = 0;
         bool timeless = false;  // the state shows the same at every moment
+        bool plain = false;     // the state has no events and no exit times: a quiet step only moves on
     };
     enum class BindState { Unresolved, Bound, Missing };
     struct Binding {
@@ -123,6 +124,7 @@ private:
     bool Raise(int layer, const AnimationEvent& e);
 
     static bool Timeless(const AnimatorState& s);
+    static bool Plain(const AnimatorState& s);
     void ApplyPose();
     void ShowFrame(const AnimatorState& s, const SpriteFrame& frame);
     AssetBinding* SpriteTargetOf(const std::string& name);

@@ -22,7 +22,7 @@ Graphic* LastHitIn(GameObject& obj, Vector2 screen) {
     }
     const auto& components = obj.Components();
     for (auto it = components.rbegin(); it != components.rend(); ++it) {
-        auto* g = dynamic_cast<Graphic*>(it->get());
+        auto* g = ComponentCast<Graphic>(it->get());
         if (g && g->Enabled() && g->raycastTarget && g->HitTest(screen)) return g;
     }
     return nullptr;
