@@ -120,6 +120,10 @@ void VarnCamera::OnLateUpdate() {
     // Side to side only: the ground is wider than the view, so a shake never shows past it.
     const float elapsed = static_cast<float>(GetTime().time - shakeStart);
     const float fade = shakePixels > 0 && elapsed < ShakeSeconds ? 1 - elapsed / ShakeSeconds : 0;
+    if (fade <= 0) {
+        cam->drawShake = {};  // still, as most frames are
+        return;
+    }
     const float perPixel = cam->ScreenWidth() / 540.0f;
     cam->drawShake = {shakePixels * fade * perPixel * std::sin(elapsed * ShakeWaves * 2 * 3.14159265f), 0};
 }
