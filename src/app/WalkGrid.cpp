@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
 #include "battlefield/VarnGroundManager.h"
 #include "grid/PathNode.h"
@@ -26,11 +25,6 @@ void WalkGrid::Read(Pathfinding& paths, Vector3 cellCorner) {
     }
     corner = cellCorner;
     read = true;
-}
-
-bool WalkGrid::Walkable(int x, int y) const {
-    if (x < 0 || y < 0 || x >= kColumns || y >= kRows) return false;
-    return !read || walkable[static_cast<size_t>(y * kColumns + x)];
 }
 
 void WalkGrid::CellOf(Vector3 world, int& x, int& y) const {
@@ -62,18 +56,19 @@ Vector3 WalkGrid::Towards(Vector3 from, Vector3 to, int lookAhead) const {
     CellOf(from, sx, sy);
     CellOf(to, gx, gy);
     if (sx == gx && sy == gy) return to;
-    // Search from the goal, so that each cell knows its next step towards it.
-    std::array<int, kColumns * kRows> next;
+    // Search from the goal, so that each cell knows its next step towards it. A cell joins the
+    // queue once at most, so one array of the grid's size holds the whole queue.
+    std::array<int, kCells> next;
     next.fill(-1);
-    std::deque<int> open;
+    std::array<int, kCells> open;
+    size_t head = 0, tail = 0;
     const int goal = gy * kColumns + gx;
     next[static_cast<size_t>(goal)] = goal;
-    open.push_back(goal);
+    open[tail++] = goal;
     const int start = sy * kColumns + sx;
     constexpr int kSteps[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-    while (!open.empty() && next[static_cast<size_t>(start)] < 0) {
-        const int c = open.front();
-        open.pop_front();
+    while (head < tail && next[static_cast<size_t>(start)] < 0) {
+        const int c = open[head++];
         const int cx = c % kColumns, cy = c / kColumns;
         for (const auto& s : kSteps) {
             const int nx = cx + s[0], ny = cy + s[1];
@@ -81,10 +76,10 @@ Vector3 WalkGrid::Towards(Vector3 from, Vector3 to, int lookAhead) const {
             const int n = ny * kColumns + nx;
             if (next[static_cast<size_t>(n)] >= 0) continue;
             // A diagonal step needs both of its sides open: the controller would catch a corner.
-            if (s[0] && s[1] && (!Walkable(cx + s[0], cy) || !Walkable(cx, cy + s[1]))) continue;
-            if (!Walkable(nx, ny) && n != start) continue;
+            if (s[0] && s[1] && (!IsOpen(cy * kColumns + nx) || !IsOpen(ny * kColumns + cx))) continue;
+            if (!IsOpen(n) && n != start) continue;
             next[static_cast<size_t>(n)] = c;
-            open.push_back(n);
+            open[tail++] = n;
         }
     }
     if (next[static_cast<size_t>(start)] < 0) return to;

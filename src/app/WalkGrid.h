@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -16,12 +17,16 @@ class WalkGrid {
 public:
     static constexpr int kColumns = 20;
     static constexpr int kRows = 90;
+    static constexpr size_t kCells = kColumns * kRows;
 
     // Reads the cells and the cell-to-world mapping; false without a path finder.
     bool Read(const VarnGroundManager& ground);
     // The same from a path finder whose cell (0, 0) has its lower-left corner at `corner`.
     void Read(Pathfinding& paths, Vector3 corner);
-    bool Walkable(int x, int y) const;
+    bool Walkable(int x, int y) const {
+        if (x < 0 || y < 0 || x >= kColumns || y >= kRows) return false;
+        return IsOpen(y * kColumns + x);
+    }
     // The cell under a world point, clamped into the field.
     void CellOf(Vector3 world, int& x, int& y) const;
     Vector3 CentreOf(int x, int y) const;
@@ -32,7 +37,10 @@ public:
     Vector3 Towards(Vector3 from, Vector3 to, int lookAhead = 2) const;
 
 private:
-    std::array<bool, kColumns * kRows> walkable{};
+    // A cell inside the grid: open unless the grid was read and says otherwise.
+    bool IsOpen(int cell) const { return !read || walkable[static_cast<size_t>(cell)]; }
+
+    std::array<bool, kCells> walkable{};
     Vector3 corner;  // world point of cell (0, 0)'s corner
     bool read = false;
 };
