@@ -42,7 +42,9 @@ void AudioBuses::Unregister(AudioSource* source) {
 
 void AudioBuses::EndFrame(Scene& scene) {
     const double seconds = scene.time.unscaledDeltaTime;
-    for (AudioSource* source : sources) source->Advance(seconds);
+    for (AudioSource* source : sources) {
+        if (source->IsPlaying()) source->Advance(seconds);  // most stand silent
+    }
     backend->Advance(seconds);
 }
 
