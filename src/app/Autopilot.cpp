@@ -50,13 +50,14 @@ Vector3 Flat(Vector3 v) {
     return {v.x, 0, v.z};
 }
 
+// The same sum as Flat(a - b).Length(), without the call: the same float.
 float FlatDistance(Vector3 a, Vector3 b) {
-    return Flat(a - b).Length();
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
 }
 
 // The reach of a blast on the ground: its trigger's radius at its largest scale.
-float BlastReach(const GameObject& blast, float scale) {
-    const Explosion* e = blast.GetComponent<Explosion>();
+float BlastReach(const Explosion* e, float scale) {
     const SphereCollider* sphere =
         e && e->colder ? dynamic_cast<const SphereCollider*>(e->colder.Get()) : nullptr;
     return sphere ? sphere->Radius() * scale : 1.0f;
@@ -154,9 +155,10 @@ void Autopilot::Play(Scene& scene, SimInput& input, VarnPlayer& player) {
         Steer(scene, input, here, gate->gateTriggerCollider->GetTransform()->Position());
         return;
     }
-    if (const VarnEnemy* target = Target(here)) {
+    ReadFighters();
+    if (const Fighter* target = Target(here)) {
         const float range = GunRange(player);
-        if (target->IsVisible() && CanHit(here, *target, range) && !NearPost(here)) {
+        if (target->enemy->IsVisible() && CanHit(here, target->at, range) && !NearPost(here)) {
             hand.Release(input);  // let go: he turns to the enemy and fights
             spotAge = kSpotKeep;  // a fresh spot for the next enemy
             return;
@@ -175,8 +177,7 @@ void Autopilot::Play(Scene& scene, SimInput& input, VarnPlayer& player) {
     hand.Release(input);
 }
 
-bool Autopilot::CanHit(Vector3 from, const VarnEnemy& target, float range) const {
-    const Vector3 at = target.GetTransform()->Position();
+bool Autopilot::CanHit(Vector3 from, Vector3 at, float range) const {
     return FlatDistance(from, at) <= range && grid.ClearLine(from, at);
 }
 
@@ -186,12 +187,12 @@ bool Autopilot::CanHit(Vector3 from, const VarnEnemy& target, float range) const
 Vector3 Autopilot::FiringSpot(Vector3 here, float range) {
     const float reach = range * kCloseIn;
     if (spotAge++ < kSpotKeep) {
-        const VarnEnemy* chosen = Target(spot);
-        if (chosen && CanHit(spot, *chosen, reach)) return spot;
+        const Fighter* chosen = Target(spot);
+        if (chosen && CanHit(spot, chosen->at, reach)) return spot;
     }
     spotAge = 0;
-    const VarnEnemy* nearest = Target(here);
-    spot = nearest ? nearest->GetTransform()->Position() : here;
+    const Fighter* nearest = Target(here);
+    spot = nearest ? nearest->at : here;
     float best = 1e9f;
     int hx, hy;
     grid.CellOf(here, hx, hy);
@@ -203,10 +204,10 @@ Vector3 Autopilot::FiringSpot(Vector3 here, float range) {
             const float cost = FlatDistance(here, c);
             if (cost >= best || std::fabs(c.x) > kFieldHalfWidth) continue;
             if (NearPost(c)) continue;
-            const VarnEnemy* target = Target(c);
+            float d = 0;
+            const Fighter* target = Target(c, &d);
             if (!target) continue;
-            const float d = FlatDistance(c, target->GetTransform()->Position());
-            if (d < kMinFireDistance || !CanHit(c, *target, reach)) continue;
+            if (d < kMinFireDistance || !(d <= reach) || !grid.ClearLine(c, target->at)) continue;
             best = cost;
             spot = c;
         }
@@ -221,14 +222,18 @@ bool Autopilot::PlayCard(Scene& scene, SimInput& input, const VarnPlayer& player
     const PowerCardUIManager* bar = PowerCardUIManager::Instance();
     const VarnEnemyManager* enemies = VarnEnemyManager::Instance();
     if (!effects || !bar || !enemies) return false;
+    const float health = player.playerHealth ? player.playerHealth->HealthRatio() : 1;
+    // Counted only as far as they can change the card: badly hurt, first aid comes first; past a
+    // crowd, the war-cry does.
     int visible = 0;
     bool boss = false;
-    for (const Ref<VarnEnemy>& e : enemies->EnemyList) {
-        if (!IsTarget(e.Get())) continue;
-        ++visible;
-        boss = boss || e->GetComponent<VarnEnemyBoss>() != nullptr;
+    if (health >= kFirstAidBelow) {
+        for (const Ref<VarnEnemy>& e : enemies->EnemyList) {
+            if (!IsTarget(e.Get())) continue;
+            if (++visible >= kWarCryCrowd) break;
+            boss = boss || e->GetComponent<VarnEnemyBoss>() != nullptr;
+        }
     }
-    const float health = player.playerHealth ? player.playerHealth->HealthRatio() : 1;
     int code = 0;
     if (health < kFirstAidBelow) {
         code = VarnEffectsManager::FIRSTAIDCODE;
@@ -245,29 +250,52 @@ bool Autopilot::PlayCard(Scene& scene, SimInput& input, const VarnPlayer& player
     return true;
 }
 
-// The enemy the player fights when he stands at a point: the nearest one of the stage's roster
-// alive and awake, as he picks it (the general is not on the roster).
-const VarnEnemy* Autopilot::Target(Vector3 here) const {
+// The stage's roster alive and awake, with where each stands, read once a look: the field holds
+// still while the autopilot thinks (the general is not on the roster).
+void Autopilot::ReadFighters() {
+    fighters.clear();
     const VarnEnemyManager* enemies = VarnEnemyManager::Instance();
-    if (!enemies) return nullptr;
-    const VarnEnemy* best = nullptr;
+    if (!enemies) return;
+    for (const Ref<VarnEnemy>& ref : enemies->EnemyList) {
+        const VarnEnemy* e = ref.Get();
+        if (!e || !e->IsAlive() || e->Passive || !e->GetGameObject()->ActiveInHierarchy()) continue;
+        fighters.push_back({e, e->GetTransform()->Position()});
+    }
+}
+
+// The enemy the player fights when he stands at a point: the nearest one of the fighters, as he
+// picks it (the first of equals), with its distance.
+const Autopilot::Fighter* Autopilot::Target(Vector3 here, float* distance) const {
+    const Fighter* best = nullptr;
     float nearest = 1e9f;
-    auto consider = [&](const VarnEnemy* e) {
-        if (!e || !e->IsAlive() || e->Passive || !e->GetGameObject()->ActiveInHierarchy()) return;
-        const float d = FlatDistance(here, e->GetTransform()->Position());
+    for (const Fighter& f : fighters) {
+        const float d = FlatDistance(here, f.at);
         if (d < nearest) {
             nearest = d;
-            best = e;
+            best = &f;
         }
-    };
-    for (const Ref<VarnEnemy>& e : enemies->EnemyList) consider(e.Get());
+    }
+    if (distance) *distance = nearest;
     return best;
+}
+
+// The reach of the blast a shell bursts into, looked up once a look for each kind of blast.
+float Autopilot::ShellBlastReach(const ObjectPoolManager& pools, const std::string& explosion) {
+    for (const auto& [name, reach] : blastReaches) {
+        if (name == explosion) return reach;
+    }
+    const GameObject* blast = pools.FindPrefabInPool(explosion);
+    const float reach = blast ? BlastReach(blast->GetComponent<Explosion>(), kBlastScale) : 1.0f;
+    blastReaches.emplace_back(explosion, reach);
+    return reach;
 }
 
 void Autopilot::ReadThreats(Scene& scene, Vector3 player) {
     threats.clear();
     posts.clear();
-    for (const VarnGunMachineEnemy* post : scene.FindObjectsOfType<VarnGunMachineEnemy>()) {
+    blastReaches.clear();
+    scene.FindObjectsOfType(postGuns);
+    for (const VarnGunMachineEnemy* post : postGuns) {
         const Gun* gun = post->gun.Get();
         const Vector3 muzzle =
             gun && gun->firingLoc ? gun->firingLoc->Position() : post->GetTransform()->Position();
@@ -294,8 +322,7 @@ void Autopilot::ReadThreats(Scene& scene, Vector3 player) {
                 const float left = std::max(0.0f, range - flown);
                 const Vector3 land = now + Flat(o->transform.Forward()).Normalized() * left;
                 const float speed = std::max(0.1f, shell->speed * shell->SpeedFactor());
-                const GameObject* blast = pools->FindPrefabInPool(shell->explosionName);
-                const float reach = blast ? BlastReach(*blast, kBlastScale) : 1.0f;
+                const float reach = ShellBlastReach(*pools, shell->explosionName);
                 threats.push_back({land, reach, left / speed});
                 // In flight it bursts on whoever it touches first.
                 if (SegmentDistance(player, now, land) < kPlayerSize + 0.3f) {
@@ -304,7 +331,8 @@ void Autopilot::ReadThreats(Scene& scene, Vector3 player) {
             } else if (o->Layer() == kEnemyBlastLayer || o->Layer() == kBigBlastLayer) {
                 const Explosion* blast = o->GetComponent<Explosion>();
                 if (!blast || !blast->Live()) continue;
-                threats.push_back({o->transform.Position(), BlastReach(*o, o->transform.LocalScale().x), 0});
+                threats.push_back(
+                    {o->transform.Position(), BlastReach(blast, o->transform.LocalScale().x), 0});
             }
         }
     }

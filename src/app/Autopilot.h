@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/InputDriver.h"
@@ -19,7 +21,9 @@
 namespace varn {
 
 class Button;
+class ObjectPoolManager;
 class VarnEnemy;
+class VarnGunMachineEnemy;
 class VarnPlayer;
 
 class Autopilot : public InputDriver {
@@ -51,6 +55,12 @@ private:
         float seconds = 0;  // until it bursts (0 for a live blast)
     };
 
+    // An enemy the player could fight this look, and where he stands.
+    struct Fighter {
+        const VarnEnemy* enemy = nullptr;
+        Vector3 at;
+    };
+
     bool OnPanels(Scene& scene, SimInput& input);
     bool PlayCard(Scene& scene, SimInput& input, const VarnPlayer& player);
     void Play(Scene& scene, SimInput& input, VarnPlayer& player);
@@ -58,8 +68,10 @@ private:
     std::optional<Vector2> Dodge(Vector3 player);
     std::optional<Vector3> PickUpNear(Vector3 player) const;
     std::optional<Vector3> Advance(Vector3 player) const;
-    const VarnEnemy* Target(Vector3 player) const;
-    bool CanHit(Vector3 from, const VarnEnemy& target, float range) const;
+    void ReadFighters();
+    const Fighter* Target(Vector3 player, float* distance = nullptr) const;
+    float ShellBlastReach(const ObjectPoolManager& pools, const std::string& explosion);
+    bool CanHit(Vector3 from, Vector3 at, float range) const;
     Vector3 FiringSpot(Vector3 player, float range);
     void Steer(Scene& scene, SimInput& input, Vector3 from, Vector3 to);
     void Press(const Button& button, SimInput& input, int64_t frame);
@@ -71,6 +83,10 @@ private:
     WalkGrid grid;
     std::vector<Threat> threats;
     std::vector<Vector3> posts;  // the machine-gun posts' muzzles
+    std::vector<Fighter> fighters;
+    // Kept between looks only for their storage:
+    std::vector<VarnGunMachineEnemy*> postGuns;
+    std::vector<std::pair<std::string, float>> blastReaches;  // by the blast's pool tag
     Vector3 spot;
     int spotAge = kSpotKeep;
     int wait = 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
+#include <cstdlib>
 
 #include "battlefield/VarnGroundManager.h"
 #include "grid/PathNode.h"
@@ -26,20 +26,7 @@ void WalkGrid::Read(Pathfinding& paths, Vector3 cellCorner) {
     }
     corner = cellCorner;
     read = true;
-}
-
-bool WalkGrid::Walkable(int x, int y) const {
-    if (x < 0 || y < 0 || x >= kColumns || y >= kRows) return false;
-    return !read || walkable[static_cast<size_t>(y * kColumns + x)];
-}
-
-void WalkGrid::CellOf(Vector3 world, int& x, int& y) const {
-    x = std::clamp(static_cast<int>(std::floor(world.x - corner.x)), 0, kColumns - 1);
-    y = std::clamp(static_cast<int>(std::floor(world.z - corner.z)), 0, kRows - 1);
-}
-
-Vector3 WalkGrid::CentreOf(int x, int y) const {
-    return corner + Vector3(static_cast<float>(x) + 0.5f, 0, static_cast<float>(y) + 0.5f);
+    search.reset();  // another field
 }
 
 bool WalkGrid::ClearLine(Vector3 a, Vector3 b) const {
@@ -57,41 +44,83 @@ bool WalkGrid::ClearLine(Vector3 a, Vector3 b) const {
     return true;
 }
 
-Vector3 WalkGrid::Towards(Vector3 from, Vector3 to, int lookAhead) const {
+Vector3 WalkGrid::Towards(Vector3 from, Vector3 to, int lookAhead) {
     int sx, sy, gx, gy;
     CellOf(from, sx, sy);
     CellOf(to, gx, gy);
     if (sx == gx && sy == gy) return to;
-    // Search from the goal, so that each cell knows its next step towards it.
-    std::array<int, kColumns * kRows> next;
-    next.fill(-1);
-    std::deque<int> open;
     const int goal = gy * kColumns + gx;
-    next[static_cast<size_t>(goal)] = goal;
-    open.push_back(goal);
+    if (!search || search->goal != goal) StartSearch(goal);
     const int start = sy * kColumns + sx;
-    constexpr int kSteps[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-    while (!open.empty() && next[static_cast<size_t>(start)] < 0) {
-        const int c = open.front();
-        open.pop_front();
-        const int cx = c % kColumns, cy = c / kColumns;
-        for (const auto& s : kSteps) {
-            const int nx = cx + s[0], ny = cy + s[1];
-            if (nx < 0 || ny < 0 || nx >= kColumns || ny >= kRows) continue;
-            const int n = ny * kColumns + nx;
-            if (next[static_cast<size_t>(n)] >= 0) continue;
-            // A diagonal step needs both of its sides open: the controller would catch a corner.
-            if (s[0] && s[1] && (!Walkable(cx + s[0], cy) || !Walkable(cx, cy + s[1]))) continue;
-            if (!Walkable(nx, ny) && n != start) continue;
-            next[static_cast<size_t>(n)] = c;
-            open.push_back(n);
-        }
-    }
-    if (next[static_cast<size_t>(start)] < 0) return to;
+    const int first = IsOpen(start) ? StepFromOpen(start) : StepFromBlocked(start);
+    if (first < 0) return to;
     int c = start;
-    for (int i = 0; i < lookAhead && c != goal; ++i) c = next[static_cast<size_t>(c)];
+    for (int i = 0; i < lookAhead && c != goal; ++i)
+        c = i == 0 ? first : search->next[static_cast<size_t>(c)];
     if (c == goal) return to;
     return CentreOf(c % kColumns, c / kColumns);
+}
+
+// The search runs from the goal, so that each cell knows its next step towards it, and only as far
+// as a question needs; the next question about the same goal carries on from there.
+void WalkGrid::StartSearch(int goal) {
+    if (!search) search = std::make_unique<Search>();
+    search->goal = goal;
+    search->next.fill(-1);
+    search->next[static_cast<size_t>(goal)] = goal;
+    search->order[0] = goal;
+    search->head = 0;
+    search->tail = 1;
+}
+
+namespace {
+constexpr int kSteps[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+}  // namespace
+
+// A step between two neighbouring cells: a diagonal one needs both of its sides open, or the
+// controller would catch a corner.
+bool WalkGrid::CanStep(int cx, int cy, int nx, int ny) const {
+    return cx == nx || cy == ny || (IsOpen(cy * kColumns + nx) && IsOpen(ny * kColumns + cx));
+}
+
+int WalkGrid::Expand() {
+    Search& s = *search;
+    const int c = s.order[s.head++];
+    const int cx = c % kColumns, cy = c / kColumns;
+    for (const auto& step : kSteps) {
+        const int nx = cx + step[0], ny = cy + step[1];
+        if (nx < 0 || ny < 0 || nx >= kColumns || ny >= kRows) continue;
+        const int n = ny * kColumns + nx;
+        if (s.next[static_cast<size_t>(n)] >= 0 || !IsOpen(n) || !CanStep(cx, cy, nx, ny)) continue;
+        s.next[static_cast<size_t>(n)] = c;
+        s.order[s.tail++] = n;
+    }
+    return c;
+}
+
+int WalkGrid::StepFromOpen(int start) {
+    Search& s = *search;
+    while (s.next[static_cast<size_t>(start)] < 0 && s.head < s.tail) Expand();
+    return s.next[static_cast<size_t>(start)];
+}
+
+// A player standing in a blocked cell (pushed into cover) steps out to the first open cell the
+// search reaches beside him.
+int WalkGrid::StepFromBlocked(int start) {
+    Search& s = *search;
+    const int sx = start % kColumns, sy = start / kColumns;
+    const auto besideStart = [&](int c) {
+        const int cx = c % kColumns, cy = c / kColumns;
+        return c != start && std::abs(cx - sx) <= 1 && std::abs(cy - sy) <= 1 && CanStep(cx, cy, sx, sy);
+    };
+    for (size_t i = 0; i < s.head; ++i) {
+        if (besideStart(s.order[i])) return s.order[i];
+    }
+    while (s.head < s.tail) {
+        const int c = Expand();
+        if (besideStart(c)) return c;
+    }
+    return -1;
 }
 
 }  // namespace varn

@@ -5,6 +5,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace varn {
 
@@ -23,9 +24,21 @@ void HumanShadow::OnStart() {
 }
 
 void HumanShadow::OnUpdate() {
-    if (!followPoint) return;
-    const Vector3 at = followPoint->Position();
-    GetTransform()->SetPosition({at.x, GetTransform()->Position().y, at.z});  // keeps its own height
+    Transform* follow = followPoint.Get();
+    if (!follow) return;
+    Transform* own = GetTransform();
+    // Neither the character nor the shadow moved since a placing that left it where it was: the
+    // same sums would leave it there again.
+    if (settled && follow == settledOn && follow->Changes() == followChanges && own->Changes() == ownChanges)
+        return;
+    const Vector3 at = follow->Position();
+    const uint32_t before = own->Changes();
+    own->SetPosition({at.x, own->Position().y, at.z});  // keeps its own height
+    // Both were just read, so any later change to either, or above them, counts.
+    settled = own->Changes() == before;
+    settledOn = follow;
+    followChanges = follow->Changes();
+    ownChanges = own->Changes();
 }
 
 void HumanShadow::OnDie() {

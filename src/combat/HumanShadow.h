@@ -1,6 +1,8 @@
 // A flat shadow kept under a character; when the character dies it stretches with the fall.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -27,6 +29,11 @@ public:
 
 private:
     Vector3 _startScale = Vector3::One();
+    // The last placing changed nothing; the change counts it saw, to tell when to place again.
+    bool settled = false;
+    const Transform* settledOn = nullptr;
+    uint32_t followChanges = 0;
+    uint32_t ownChanges = 0;
 };
 
 }  // namespace varn

@@ -22,6 +22,11 @@ namespace varn {
 
 namespace {
 const bool registered = ComponentRegistry::Add<VarnEnemy>("VarnEnemy");
+
+template <class T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 }  // namespace
 
 void VarnEnemy::Describe(Fields& f) {
@@ -53,10 +58,22 @@ void VarnEnemy::OnUpdate() {
     // The player who continues after death is a new object: look him up again once he is gone.
     if (!player) player = Ref<VarnPlayer>(VarnPlayer::Instance());
     if (!player) return;
-    const Vector3 d = (player->GetTransform()->Position() - GetTransform()->Position()).Normalized();
-    _rotDirection = Quaternion::LookRotation(d);
-    GetTransform()->SetRotation(
-        Quaternion::Slerp(GetTransform()->Rotation(), _rotDirection, GetTime().deltaTime * turnSpeed));
+    const Vector3 apart = player->GetTransform()->Position() - GetTransform()->Position();
+    // Standing apart as before, facing as before: the same sums give the same turn.
+    if (!turnKnown || !Same(apart, turnApart)) {
+        turnApart = apart;
+        _rotDirection = Quaternion::LookRotation(apart.Normalized());
+        turnKnown = false;
+    }
+    const Quaternion from = GetTransform()->Rotation();
+    const float t = GetTime().deltaTime * turnSpeed;
+    if (!turnKnown || !Same(from, turnFrom) || !Same(t, turnStep)) {
+        turnFrom = from;
+        turnStep = t;
+        turned = Quaternion::Slerp(from, _rotDirection, t);
+        turnKnown = true;
+    }
+    GetTransform()->SetRotation(turned);
 }
 
 void VarnEnemy::StartShootingAni() {
@@ -77,7 +94,7 @@ void VarnEnemy::SetTargetSprite(bool show) {
 
 void VarnEnemy::ResetRot() {
     const Quaternion now = GetTransform()->LocalRotation();
-    if (!uprightKnown || std::memcmp(&now, &uprightFrom, sizeof now) != 0) {
+    if (!uprightKnown || !Same(now, uprightFrom)) {
         uprightFrom = now;
         upright = Quaternion::Euler(0, now.EulerAngles().y, 0);
         uprightKnown = true;

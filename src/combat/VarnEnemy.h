@@ -48,6 +48,13 @@ private:
     void DropCoins();
 
     Quaternion _rotDirection;
+    // The last turn towards the player and what it was worked out from: while he and this enemy
+    // stay where they are it is not worked out again.
+    Vector3 turnApart;
+    Quaternion turnFrom;
+    float turnStep = 0;
+    Quaternion turned;
+    bool turnKnown = false;
     // A fallen enemy is set upright every frame: the last upright rotation and what it came from,
     // so that the same rotation is not worked out again each frame.
     Quaternion uprightFrom;

@@ -109,20 +109,22 @@ std::optional<std::vector<GridXY>> StageLayout::PlayerPath(int fromCell, int toC
 }
 
 std::optional<std::vector<GridXY>> StageLayout::Search(int fromCell, int toCell, bool forPlayer) const {
-    // A path finder of our own; the game's one (Pathfinding::Instance) is given back afterwards.
-    Pathfinding* const game = Pathfinding::Instance;
-    std::optional<std::vector<GridXY>> cells;
-    {
-        Pathfinding finder(FieldMap::Columns, FieldMap::Rows);
-        field.ApplyTo(finder, forPlayer);
-        const auto path = finder.FindPath(LevelCodes::CellX(fromCell), LevelCodes::CellY(fromCell),
-                                          LevelCodes::CellX(toCell), LevelCodes::CellY(toCell));
-        if (path) {
-            cells.emplace();
-            for (const PathNode* node : *path) cells->push_back({node->x, node->y});
-        }
+    // Path finders of our own, one for the player's passable cells and one for walkers', laid out
+    // once for the stage (a level check asks for a hundred paths); the game's finder
+    // (Pathfinding::Instance) is given back.
+    std::shared_ptr<Pathfinding>& finder = finders[forPlayer ? 1 : 0];
+    if (!finder) {
+        Pathfinding* const game = Pathfinding::Instance;
+        finder = std::make_shared<Pathfinding>(FieldMap::Columns, FieldMap::Rows);
+        field.ApplyTo(*finder, forPlayer);
+        Pathfinding::Instance = game;
     }
-    Pathfinding::Instance = game;
+    const auto path = finder->FindPath(LevelCodes::CellX(fromCell), LevelCodes::CellY(fromCell),
+                                       LevelCodes::CellX(toCell), LevelCodes::CellY(toCell));
+    if (!path) return std::nullopt;
+    std::vector<GridXY> cells;
+    cells.reserve(path->size());
+    for (const PathNode* node : *path) cells.push_back({node->x, node->y});
     return cells;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 
 namespace varn {
 
+class Pathfinding;
 class VarnLevel;
 
 class StageLayout {
@@ -86,6 +88,8 @@ private:
     int stage;
     FieldMap field;
     std::vector<Overlap> overlaps;
+    // Walkers' and the player's path finders, made at the first search (the field never changes).
+    mutable std::array<std::shared_ptr<Pathfinding>, 2> finders;
 };
 
 }  // namespace varn

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 
 namespace varn {
 
 namespace {
 
+static_assert(Pathfinding::MOVE_STRAIGHT_COST % 2 == 0 && Pathfinding::MOVE_DIAGONAL_COST % 2 == 0,
+              "the open list keeps one bucket per even cost");
+
 // Larger than any path cost on a field this size; "not reached yet".
 constexpr int kUnreachedCost = 99999999;
+// More changes than this between two searches (a field being built) are not looked at one by one.
+constexpr size_t kMostChangesKept = 64;
 
 }  // namespace
 
@@ -20,13 +24,19 @@ Pathfinding::Pathfinding(int width, int height)
     stride = grid.GetHeight() + 2;
     const size_t padded = static_cast<size_t>(grid.GetWidth() + 2) * static_cast<size_t>(stride);
     cells.assign(padded, Cell{kUnreachedCost, kUnreachedCost, -1, 0, 0, ListMark::None});
-    openList.reserve(padded);
+    coords.resize(padded);
+    for (size_t i = 0; i < padded; ++i) {
+        coords[i] = {static_cast<int16_t>(static_cast<int>(i) / stride - 1),
+                     static_cast<int16_t>(static_cast<int>(i) % stride - 1)};
+    }
     walkable.assign(padded, 0);
+    openable.assign(padded, 0);
     regions.assign(padded, -1);
     regionQueue.reserve(padded);
+    changedCells.reserve(kMostChangesKept);
     neighbours.reserve(8);
-    changedHandle =
-        grid.AddOnGridObjectChanged([this](const OnGridObjectChangedEventArgs&) { regionsDirty = true; });
+    changedHandle = grid.AddOnGridObjectChanged(
+        [this](const OnGridObjectChangedEventArgs& args) { CellChanged(args.x, args.y); });
 }
 
 Pathfinding::~Pathfinding() {
@@ -34,11 +44,75 @@ Pathfinding::~Pathfinding() {
     if (Instance == this) Instance = nullptr;
 }
 
+Pathfinding::Cell& Pathfinding::Reach(int index) {
+    Cell& cell = cells[static_cast<size_t>(index)];
+    if (cell.stamp != search) cell = Cell{kUnreachedCost, kUnreachedCost, -1, 0, search, ListMark::None};
+    return cell;
+}
+
+void Pathfinding::ClearOpenList(int startFCost) {
+    std::fill_n(buckets.begin(), bucketsUsed, Bucket{});
+    entries.clear();
+    baseFCost = startFCost;
+    cursor = 0;
+    bucketsUsed = 0;
+}
+
+void Pathfinding::Open(int index, Cell& cell) {
+    if (cell.mark != ListMark::Open) {
+        cell.mark = ListMark::Open;
+        cell.place = nextPlace++;
+    }
+    const auto b = static_cast<size_t>((cell.fCost - baseFCost) / 2);
+    if (b >= bucketsUsed) UseBuckets(b + 1);
+    Bucket& bucket = buckets[b];
+    const int entry = static_cast<int>(entries.size());
+    entries.push_back({cell.place, index, -1});
+    // A node newly opened comes last; one whose cost dropped goes in among the rest by its place.
+    if (bucket.last >= 0 && entries[static_cast<size_t>(bucket.last)].place > cell.place) {
+        InsertByPlace(bucket, entry);
+        return;
+    }
+    int& slot = bucket.last >= 0 ? entries[static_cast<size_t>(bucket.last)].next : bucket.first;
+    slot = entry;
+    bucket.last = entry;
+}
+
+void Pathfinding::UseBuckets(size_t count) {
+    if (count > buckets.size()) buckets.resize(count);
+    bucketsUsed = count;
+}
+
+void Pathfinding::InsertByPlace(Bucket& bucket, int entry) {
+    OpenEntry& e = entries[static_cast<size_t>(entry)];
+    int* slot = &bucket.first;
+    while (*slot >= 0 && entries[static_cast<size_t>(*slot)].place < e.place)
+        slot = &entries[static_cast<size_t>(*slot)].next;
+    e.next = *slot;
+    *slot = entry;
+}
+
+int Pathfinding::TakeLowestFCost() {
+    for (; cursor < bucketsUsed; ++cursor) {
+        Bucket& bucket = buckets[cursor];
+        while (bucket.first >= 0) {
+            const OpenEntry& entry = entries[static_cast<size_t>(bucket.first)];
+            bucket.first = entry.next;
+            if (bucket.first < 0) bucket.last = -1;
+            // Entries left behind by a cost drop, or of nodes closed since, are skipped.
+            const Cell& cell = cells[static_cast<size_t>(entry.cell)];
+            if (cell.mark == ListMark::Open && (cell.fCost - baseFCost) / 2 == static_cast<int>(cursor))
+                return entry.cell;
+        }
+    }
+    return -1;
+}
+
 std::optional<std::vector<PathNode*>> Pathfinding::FindPath(int startX, int startY, int endX, int endY) {
     const PathNode* startNode = grid.GetGridObject(startX, startY);
     const PathNode* endNode = grid.GetGridObject(endX, endY);
     if (!startNode || !endNode) return std::nullopt;
-    if (regionsDirty) LabelRegions();
+    UpdateRegions();
     const int startIndex = Padded(startX, startY);
     const int endIndex = Padded(endX, endY);
     // A search that fails looks at every cell it can reach first: the regions tell at once.
@@ -48,13 +122,14 @@ std::optional<std::vector<PathNode*>> Pathfinding::FindPath(int startX, int star
         for (Cell& c : cells) c.stamp = 0;
         search = 1;
     }
-    openList.clear();
     nextPlace = 0;
+    openable = walkable;
 
     // The start cell's own walkability is not asked: a walker may stand on a blocked cell.
     Cell& start = Reach(startIndex);
     start.gCost = 0;
     start.fCost = CalculateDistanceCost(*startNode, *endNode);
+    ClearOpenList(start.fCost);
     Open(startIndex, start);
 
     // Left, lower left, upper left, right, lower right, upper right, below, above.
@@ -67,14 +142,14 @@ std::optional<std::vector<PathNode*>> Pathfinding::FindPath(int startX, int star
         if (current == endIndex) return PathTo(endIndex);
         Cell& here = cells[static_cast<size_t>(current)];
         here.mark = ListMark::Closed;
-        const int x = current / stride - 1;
-        const int y = current % stride - 1;
+        openable[static_cast<size_t>(current)] = 0;
+        const int x = coords[static_cast<size_t>(current)].x;
+        const int y = coords[static_cast<size_t>(current)].y;
         for (int d = 0; d < 8; ++d) {
             const int index = current + kStep[d];
-            // Blocked cells, the border among them, are never opened.
-            if (!walkable[static_cast<size_t>(index)]) continue;
+            // Blocked cells, the border among them, are never opened; closed ones are done.
+            if (!openable[static_cast<size_t>(index)]) continue;
             Cell& next = Reach(index);
-            if (next.mark == ListMark::Closed) continue;
             const int gCost = here.gCost + kCost[d];
             if (gCost >= next.gCost) continue;
             next.from = current;
@@ -152,35 +227,6 @@ std::vector<PathNode*> Pathfinding::CalculatePath(PathNode& endNode) {
     return path;
 }
 
-Pathfinding::Cell& Pathfinding::Reach(int index) {
-    Cell& cell = cells[static_cast<size_t>(index)];
-    if (cell.stamp != search) cell = Cell{kUnreachedCost, kUnreachedCost, -1, 0, search, ListMark::None};
-    return cell;
-}
-
-void Pathfinding::Open(int index, Cell& cell) {
-    if (cell.mark != ListMark::Open) {
-        cell.mark = ListMark::Open;
-        cell.place = nextPlace++;
-    }
-    const uint64_t key =
-        (static_cast<uint64_t>(static_cast<uint32_t>(cell.fCost)) << 32) | static_cast<uint32_t>(cell.place);
-    openList.push_back({key, index});
-    std::push_heap(openList.begin(), openList.end(), std::greater<>());
-}
-
-int Pathfinding::TakeLowestFCost() {
-    while (!openList.empty()) {
-        std::pop_heap(openList.begin(), openList.end(), std::greater<>());
-        const OpenEntry entry = openList.back();
-        openList.pop_back();
-        // Entries left behind by a cost drop, or of nodes closed since, are skipped.
-        const Cell& cell = cells[static_cast<size_t>(entry.cell)];
-        if (cell.mark == ListMark::Open && static_cast<int>(entry.key >> 32) == cell.fCost) return entry.cell;
-    }
-    return -1;
-}
-
 bool Pathfinding::MayReach(int start, int end) const {
     if (!walkable[static_cast<size_t>(end)]) return false;
     const int region = regions[static_cast<size_t>(end)];
@@ -190,6 +236,77 @@ bool Pathfinding::MayReach(int start, int end) const {
         }
     }
     return false;
+}
+
+void Pathfinding::CellChanged(int x, int y) {
+    if (relabelAll) return;
+    if (!grid.GetGridObject(x, y) || changedCells.size() >= kMostChangesKept) {
+        relabelAll = true;
+        changedCells.clear();
+        return;
+    }
+    changedCells.push_back(Padded(x, y));
+}
+
+void Pathfinding::UpdateRegions() {
+    for (size_t i = 0; i < changedCells.size() && !relabelAll; ++i)
+        relabelAll = !ApplyChange(changedCells[i]);
+    changedCells.clear();
+    if (relabelAll) LabelRegions();
+}
+
+bool Pathfinding::ApplyChange(int index) {
+    const auto at = static_cast<size_t>(index);
+    const bool nowWalkable = grid.GetGridObject(coords[at].x, coords[at].y)->isWalkable;
+    if (nowWalkable == (walkable[at] != 0)) return true;
+    walkable[at] = nowWalkable;
+    if (!nowWalkable) {
+        regions[at] = -1;
+        return RingJoined(index);
+    }
+    // A cell opened joins the one region around it, or starts its own.
+    int region = -1;
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            const int other = regions[static_cast<size_t>(index + dx * stride + dy)];
+            if (other < 0) continue;
+            if (region >= 0 && other != region) return false;
+            region = other;
+        }
+    }
+    regions[at] = region >= 0 ? region : regionCount++;
+    return true;
+}
+
+bool Pathfinding::RingJoined(int index) const {
+    // The eight cells around, in turn; two of them touch when they are at most one step apart.
+    constexpr int kRing[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
+    bool openable[8];
+    int first = -1;
+    for (int i = 0; i < 8; ++i) {
+        openable[i] = walkable[static_cast<size_t>(index + kRing[i][0] * stride + kRing[i][1])] != 0;
+        if (openable[i] && first < 0) first = i;
+    }
+    if (first < 0) return true;
+    bool reached[8] = {};
+    int queue[8];
+    int count = 0;
+    reached[first] = true;
+    queue[count++] = first;
+    for (int q = 0; q < count; ++q) {
+        for (int i = 0; i < 8; ++i) {
+            if (!openable[i] || reached[i]) continue;
+            if (std::abs(kRing[i][0] - kRing[queue[q]][0]) > 1 ||
+                std::abs(kRing[i][1] - kRing[queue[q]][1]) > 1)
+                continue;
+            reached[i] = true;
+            queue[count++] = i;
+        }
+    }
+    for (int i = 0; i < 8; ++i) {
+        if (openable[i] && !reached[i]) return false;
+    }
+    return true;
 }
 
 void Pathfinding::LabelRegions() {
@@ -216,24 +333,34 @@ void Pathfinding::LabelRegions() {
         }
         ++next;
     }
-    regionsDirty = false;
+    regionCount = next;
+    relabelAll = false;
 }
 
 // The search's costs and links written onto the path's nodes, which are returned start first.
 std::vector<PathNode*> Pathfinding::PathTo(int end) {
     PathNode* nodes = grid.GetGridObject(0, 0);
-    const PathNode& endNode = nodes[NodeIndex(end)];
+    const int height = grid.GetHeight();
+    const auto nodeAt = [&](int padded) -> PathNode& {
+        const Coord c = coords[static_cast<size_t>(padded)];
+        return nodes[c.x * height + c.y];
+    };
+    size_t length = 0;
+    for (int i = end; i >= 0; i = cells[static_cast<size_t>(i)].from) ++length;
+    std::vector<PathNode*> path(length);
+    const PathNode& endNode = nodeAt(end);
     PathNode* later = nullptr;
     for (int i = end; i >= 0; i = cells[static_cast<size_t>(i)].from) {
-        PathNode& node = nodes[NodeIndex(i)];
+        PathNode& node = nodeAt(i);
         node.gCost = cells[static_cast<size_t>(i)].gCost;
         node.hCost = CalculateDistanceCost(node, endNode);
         node.CalculateFCost();
         node.cameFromNode = nullptr;
         if (later) later->cameFromNode = &node;
         later = &node;
+        path[--length] = &node;
     }
-    return CalculatePath(nodes[NodeIndex(end)]);
+    return path;
 }
 
 }  // namespace varn

@@ -59,22 +59,44 @@ private:
         ListMark mark;
     };
 
-    // One entry of the open list: fCost above place in one key. A node whose cost drops gets a
-    // fresh entry with its first place kept; the older entry is left behind and skipped.
+    // One entry of the open list, in its fCost's chain. A node whose cost drops gets a fresh entry
+    // under its new fCost, with its first place kept; the older entry is left behind and skipped.
     struct OpenEntry {
-        uint64_t key;
+        int place;
         int cell;
-        bool operator>(const OpenEntry& o) const { return key > o.key; }
+        int next;  // the entry after it in its chain, -1 at the end
+    };
+
+    // The entries of one fCost, as a chain in place order.
+    struct Bucket {
+        int first = -1;
+        int last = -1;
+    };
+
+    // A cell's column and row, kept so a step needs no division.
+    struct Coord {
+        int16_t x;
+        int16_t y;
     };
 
     // The search's own arrays have a blocked border one cell wide, so a step needs no bounds check.
     int Padded(int x, int y) const { return (x + 1) * stride + y + 1; }
-    int NodeIndex(int padded) const { return (padded / stride - 1) * grid.GetHeight() + padded % stride - 1; }
     Cell& Reach(int index);
     void Open(int index, Cell& cell);
     int TakeLowestFCost();
+    void ClearOpenList(int startFCost);
+    void UseBuckets(size_t count);
+    // Into its bucket's chain among the others by place, for a node whose cost dropped.
+    void InsertByPlace(Bucket& bucket, int entry);
     // Whether the end can be reached at all: walkable cells joined in eight directions.
     bool MayReach(int start, int end) const;
+    void CellChanged(int x, int y);
+    // Brings the regions up to date with the cells changed since the last search.
+    void UpdateRegions();
+    // False when the change may join or split regions: then every region is worked out again.
+    bool ApplyChange(int index);
+    // Whether the walkable cells around a cell are joined to each other without it.
+    bool RingJoined(int index) const;
     void LabelRegions();
     std::vector<PathNode*> PathTo(int end);
 
@@ -83,14 +105,24 @@ private:
     std::vector<Cell> cells;
     uint32_t search = 0;  // the current search's stamp
     int nextPlace = 0;
-    // A binary heap on (fCost, place): the same choice as scanning the open nodes in insertion order
-    // for the first smallest fCost, without the scan.
-    std::vector<OpenEntry> openList;
-    // The nodes' walkability, and which region of walkable cells each cell is in (-1 when blocked),
-    // read again after a cell's walkability changes.
+    std::vector<Coord> coords;  // by padded index
+    // The open list as one bucket per fCost, each in place order: the estimate never says more than
+    // a step costs, so the fCosts taken never go down and a cursor walks the buckets upwards. The
+    // same choice as scanning the open nodes in insertion order for the first smallest fCost.
+    std::vector<OpenEntry> entries;
+    std::vector<Bucket> buckets;  // by fCost above the start's, halved: every cost is even
+    int baseFCost = 0;
+    size_t cursor = 0;
+    size_t bucketsUsed = 0;
+    // The nodes' walkability, and which region of walkable cells each cell is in (-1 when blocked).
+    // A cell that changed is looked at before the next search; most changes (a crate broken, a
+    // wall put up at a corridor's side) leave the regions as they were.
     std::vector<uint8_t> walkable;
+    std::vector<uint8_t> openable;  // this search's cells that may still be opened: walkable, not closed
     std::vector<int> regions;
-    bool regionsDirty = true;
+    int regionCount = 0;
+    std::vector<int> changedCells;  // padded indices, in the order they changed
+    bool relabelAll = true;
     int changedHandle = 0;
     std::vector<int> regionQueue;
     std::vector<PathNode*> neighbours;  // reused by GetNeighbourList

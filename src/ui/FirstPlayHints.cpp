@@ -48,6 +48,9 @@ void FirstPlayHints::Show(int next) {
 }
 
 void FirstPlayHints::OnUpdate() {
+    // Away from the first fight with nothing showing, there is nothing to do (and no preference
+    // to read every frame).
+    if (step < 0 && !InFirstFight()) return;
     if (Shown(Engine().Prefs())) {
         if (step >= 0) Show(-1);
         return;

@@ -66,7 +66,7 @@ void HealthBarHandler::OnStart() {
 
 void HealthBarHandler::OnUpdate() {
     if (!healthBarUI) return;
-    if (GetTime().time > tm) setBar(false);
+    if (GetTime().time > tm && BarShown()) setBar(false);
     // A hidden bar is not laid out: it is placed again the moment it shows. A pinned one costs
     // nothing to place.
     if (fixedBarUIPos || BarShown()) setToWorld();

@@ -31,22 +31,28 @@ Camera* VarnCamera::TheCamera() {
     return _camera.Get();
 }
 
+VarnCamera::Pose VarnCamera::PoseOf(const Camera& cam) {
+    const Quaternion r = cam.GetTransform()->Rotation();
+    return {cam.GetTransform()->Position(), r * Vector3::Up(), r * Vector3::Forward()};
+}
+
 float VarnCamera::GroundZSeenAt(float screenFraction, float cameraZ, float orthoSize) {
     const Camera* cam = TheCamera();
     if (!cam) return cameraZ;
-    const Quaternion r = cam->GetTransform()->Rotation();
-    const Vector3 up = r * Vector3::Up();
-    const Vector3 forward = r * Vector3::Forward();
-    const Vector3 p = cam->GetTransform()->Position();
-    // The point of the view plane at that height of the screen, then along the view to the ground.
-    const Vector3 onViewPlane = Vector3{p.x, p.y, cameraZ} + up * ((screenFraction - 0.5f) * 2 * orthoSize);
-    if (std::fabs(forward.y) < 1e-6f) return onViewPlane.z;
-    return onViewPlane.z + forward.z * (-onViewPlane.y / forward.y);
+    return GroundZSeenAt(PoseOf(*cam), screenFraction, cameraZ, orthoSize);
 }
 
-float VarnCamera::KeepOnGround(float cameraZ, float orthoSize) {
-    const float lowest = groundNearZ - (GroundZSeenAt(0, cameraZ, orthoSize) - cameraZ);
-    const float highest = groundFarZ - (GroundZSeenAt(1, cameraZ, orthoSize) - cameraZ);
+float VarnCamera::GroundZSeenAt(const Pose& pose, float screenFraction, float cameraZ, float orthoSize) {
+    // The point of the view plane at that height of the screen, then along the view to the ground.
+    const Vector3 onViewPlane =
+        Vector3{pose.at.x, pose.at.y, cameraZ} + pose.up * ((screenFraction - 0.5f) * 2 * orthoSize);
+    if (std::fabs(pose.forward.y) < 1e-6f) return onViewPlane.z;
+    return onViewPlane.z + pose.forward.z * (-onViewPlane.y / pose.forward.y);
+}
+
+float VarnCamera::KeepOnGround(const Pose& pose, float cameraZ, float orthoSize) const {
+    const float lowest = groundNearZ - (GroundZSeenAt(pose, 0, cameraZ, orthoSize) - cameraZ);
+    const float highest = groundFarZ - (GroundZSeenAt(pose, 1, cameraZ, orthoSize) - cameraZ);
     if (lowest > highest) return (lowest + highest) / 2;  // a ground shorter than the view
     return std::clamp(cameraZ, lowest, highest);
 }
@@ -99,20 +105,25 @@ Routine VarnCamera::zoomRoutine() {
 void VarnCamera::OnLateUpdate() {
     Camera* cam = TheCamera();
     if (!cam) return;
-    Vector3 current = cam->GetTransform()->Position();
+    const Pose pose = PoseOf(*cam);
+    Vector3 current = pose.at;
     const VarnPlayer* player = VarnPlayer::Instance();
     if (player && _followPlayer) {
         const float targetZ =
-            KeepOnGround(player->GetTransform()->Position().z - _startZOffset, cam->orthoSize);
+            KeepOnGround(pose, player->GetTransform()->Position().z - _startZOffset, cam->orthoSize);
         const Vector3 target{_startXPos, _startYPos, targetZ};
         const float t = math::Clamp(_cameraLerpSpeed * GetTime().deltaTime, 0.0f, 1.0f);
         current = current + (target - current) * t;
     }
-    current.z = KeepOnGround(current.z, cam->orthoSize);
+    current.z = KeepOnGround(pose, current.z, cam->orthoSize);
     cam->GetTransform()->SetPosition(current);
     // Side to side only: the ground is wider than the view, so a shake never shows past it.
     const float elapsed = static_cast<float>(GetTime().time - shakeStart);
     const float fade = shakePixels > 0 && elapsed < ShakeSeconds ? 1 - elapsed / ShakeSeconds : 0;
+    if (fade <= 0) {
+        cam->drawShake = {};  // still, as most frames are
+        return;
+    }
     const float perPixel = cam->ScreenWidth() / 540.0f;
     cam->drawShake = {shakePixels * fade * perPixel * std::sin(elapsed * ShakeWaves * 2 * 3.14159265f), 0};
 }

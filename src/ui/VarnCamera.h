@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/Singleton.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -50,9 +51,19 @@ public:
     float GroundZSeenAt(float screenFraction, float cameraZ, float orthoSize);
 
 private:
+    // Where the camera stands and which way it looks: read once a frame, the view's sums use it
+    // four times.
+    struct Pose {
+        Vector3 at;
+        Vector3 up;
+        Vector3 forward;
+    };
+
     Camera* TheCamera();
+    static Pose PoseOf(const Camera& cam);
+    static float GroundZSeenAt(const Pose& pose, float screenFraction, float cameraZ, float orthoSize);
     // cameraZ moved, if need be, so that the view shows no z beyond the ground's ends.
-    float KeepOnGround(float cameraZ, float orthoSize);
+    float KeepOnGround(const Pose& pose, float cameraZ, float orthoSize) const;
 
     float _startXPos = 0;
     float _startYPos = 0;

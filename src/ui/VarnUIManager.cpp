@@ -1,6 +1,7 @@
 #include "ui/VarnUIManager.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "flow/GameManager.h"
@@ -17,6 +18,11 @@ namespace varn {
 
 namespace {
 const bool registered = ComponentRegistry::Add<VarnUIManager>("VarnUIManager");
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 }  // namespace
 
 void VarnUIManager::OnCreate() {
@@ -172,10 +178,14 @@ void VarnUIManager::UpdateStickGlow() {
     const Vector3 d = MoveDir();
     GameObject& glow = *joystickGlow->GetGameObject();
     const bool lit = d.x != 0 || d.z != 0;
-    if (lit) {
+    Transform& turned = *joystickGlow->GetTransform();
+    // A stick held still leaves the glow as it was turned (to the bit: a signed zero turns it).
+    const bool asTurned = SameBits(d, glowTurnedFor) && SameBits(turned.LocalRotation(), glowTurn);
+    if (lit && !asTurned) {
         const float angle = std::atan2(d.z, d.x);
-        joystickGlow->GetTransform()->SetLocalRotation(
-            Quaternion::Euler({0, 0, angle * DegreesPerRadian + GlowTurn}));
+        turned.SetLocalRotation(Quaternion::Euler({0, 0, angle * DegreesPerRadian + GlowTurn}));
+        glowTurnedFor = d;
+        glowTurn = turned.LocalRotation();
     }
     if (glow.ActiveSelf() != lit) glow.SetActive(lit);
 }

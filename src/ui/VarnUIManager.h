@@ -3,6 +3,8 @@
 // counter, low-health overlay, exit arrow, and the stick whose direction the player runs in.
 #pragma once
 
+#include <limits>
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -77,6 +79,9 @@ private:
     static void Show(const Ref<GameObject>& object, bool show);
 
     Ref<VarnLevelManager> lvlMgr;
+    // The stick direction the glow was last turned for, and the turn it got.
+    Vector3 glowTurnedFor{std::numeric_limits<float>::quiet_NaN(), 0, 0};
+    Quaternion glowTurn;
 };
 
 }  // namespace varn

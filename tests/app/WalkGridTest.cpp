@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+
 #include "grid/Pathfinding.h"
 
 namespace varn {
@@ -59,6 +62,48 @@ TEST(WalkGridTest, CoverBetweenTwoPointsBlocksTheLineButNotBeside) {
     EXPECT_FALSE(grid.ClearLine(grid.CentreOf(6, 10), soldier));
     EXPECT_TRUE(grid.ClearLine(grid.CentreOf(2, 20), soldier));  // from the side
     EXPECT_TRUE(grid.ClearLine(grid.CentreOf(6, 26), soldier));  // from behind
+}
+
+// A field of scattered cover, walls with gaps and a walled-in pocket.
+Pathfinding& ClutteredField(Pathfinding& paths) {
+    uint32_t state = 12345;
+    for (int y = 0; y < 90; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            state = state * 1664525u + 1013904223u;
+            if ((state >> 24) % 5 == 0) paths.GetNode(x, y)->SetIsWalkable(false);
+        }
+    }
+    for (int x = 0; x < 18; ++x) paths.GetNode(x, 40)->SetIsWalkable(false);
+    for (int x = 3; x < 20; ++x) paths.GetNode(x, 60)->SetIsWalkable(false);
+    for (int x = 14; x < 20; ++x) paths.GetNode(x, 80)->SetIsWalkable(false);  // the pocket's lid
+    for (int y = 80; y < 90; ++y) paths.GetNode(14, y)->SetIsWalkable(false);
+    return paths;
+}
+
+// One grid asked again and again carries its search on; a fresh grid for every question searches
+// from scratch. They agree everywhere, from open and blocked cells, near and far, and into the pocket.
+TEST(WalkGridTest, ACarriedOnSearchGivesTheSameStepsAsAFreshOne) {
+    Pathfinding paths(20, 90);
+    ClutteredField(paths);
+    WalkGrid kept;
+    kept.Read(paths, kCorner);
+    const std::pair<int, int> goals[] = {{10, 45}, {2, 85}, {17, 85}, {0, 0}, {19, 89}, {5, 40}};
+    int checked = 0;
+    for (const auto& [gx, gy] : goals) {
+        const Vector3 to = kept.CentreOf(gx, gy);
+        for (int y = 0; y < 90; y += 3) {
+            for (int x = (y / 3) % 2; x < 20; x += 2) {
+                const Vector3 from = kept.CentreOf(x, y) + Vector3(0.2f, 0, -0.3f);
+                WalkGrid fresh;
+                fresh.Read(paths, kCorner);
+                const int lookAhead = 1 + (x + y) % 3;
+                ASSERT_EQ(kept.Towards(from, to, lookAhead), fresh.Towards(from, to, lookAhead))
+                    << "from cell (" << x << ", " << y << ") to (" << gx << ", " << gy << ")";
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <set>
 
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "CombatWorld.h"
 #include "audio/BattleSound.h"
 #include "combat/HumanShadow.h"
@@ -139,6 +144,69 @@ TEST(HumanShadow, ADeathStretchesItToJustBelowHalfAgainItsLength) {
     EXPECT_FLOAT_EQ(scale.z, 1);
     EXPECT_LT(scale.y, 3);
     EXPECT_GT(scale.y, 3 - 2.0f / 60 - 1e-4f);
+}
+
+// As in the shipped characters: the shadow hangs under the turned and scaled character, who stands
+// in a stage container. A shadow left alone while nothing moves must still land, bit for bit, where
+// placing it afresh every frame puts it, whatever moves next.
+TEST(HumanShadow, ASettledShadowLandsWhereAFreshPlacingDoes) {
+    struct Rig {
+        Transform* stage;
+        Transform* character;
+        Transform* shadow;
+    };
+    CombatWorld w;
+    const auto build = [&](const char* name) {
+        GameObject* stage = w.scene.CreateObject(std::string(name) + "Stage");
+        GameObject* character = w.scene.CreateObject("Character", &stage->transform);
+        character->transform.SetLocalPosition({1, 0, 4});
+        character->transform.SetLocalRotation(Quaternion::Euler(0, 33, 0));
+        GameObject* shadow = w.scene.CreateObject("Shadow", &character->transform);
+        shadow->transform.SetLocalPosition({0, 0.01f, 0});
+        shadow->transform.SetLocalRotation(Quaternion::Euler(90, 0, 0));
+        shadow->transform.SetLocalScale({1.4f, 1.4f, 1.4f});
+        return Rig{&stage->transform, &character->transform, &shadow->transform};
+    };
+    const Rig game = build("Game");
+    const Rig fresh = build("Fresh");
+    auto* s = game.shadow->gameObject->AddComponent<HumanShadow>();
+    s->followPoint = Ref<Transform>(game.character);
+
+    const std::vector<std::pair<std::string, std::function<void(const Rig&)>>> steps = {
+        {"standing", [](const Rig&) {}},
+        {"walking",
+         [](const Rig& r) {
+             r.character->Translate({0.13f, 0, 0.27f});
+         }},
+        {"standing again", [](const Rig&) {}},
+        {"turning",
+         [](const Rig& r) {
+             r.character->Rotate({0, 7, 0});
+         }},
+        {"standing once more", [](const Rig&) {}},
+        {"the stage moved",
+         [](const Rig& r) {
+             r.stage->SetLocalPosition({0, 0, -2.5f});
+         }},
+        {"standing on it", [](const Rig&) {}},
+        {"the shadow lifted",
+         [](const Rig& r) {
+             r.shadow->SetLocalPosition({0.2f, 0.3f, 0});
+         }},
+        {"standing at last", [](const Rig&) {}},
+    };
+    for (const auto& [what, step] : steps) {
+        for (int frame = 0; frame < 4; ++frame) {
+            step(game);
+            step(fresh);
+            w.Frames(1);
+            const Vector3 at = fresh.character->Position();
+            fresh.shadow->SetPosition({at.x, fresh.shadow->Position().y, at.z});
+            const Vector3 got = game.shadow->LocalPosition();
+            const Vector3 want = fresh.shadow->LocalPosition();
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << what << ", frame " << frame;
+        }
+    }
 }
 
 TEST(RandomAnimatorStart, DecorationsStartAtEitherEndOfTheirLoop) {

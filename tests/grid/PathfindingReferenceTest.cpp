@@ -134,5 +134,47 @@ TEST(PathfindingReferenceTest, MatchesThePlainListSearchOnRandomFields) {
     EXPECT_GT(none, 10);
 }
 
+// Walls fall and go up one cell at a time between searches, as in a fight: each search still
+// agrees with one over the field as it now stands, failing ones included.
+TEST(PathfindingReferenceTest, MatchesThePlainListSearchAsCellsChangeOneByOne) {
+    Random random(20261226u);
+    Pathfinding pathfinding(kWidth, kHeight);
+    std::vector<bool> walkable(kWidth * kHeight, true);
+    int none = 0;
+    for (int step = 0; step < 400; ++step) {
+        // Changes cluster in a small patch, so regions join and split often.
+        const int changes = random.Range(1, 4);
+        for (int c = 0; c < changes; ++c) {
+            const int x = random.Range(0, 5);
+            const int y = random.Range(40, 46);
+            walkable[x * kHeight + y] = random.Chance(0.4f);
+            pathfinding.GetNode(x, y)->SetIsWalkable(walkable[x * kHeight + y]);
+        }
+        // A band across the field with gaps only in the patch decides whether the far side is
+        // reached.
+        if (step == 0) {
+            for (int x = 5; x < kWidth; ++x) {
+                walkable[x * kHeight + 43] = false;
+                pathfinding.GetNode(x, 43)->SetIsWalkable(false);
+            }
+        }
+        ListSearch reference(walkable);
+        const Cell start{random.Range(0, kWidth), random.Range(0, 40)};
+        const Cell end{random.Range(0, kWidth), random.Range(47, kHeight)};
+        const auto expected = reference.FindPath(start, end);
+        const auto path = pathfinding.FindPath(start.first, start.second, end.first, end.second);
+        ASSERT_EQ(path.has_value(), expected.has_value()) << "step " << step;
+        if (!path) {
+            ++none;
+            continue;
+        }
+        std::vector<Cell> cells;
+        for (const PathNode* node : *path) cells.emplace_back(node->x, node->y);
+        EXPECT_EQ(cells, *expected) << "step " << step;
+    }
+    EXPECT_GT(none, 40);
+    EXPECT_LT(none, 360);
+}
+
 }  // namespace
 }  // namespace varn

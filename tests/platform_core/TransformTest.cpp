@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -148,5 +150,79 @@ TEST(TransformTest, AWorldPositionSetAgainFollowsWhatMovedAbove) {
         c.turret.SetPosition(spot);
         const Transform* above = c.turret.Parent();
         EXPECT_EQ(c.turret.LocalPosition(), above ? above->InverseTransformPoint(spot) : spot) << what;
+    }
+}
+
+namespace {
+bool SameBits(Vector3 a, Vector3 b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool SameBits(Quaternion a, Quaternion b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+}  // namespace
+
+// A stage container never moved hands points through as the full sums do, to the bit, zeros'
+// signs included; so does one moved and put back, and one at -0 is no longer untouched.
+TEST(TransformTest, AnUntouchedContainerGivesThePointsTheFullSumsGive) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<Vector3> points = {
+        {1.5f, 0.01f, -7},   {0, 0, 0},   {-0.0f, -0.0f, -0.0f}, {-0.0f, 2, 0},         {3, -0.0f, -4},
+        {1e-30f, -1e30f, 5}, {inf, 1, 1}, {1, -inf, 0},          {std::nanf(""), 1, 2},
+    };
+    const std::vector<std::pair<std::string, std::function<void(Transform&)>>> containers = {
+        {"new", [](Transform&) {}},
+        {"moved and put back",
+         [](Transform& t) {
+             t.SetLocalPosition({1, 2, 3});
+             t.SetLocalPosition(Vector3::Zero());
+         }},
+        {"at -0",
+         [](Transform& t) {
+             t.SetLocalPosition({-0.0f, 0, 0});
+         }},
+        {"turned", [](Transform& t) { t.SetLocalRotation(Quaternion::Euler(0, 90, 0)); }},
+    };
+    for (const auto& [what, setUp] : containers) {
+        Scene scene;
+        Transform& stage = scene.CreateObject("Stage")->transform;
+        setUp(stage);
+        const Vector3 pos = stage.LocalPosition();
+        const Quaternion rot = stage.LocalRotation();
+        for (const Vector3 p : points) {
+            const Vector3 out = rot * Vector3{p.x * 1.0f, p.y * 1.0f, p.z * 1.0f} + pos;
+            const Vector3 back = rot.Inverse() * (p - pos);
+            const Vector3 in{back.x / 1.0f, back.y / 1.0f, back.z / 1.0f};
+            EXPECT_TRUE(SameBits(stage.TransformPoint(p), out))
+                << what << " " << p.x << "," << p.y << "," << p.z;
+            EXPECT_TRUE(SameBits(stage.InverseTransformPoint(p), in))
+                << what << " " << p.x << "," << p.y << "," << p.z;
+        }
+    }
+}
+
+// The same world rotation set again gives the local one a fresh sum gives, whatever turned above in
+// between.
+TEST(TransformTest, AWorldRotationSetAgainFollowsWhatTurnedAbove) {
+    const Quaternion facing = Quaternion::Euler(0, 57, 0);
+    const std::vector<std::pair<std::string, std::function<void(Chain&)>>> changes = {
+        {"nothing", [](Chain&) {}},
+        {"tank moved",
+         [](Chain& c) {
+             c.tank.SetLocalPosition({0, 0, 9});
+         }},
+        {"tank turned", [](Chain& c) { c.tank.SetLocalRotation(Quaternion::Euler(0, 10, 0)); }},
+        {"car turned", [](Chain& c) { c.car.SetLocalRotation(Quaternion::Euler(0, 120, 0)); }},
+        {"turret put on the car", [](Chain& c) { c.turret.SetParent(&c.car, false); }},
+        {"turret taken off", [](Chain& c) { c.turret.SetParent(nullptr, false); }},
+    };
+    for (const auto& [what, change] : changes) {
+        Chain c;
+        c.turret.SetRotation(facing);
+        change(c);
+        c.turret.SetRotation(facing);
+        const Transform* above = c.turret.Parent();
+        EXPECT_TRUE(SameBits(c.turret.LocalRotation(), above ? above->Rotation().Inverse() * facing : facing))
+            << what;
     }
 }

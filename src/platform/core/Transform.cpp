@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/GameObject.h"
@@ -12,6 +13,10 @@ namespace {
 template <class T>
 bool Same(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 }  // namespace
 
@@ -26,19 +31,27 @@ Transform::~Transform() {
 void Transform::SetLocalPosition(Vector3 value) {
     if (Same(value, localPosition)) return;
     localPosition = value;
+    NoteIdentity();
     Moved();
 }
 
 void Transform::SetLocalRotation(Quaternion value) {
     if (Same(value, localRotation)) return;
     localRotation = value;
+    NoteIdentity();
     Moved();
 }
 
 void Transform::SetLocalScale(Vector3 value) {
     if (Same(value, localScale)) return;
     localScale = value;
+    NoteIdentity();
     Moved();
+}
+
+void Transform::NoteIdentity() {
+    identity = Same(localPosition, Vector3::Zero()) && Same(localRotation, Quaternion::Identity()) &&
+               Same(localScale, Vector3::One());
 }
 
 void Transform::Moved() {
@@ -88,6 +101,7 @@ void Transform::SetPosition(Vector3 world) {
 
 void Transform::Reparented() {
     placedKnown = false;
+    turnedKnown = false;
     Moved();
 }
 
@@ -97,7 +111,18 @@ Quaternion Transform::Rotation() const {
 }
 
 void Transform::SetRotation(Quaternion world) {
-    SetLocalRotation(parent ? parent->Rotation().Inverse() * world : world);
+    if (!parent) {
+        SetLocalRotation(world);
+        return;
+    }
+    parent->Refresh();  // as in SetPosition
+    if (!turnedKnown || turnedParentChanges != parent->changes || !Same(world, turnedWorld)) {
+        turnedKnown = true;
+        turnedParentChanges = parent->changes;
+        turnedWorld = world;
+        turnedLocal = parent->worldRotation.Inverse() * world;
+    }
+    SetLocalRotation(turnedLocal);
 }
 
 Vector3 Transform::LossyScale() const {
@@ -105,14 +130,25 @@ Vector3 Transform::LossyScale() const {
     return worldScale;
 }
 
+// A container left where it was made (no offset, turn or scale) hands a point on unchanged, but
+// for the sign of a zero: the sums below turn -0 into +0, and so does adding +0.
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    const Vector3 scaled{local.x * localScale.x, local.y * localScale.y, local.z * localScale.z};
-    const Vector3 inParent = localRotation * scaled + localPosition;
+    Vector3 inParent;
+    if (identity && Finite(local)) {
+        inParent = {local.x + 0.0f, local.y + 0.0f, local.z + 0.0f};
+    } else {
+        const Vector3 scaled{local.x * localScale.x, local.y * localScale.y, local.z * localScale.z};
+        inParent = localRotation * scaled + localPosition;
+    }
     return parent ? parent->TransformPoint(inParent) : inParent;
 }
 
+// Back through such a container a point with no zero in it comes out as it went in; a zero's sign
+// depends on the sums, so those take the long way.
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     const Vector3 inParent = parent ? parent->InverseTransformPoint(world) : world;
+    if (identity && Finite(inParent) && inParent.x != 0 && inParent.y != 0 && inParent.z != 0)
+        return inParent;
     const Vector3 unrotated = localRotation.Inverse() * (inParent - localPosition);
     auto safeDiv = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
     return {safeDiv(unrotated.x, localScale.x), safeDiv(unrotated.y, localScale.y),

@@ -77,14 +77,17 @@ private:
     // Marks the world values of this transform and all under it as stale. A stale transform's
     // children are stale too, so the walk stops at one already marked.
     void Moved();
+    // Whether the local values are exactly those of a new transform (see TransformPoint).
+    void NoteIdentity();
     // Works out the world values, those above first.
     void Refresh() const;
-    // The parent changed: a world position set before no longer gives the same local one.
+    // The parent changed: a world position or rotation set before no longer gives the same local one.
     void Reparented();
 
     Vector3 localPosition;
     Quaternion localRotation;
     Vector3 localScale = Vector3::One();
+    bool identity = true;  // the local values are exactly zero, no turn and one
     Transform* parent = nullptr;
     std::vector<Transform*> children;
     uint32_t changes = 0;
@@ -99,6 +102,11 @@ private:
     uint32_t placedParentChanges = 0;
     Vector3 placedWorld;
     Vector3 placedLocal;
+    // The same for the last world rotation set (an enemy turned each frame towards the player).
+    bool turnedKnown = false;
+    uint32_t turnedParentChanges = 0;
+    Quaternion turnedWorld;
+    Quaternion turnedLocal;
     friend class Scene;
     friend class GameObject;
 };
