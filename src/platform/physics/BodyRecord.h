@@ -40,6 +40,7 @@ struct BodyRecord {
     const GameObject* key = nullptr;
     b2Body* body = nullptr;
     std::vector<uint32_t> colliders;
+    bool shapeChanged = false;  // one of its colliders was marked changed since the last sync
     int controllers = 0;
     Ref<Body> rigid;
     Motion motion = Motion::Static;

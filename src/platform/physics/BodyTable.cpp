@@ -85,7 +85,8 @@ BodyRecord& BodyTable::Create(GameObject& obj) {
     r.object = Ref<GameObject>(&obj);
     r.key = &obj;
     TakeLayer(r, obj);
-    TakePose(r, obj.transform);
+    TakePose(r, obj.transform.Rotation(), obj.transform.LossyScale());
+    r.poseChanges = obj.transform.Changes();
     KeepBuiltFrame(r);
     b2BodyDef def;
     def.type = b2_staticBody;
@@ -180,13 +181,12 @@ void BodyTable::TakeLayer(BodyRecord& r, const GameObject& obj) {
     }
 }
 
-void BodyTable::TakePose(BodyRecord& r, const Transform& t) {
-    r.rotation = t.Rotation();
-    r.scale = t.LossyScale();
-    r.yaw = YawOf(r.rotation);
+void BodyTable::TakePose(BodyRecord& r, Quaternion rotation, Vector3 scale) {
+    r.rotation = rotation;
+    r.scale = scale;
+    r.yaw = YawOf(rotation);
     r.restKnown = false;
-    r.frame.scale = r.scale;
-    r.poseChanges = t.Changes();
+    r.frame.scale = scale;
 }
 
 const GroundFrame& BodyTable::Frame(BodyRecord& r) {

@@ -161,7 +161,9 @@ struct PhysicsWorld::Impl {
         ColliderSlot* s = table.SlotAt(c.handle);
         if (!s) return;
         s->changed = true;
-        resting.Suspect(table.Record(s->record));
+        BodyRecord& r = table.Record(s->record);
+        r.shapeChanged = true;
+        resting.Suspect(r);
     }
 
     // ---- bodies that pass through each other, teleports
@@ -195,8 +197,10 @@ struct PhysicsWorld::Impl {
         const Transform& t = obj.transform;
         // The world rotation and scale can differ from the ones kept only after a change.
         if (t.Changes() != r.poseChanges) {
-            if (!(t.Rotation() == r.rotation) || !(t.LossyScale() == r.scale)) {
-                BodyTable::TakePose(r, t);
+            const Quaternion rotation = t.Rotation();
+            const Vector3 scale = t.LossyScale();
+            if (!(rotation == r.rotation) || !(scale == r.scale)) {
+                BodyTable::TakePose(r, rotation, scale);
                 rebuild = !SameFrame(r);
                 if (rebuild) BodyTable::KeepBuiltFrame(r);
             }
@@ -206,7 +210,9 @@ struct PhysicsWorld::Impl {
             BodyTable::TakeLayer(r, obj);
             table.Refilter(r);
         }
-        // A collider's values only change through its setters, which mark it.
+        // A collider's values only change through its setters, which mark it and its record.
+        if (!rebuild && !r.shapeChanged) return;
+        r.shapeChanged = false;
         for (uint32_t i : r.colliders) {
             ColliderSlot& s = table.Slot(i);
             if (!rebuild && !s.changed) continue;
