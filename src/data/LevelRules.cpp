@@ -26,9 +26,8 @@ bool HasTemplates(const ResourceStore& store, const std::string& top) {
 }
 
 // The number of templates in folder, once any template of its kind is authored.
-std::optional<int> CountTemplates(const ResourceStore& store, const std::string& top,
-                                  const std::string& folder) {
-    if (!HasTemplates(store, top)) return std::nullopt;
+std::optional<int> CountTemplates(const ResourceStore& store, bool authored, const std::string& folder) {
+    if (!authored) return std::nullopt;
     return static_cast<int>(store.ListFolder(folder, {ResourceStore::PrefabExtension}).size());
 }
 
@@ -50,8 +49,9 @@ bool StartsPassive(const std::filesystem::path& file) {
     return false;
 }
 
-std::optional<std::vector<bool>> SoldiersStartingPassive(const ResourceStore& store, int mission) {
-    if (!HasTemplates(store, "Enemies")) return std::nullopt;
+std::optional<std::vector<bool>> SoldiersStartingPassive(const ResourceStore& store, bool authored,
+                                                         int mission) {
+    if (!authored) return std::nullopt;
     std::vector<bool> passive;
     for (const std::string& path :
          store.ListFolder(LevelRules::SoldierFolder(mission), {ResourceStore::PrefabExtension}))
@@ -77,11 +77,13 @@ LevelRules LevelRules::FromResources(const std::filesystem::path& resourcesRoot)
     LevelRules rules;
     if (!IsFolder(resourcesRoot)) return rules;
     const auto store = std::make_shared<ResourceStore>(resourcesRoot);
+    // Whether each kind is authored at all: asked once, not for every mission.
+    const bool sideObjects = HasTemplates(*store, "Ground/SideObjs");
+    const bool soldiers = HasTemplates(*store, "Enemies");
     for (int mission = 0; mission < rules.missions; ++mission) {
-        rules.sideObjectTemplates.push_back(
-            CountTemplates(*store, "Ground/SideObjs", SideObjectFolder(mission)));
-        rules.soldierTemplates.push_back(CountTemplates(*store, "Enemies", SoldierFolder(mission)));
-        rules.soldierStartsPassive.push_back(SoldiersStartingPassive(*store, mission));
+        rules.sideObjectTemplates.push_back(CountTemplates(*store, sideObjects, SideObjectFolder(mission)));
+        rules.soldierTemplates.push_back(CountTemplates(*store, soldiers, SoldierFolder(mission)));
+        rules.soldierStartsPassive.push_back(SoldiersStartingPassive(*store, soldiers, mission));
     }
     const bool pickUps = HasTemplates(*store, "PickUps");
     const bool guns = HasTemplates(*store, "Guns");

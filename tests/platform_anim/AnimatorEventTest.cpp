@@ -16,6 +16,20 @@ TEST(AnimatorEventTest, TwoEventsInALoopingClipFireTwicePerCycleInTimeOrder) {
     EXPECT_EQ(rig.probe->calls, (std::vector<std::string>{"Step", "Hit", "Step", "Hit", "Step", "Hit"}));
 }
 
+// Many short steps between events: each event still comes once a cycle, in the step that reaches it.
+TEST(AnimatorEventTest, EventsOfALongLoopInSmallStepsComeInTheStepThatReachesThem) {
+    Rig rig(Clip(0.5f, true, R"({"time": 0.1, "function": "Step"}, {"time": 0.35, "function": "Hit"})"));
+    const double dt = 1.0 / 60;
+    rig.scene.RunFrames(600, dt);  // ten seconds: twenty cycles
+    ASSERT_EQ(rig.probe->calls.size(), 40u);
+    for (size_t i = 0; i < rig.probe->calls.size(); ++i) {
+        const double due = static_cast<double>(i / 2) * 0.5 + (i % 2 == 0 ? 0.1 : 0.35);
+        EXPECT_EQ(rig.probe->calls[i], i % 2 == 0 ? "Step" : "Hit");
+        EXPECT_GE(rig.probe->times[i] + 1e-6, due) << i;
+        EXPECT_LT(rig.probe->times[i], due + dt + 1e-6) << i;
+    }
+}
+
 TEST(AnimatorEventTest, AnEventAtTheEndOfALoopFiresOnceAtEachWrap) {
     Rig rig(Clip(1, true, R"({"time": 1.0, "function": "Hit"}, {"time": 0, "function": "Step"})"));
     rig.scene.RunFrames(7, 0.15);  // 1.05 s: across the first wrap

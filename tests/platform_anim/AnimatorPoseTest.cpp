@@ -53,6 +53,46 @@ TEST(AnimatorPoseTest, ACurveOnAFieldNobodyHasWarnsOnce) {
     EXPECT_TRUE(log.Has(LogLevel::Warning, "curve AnimProbe.missing"));
 }
 
+// A pose that can no longer change (one moment only, or played once and past its end) is still
+// applied every step: what code wrote in between is put back, and the clip's time runs on.
+TEST(AnimatorPoseTest, APoseThatNoLongerChangesStillWinsOverCode) {
+    Rig rig(R"({"parameters": [{"name": "go", "type": "trigger"}], "layers": [
+      {"name": "Base", "defaultState": "Hold", "states": [
+        {"name": "Hold", "length": 1, "loop": true, "curves": [
+           {"property": "position.x", "keys": [[0, 2]]}, {"property": "rotation.z", "keys": [[0, 30]]},
+           {"property": "alpha", "keys": [[0, 0.25]]}, {"property": "AnimProbe.value", "keys": [[0, 7]]}]},
+        {"name": "Once", "length": 0.2, "curves": [
+           {"property": "scale", "keys": [[0, 1], [0.2, 3]]}, {"property": "AnimProbe.tint.a", "keys": [[0, 1], [0.2, 0.5]]}]}],
+        "transitions": [{"from": "Hold", "to": "Once", "conditions": [{"parameter": "go"}]}]}]})");
+    Transform& t = rig.object->transform;
+    rig.Frames(3);
+    for (int round = 0; round < 3; ++round) {
+        t.SetLocalPosition({9, 1, 1});
+        t.SetLocalEulerAngles({0, 0, 80});
+        rig.probe->value = -1;
+        rig.Frames(1);
+        EXPECT_FLOAT_EQ(t.LocalPosition().x, 2);
+        EXPECT_FLOAT_EQ(t.LocalPosition().y, 1);  // not animated: left alone
+        EXPECT_NEAR(t.LocalEulerAngles().z, 30, 1e-3f);
+        EXPECT_FLOAT_EQ(rig.probe->value, 7);
+        EXPECT_FLOAT_EQ(rig.animator->Alpha(), 0.25f);
+    }
+    EXPECT_NEAR(rig.Normalized(), 0.6f, 1e-5f);
+
+    rig.animator->SetTrigger("go");  // a parameter written: it moves on at once
+    rig.Frames(4);
+    EXPECT_EQ(rig.State(), "Once");
+    EXPECT_FLOAT_EQ(rig.animator->Alpha(), 1);  // no alpha curve now
+    for (int round = 0; round < 2; ++round) {
+        t.SetLocalScale({5, 5, 5});
+        rig.probe->tint.a = 0.9f;
+        rig.Frames(1);
+        EXPECT_FLOAT_EQ(t.LocalScale().x, 3);
+        EXPECT_FLOAT_EQ(rig.probe->tint.a, 0.5f);
+    }
+    EXPECT_NEAR(rig.Normalized(), 3.0f, 1e-5f);  // past its end, still counting
+}
+
 TEST(AnimatorPoseTest, SpriteFramesFollowClipTimeAndTheHighestLayerShows) {
     Rig rig(R"({"layers": [
       {"name": "Body", "states": [{"name": "Run", "length": 0.4, "loop": true, "frameRate": 10,

@@ -148,6 +148,29 @@ TEST_F(AudioSourceTest, DeactivatingStopsAndPlayOnAwakePlaysOnEnable) {
     EXPECT_TRUE(source->IsPlaying());
 }
 
+// The frame's clock moves on only the sources that sound: one that ran out and was started again,
+// and one paused and resumed, go on; one destroyed while it sounds is no longer moved.
+TEST_F(AudioSourceTest, TheClockFollowsEachSourceThroughStopsPausesAndItsEnd) {
+    AudioSource* other = scene.CreateObject("other speaker")->AddComponent<AudioSource>();
+    other->clip = Clip(1.0);
+    AudioSource* doomed = scene.CreateObject("doomed speaker")->AddComponent<AudioSource>();
+    doomed->clip = Clip(1.0);
+    source->Play();
+    other->Play();
+    doomed->Play();
+    scene.RunFrames(6, kFrame);
+    other->Pause();
+    scene.Destroy(doomed->GetGameObject());
+    scene.RunFrames(6, kFrame);
+    other->UnPause();
+    source->Stop();
+    source->Play();
+    scene.RunFrames(12, kFrame);
+    EXPECT_NEAR(source->Time(), 0.2, 1e-6);
+    EXPECT_NEAR(other->Time(), 0.3, 1e-6);
+    EXPECT_EQ(backend->Sounding(), 2u);
+}
+
 TEST_F(AudioSourceTest, ACopyKeepsTheAuthoredValuesAndStartsSilent) {
     source->SetLoop(true);
     source->SetVolume(0.3f);

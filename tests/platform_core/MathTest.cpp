@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <random>
+
 namespace varn {
 namespace {
 
@@ -51,6 +55,42 @@ TEST(MathTest, SlerpAndRotateTowards) {
 TEST(MathTest, DeltaAngleTakesTheShortWay) {
     EXPECT_FLOAT_EQ(math::DeltaAngle(350, 10), 20);
     EXPECT_FLOAT_EQ(math::DeltaAngle(10, 350), -20);
+}
+
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Clip times as the animator builds them: sums of frame steps, whole cycles exactly, just either side
+// of a cycle's end, far into a long loop, and the cases left to fmod itself.
+TEST(MathTest, CycleTimeIsFmodToTheBit) {
+    std::mt19937_64 random(20);
+    std::uniform_real_distribution<float> lengths(0.01f, 5.0f);
+    std::uniform_real_distribution<double> steps(0.0, 0.05);
+    for (int run = 0; run < 200; ++run) {
+        const float length = lengths(random);
+        double t = 0;
+        for (int i = 0; i < 2000; ++i) {
+            t += steps(random) * (1 + run % 7);
+            const double y = length;
+            const double cases[] = {t, std::floor(t / y) * y, std::nextafter(std::floor(t / y) * y, 0.0),
+                                    std::nextafter(std::floor(t / y) * y, 1e300), t * 1e5};
+            for (double c : cases) {
+                ASSERT_TRUE(SameBits(math::CycleTime(c, length), std::fmod(c, y)))
+                    << c << " in cycles of " << length;
+            }
+        }
+    }
+    const double inf = INFINITY;
+    const double odd[][2] = {{0.0, 1.0}, {-0.0, 1.0},      {-1.5, 1.0},       {2.5, 0.0},   {2.5, -1.0},
+                             {inf, 1.0}, {NAN, 1.0},       {1e12, 0.1},       {3.0, 1e-45}, {0.7, 0.1},
+                             {1.0, 0.5}, {268435455.0, 1}, {268435456.0, 1.0}};
+    for (const auto& c : odd) {
+        const float length = static_cast<float>(c[1]);
+        const double r = math::CycleTime(c[0], length);
+        EXPECT_TRUE(SameBits(r, std::fmod(c[0], static_cast<double>(length))))
+            << c[0] << " in cycles of " << c[1];
+    }
 }
 
 }  // namespace

@@ -118,5 +118,28 @@ TEST_F(ProjectionProbe, SlowTiltIsFollowedStepByStep) {
     ExpectProbes({{{0, 0, 1.4f}, false}, {{0.4f, 0, 0}, true}}, "a sprite stood up slowly");
 }
 
+TEST_F(ProjectionProbe, TurnsAndTiltsInAnyOrderAreFollowed) {
+    // A 3-long flap standing up is a thin strip; laid flat, its length lies along the ground. Yaw-only
+    // turns between tilts keep the strip where the turn puts it.
+    GameObject* obj = Box("Flap", "Cover", {0, 0, 0}, {1, 3, 0});
+    struct Pose {
+        Vector3 euler;
+        std::vector<Probe> probes;
+    };
+    const std::vector<Pose> poses = {
+        {{0, 0, 0}, {{{0.4f, 0, 0}, true}, {{0, 0, 1.4f}, false}}},
+        {{0, 30, 0}, {{{0.35f, 0, -0.2f}, true}, {{0, 0, 1.4f}, false}}},
+        {{0, 90, 0}, {{{0, 0, 0.4f}, true}, {{0.4f, 0, 0}, false}}},
+        {{90, 90, 0}, {{{1.4f, 0, 0}, true}, {{0, 0, 0.4f}, true}}},
+        {{90, 0, 0}, {{{0, 0, 1.4f}, true}, {{1.4f, 0, 0}, false}}},
+        {{0, 45, 0}, {{{0.28f, 0, -0.28f}, true}, {{0, 0, 1.4f}, false}}},
+        {{0, 0, 0}, {{{0.4f, 0, 0}, true}, {{0, 0, 1.4f}, false}}},
+    };
+    for (const Pose& pose : poses) {
+        obj->transform.SetEulerAngles(pose.euler);
+        ExpectProbes(pose.probes, "the flap");
+    }
+}
+
 }  // namespace
 }  // namespace varn::test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "platform/content/ComponentRegistry.h"
@@ -87,6 +88,7 @@ void Animator::Build() {
     if (GetTransform()) restEuler = GetTransform()->LocalEulerAngles();
     layers.assign(controller->layers.size(), {});
     currentFrame = nullptr;
+    held = false;
     Restart();
 }
 
@@ -234,7 +236,11 @@ void Animator::Enter(int layer, int state, float normalizedTime) {
     p.quiet = false;
     p.timeless = Timeless(StateOf(layer));
     p.plain = Plain(StateOf(layer));
+    p.frameFrom = 1;
+    p.frameUntil = 0;
+    p.eventsAfter = std::numeric_limits<double>::quiet_NaN();
     ++p.entries;
+    held = false;
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
@@ -279,9 +285,23 @@ bool Animator::IsInState(std::string_view state, int layer) const {
 // --- stepping
 
 void Animator::Animate(float dt) {
-    if (!Ensure()) return;
+    const bool stillHeld = held && heldAt == valueChanges && builtFor == controller.get();
+    if (!stillHeld && !Ensure()) return;
     const double step = static_cast<double>(dt) * std::max(0.0f, speed);
     if (step <= 0) return;
+    if (stillHeld) {
+        StepHeld(step);
+    } else {
+        Step(step);
+    }
+}
+
+void Animator::StepHeld(double step) {
+    for (LayerPlayback& p : layers) MoveOn(p, p.heldRate, step);
+    ApplyHeldPose();
+}
+
+void Animator::Step(double step) {
     const AnimatorController* playing = controller.get();
     for (int l = 0; l < LayerCount(); ++l) {
         const unsigned raisedBefore = raised;
@@ -295,11 +315,7 @@ void Animator::Animate(float dt) {
 void Animator::AdvanceLayer(int layer, double step) {
     LayerPlayback& p = layers[layer];
     if (p.plain && p.quiet && p.quietAt == valueChanges) {
-        // What the loop below comes to for such a state, without its checks.
-        const double rate = StateSpeed(StateOf(layer));
-        if (step <= kEpsilon || rate <= 0) return;
-        p.fresh = false;
-        p.position += step * rate;
+        MoveOn(p, StateSpeed(StateOf(layer)), step);
         return;
     }
     double remaining = step;
@@ -333,6 +349,13 @@ void Animator::AdvanceLayer(int layer, double step) {
         landedAt = to;
         landed = &landedAt;
     }
+}
+
+// What a step of a quiet plain state comes to: the loop of AdvanceLayer without its checks.
+void Animator::MoveOn(LayerPlayback& p, double rate, double step) {
+    if (step <= kEpsilon || rate <= 0) return;
+    p.fresh = false;
+    p.position += step * rate;
 }
 
 bool Animator::TryTransition(int layer, const double* landed) {
@@ -439,9 +462,51 @@ bool Animator::NextExitPoint(const AnimatorState& s, double from, double to, dou
 }
 
 // Raises the events met between from and to, in time order over every cycle crossed. False when an
-// event changed this layer's state or turned the animator off: the rest of the step is dropped.
+// event changed this layer's state or turned the animator off: the rest of the step is dropped. A
+// step that ends before the next event found by the step before it raises nothing without a look.
 bool Animator::FireEvents(int layer, const AnimatorState& s, double from, double to, bool inclusiveStart) {
     if (s.events.empty()) return true;
+    LayerPlayback& p = layers[layer];
+    if (!inclusiveStart && from == p.eventsAfter && p.nextEvent > to + kEpsilon) {
+        p.eventsAfter = to;
+        return true;
+    }
+    if (!RaiseBetween(layer, s, from, to, inclusiveStart)) return false;
+    LayerPlayback& after = layers[layer];  // an event may have rebuilt the layers
+    after.eventsAfter = to;
+    after.nextEvent = NextEventAfter(s, to);
+    return true;
+}
+
+// The earliest event time that a step from `at` would reach, worked out as that step would; -inf
+// when a later cycle could not be shown to come after it.
+double Animator::NextEventAfter(const AnimatorState& s, double at) {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    double next = kNever;
+    if (!s.loop) {
+        for (const AnimationEvent& e : s.events) {
+            if (e.time > at + kEpsilon) next = std::min(next, static_cast<double>(e.time));
+        }
+        return next;
+    }
+    const double length = s.length;
+    if (!(length > 0 && at >= 0 && at < length * 0x1p40)) return -kNever;
+    const long first = static_cast<long>(std::floor(at / length)) - 1;
+    const long beyond = first + 3;
+    for (long k = std::max(first, 0L); k <= beyond; ++k) {
+        for (const AnimationEvent& e : s.events) {
+            const double t = k * length + e.time;
+            if (t > at + kEpsilon) next = std::min(next, t);
+        }
+    }
+    // Each event's time in a later cycle is no earlier than in the last cycle looked at.
+    for (const AnimationEvent& e : s.events) {
+        if (!(beyond * length + e.time > at + kEpsilon)) return -kNever;
+    }
+    return next;
+}
+
+bool Animator::RaiseBetween(int layer, const AnimatorState& s, double from, double to, bool inclusiveStart) {
     const unsigned entries = layers[layer].entries;
     auto inWindow = [&](double t) {
         return (inclusiveStart ? t >= from - kEpsilon : t > from + kEpsilon) && t <= to + kEpsilon;
@@ -490,6 +555,13 @@ bool Animator::Raise(int layer, const AnimationEvent& e) {
 
 // --- what the states show
 
+namespace {
+bool TurnsBy(PropertyKind kind) {
+    return kind == PropertyKind::RotationX || kind == PropertyKind::RotationY ||
+           kind == PropertyKind::RotationZ;
+}
+}  // namespace
+
 bool Animator::Plain(const AnimatorState& s) {
     return s.events.empty() && std::none_of(s.transitions.begin(), s.transitions.end(),
                                             [](const AnimatorTransition& t) { return t.hasExitTime; });
@@ -504,25 +576,26 @@ bool Animator::Timeless(const AnimatorState& s) {
 
 void Animator::ApplyPose() {
     if (!Ensure() || !GetGameObject()) return;
+    const uint64_t changesBefore = valueChanges;
     Vector3 euler = restEuler;
     bool turned = false;
     bool anyAlpha = false;
+    bool holds = true;
+    heldWrites.clear();
     const SpriteFrame* shown = nullptr;
     for (int l = 0; l < LayerCount(); ++l) {
         const AnimatorState& s = StateOf(l);
         LayerPlayback& p = layers[l];
+        holds = holds && p.plain && p.quiet && p.quietAt == valueChanges &&
+                (p.timeless || (!s.loop && p.position >= s.length));
         float t = 0;
         if (!p.timeless) {
-            const double cyclePos = s.loop ? std::fmod(p.position, static_cast<double>(s.length))
+            const double cyclePos = s.loop ? math::CycleTime(p.position, s.length)
                                            : std::min(p.position, static_cast<double>(s.length));
             t = static_cast<float>(cyclePos);
         }
         if (!s.frames.empty()) {
-            auto next =
-                p.timeless ? s.frames.begin()
-                           : std::upper_bound(s.frames.begin(), s.frames.end(), t,
-                                              [](float time, const SpriteFrame& f) { return time < f.time; });
-            const SpriteFrame& frame = next == s.frames.begin() ? s.frames.front() : *(next - 1);
+            const SpriteFrame& frame = p.timeless ? s.frames.front() : FrameAt(p, s, t);
             if (&frame != p.frame) {
                 p.frame = &frame;
                 ShowFrame(s, frame);
@@ -532,12 +605,57 @@ void Animator::ApplyPose() {
         for (const PropertyCurve& c : s.curves) {
             const AnimatedProperty& prop = controller->properties[c.property];
             anyAlpha = anyAlpha || prop.kind == PropertyKind::Alpha;
-            ApplyCurve(prop, c.property, c.curve.Evaluate(t), euler, turned);
+            const float value = c.curve.Evaluate(t);
+            ApplyCurve(prop, c.property, value, euler, turned);
+            if (holds && !TurnsBy(prop.kind)) heldWrites.push_back({&prop, c.property, value});
         }
     }
     if (!anyAlpha) alpha = 1;
-    if (turned) GetTransform()->SetLocalEulerAngles(euler);
+    Quaternion rotation;
+    if (turned) {
+        rotation = Quaternion::Euler(euler);
+        GetTransform()->SetLocalRotation(rotation);
+    }
     currentFrame = shown;
+    held = holds && valueChanges == changesBefore;
+    if (!held) return;
+    heldAt = valueChanges;
+    for (int l = 0; l < LayerCount(); ++l) layers[l].heldRate = StateSpeed(StateOf(l));
+    heldAnyAlpha = anyAlpha;
+    heldTurned = turned;
+    heldRotation = rotation;
+}
+
+// The same writes as the last ApplyPose, in the same order: code may have moved the object or
+// written the field since, and the pose wins as it would have.
+void Animator::ApplyHeldPose() {
+    Vector3 euler;  // the rotation is applied whole below
+    bool turned = false;
+    for (size_t i = 0; i < heldWrites.size(); ++i) {
+        const HeldWrite w = heldWrites[i];
+        if (w.property->kind == PropertyKind::Alpha && alphaTargetTried) {
+            // ApplyCurve's own steps for an alpha already bound, the commonest held curve.
+            alpha = w.value;
+            alphaTarget.Write(w.value);
+            continue;
+        }
+        ApplyCurve(*w.property, w.index, w.value, euler, turned);
+    }
+    if (!heldAnyAlpha) alpha = 1;
+    if (heldTurned) GetTransform()->SetLocalRotation(heldRotation);
+}
+
+// The frame shown at clip time t: the last that starts at or before t, else the first. The search
+// is skipped while t stays between the start of the frame last found and the start of the next.
+const SpriteFrame& Animator::FrameAt(LayerPlayback& p, const AnimatorState& s, float t) const {
+    if (t >= p.frameFrom && t < p.frameUntil) return *p.frame;
+    const auto next = std::upper_bound(s.frames.begin(), s.frames.end(), t,
+                                       [](float time, const SpriteFrame& f) { return time < f.time; });
+    const auto shown = next == s.frames.begin() ? next : next - 1;
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    p.frameFrom = shown == s.frames.begin() ? -kNever : shown->time;
+    p.frameUntil = shown + 1 == s.frames.end() ? kNever : (shown + 1)->time;
+    return *shown;
 }
 
 void Animator::ShowFrame(const AnimatorState& s, const SpriteFrame& frame) {
@@ -547,7 +665,7 @@ void Animator::ShowFrame(const AnimatorState& s, const SpriteFrame& frame) {
 // Bound again when its component has gone, or while the object has none.
 AssetBinding* Animator::SpriteTargetOf(const std::string& name) {
     auto it = std::find_if(spriteTargets.begin(), spriteTargets.end(),
-                           [&](const SpriteTarget& t) { return *t.name == name; });
+                           [&](const SpriteTarget& t) { return t.name == &name || *t.name == name; });
     if (it == spriteTargets.end()) it = spriteTargets.insert(it, {&name, {}});
     if (!it->binding.Bound() && !it->binding.Bind(*GetGameObject(), name)) return nullptr;
     return &it->binding;

@@ -7,6 +7,7 @@
 // states when enabled again.
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -87,6 +88,21 @@ private:
         uint64_t quietAt = 0;
         bool timeless = false;  // the state shows the same at every moment
         bool plain = false;     // the state has no events and no exit times: a quiet step only moves on
+        double heldRate = 0;    // the state's speed while the pose is held
+        // The clip times between which the frame last applied stays the one shown (empty until
+        // the state has shown one).
+        float frameFrom = 1;
+        float frameUntil = 0;
+        // A step of this state from eventsAfter raises nothing before nextEvent (or ever, when
+        // nextEvent is infinite).
+        double eventsAfter = std::numeric_limits<double>::quiet_NaN();
+        double nextEvent = 0;
+    };
+    // A curve's value as last applied, to apply again while the pose is held.
+    struct HeldWrite {
+        const AnimatedProperty* property = nullptr;
+        int index = 0;
+        float value = 0;
     };
     enum class BindState { Unresolved, Bound, Missing };
     struct Binding {
@@ -113,7 +129,10 @@ private:
     double StateSpeed(const AnimatorState& s) const;
     void Enter(int layer, int state, float normalizedTime);
 
+    void Step(double step);
+    void StepHeld(double step);
     void AdvanceLayer(int layer, double step);
+    static void MoveOn(LayerPlayback& p, double rate, double step);
     bool TryTransition(int layer, const double* landed);
     bool ConditionsHold(const AnimatorTransition& t) const;
     float Number(int parameter) const;  // an int parameter as a float
@@ -121,11 +140,15 @@ private:
                      const double* landed) const;
     bool NextExitPoint(const AnimatorState& s, double from, double to, double& at) const;
     bool FireEvents(int layer, const AnimatorState& s, double from, double to, bool inclusiveStart);
+    bool RaiseBetween(int layer, const AnimatorState& s, double from, double to, bool inclusiveStart);
+    static double NextEventAfter(const AnimatorState& s, double at);
     bool Raise(int layer, const AnimationEvent& e);
 
     static bool Timeless(const AnimatorState& s);
     static bool Plain(const AnimatorState& s);
     void ApplyPose();
+    const SpriteFrame& FrameAt(LayerPlayback& p, const AnimatorState& s, float t) const;
+    void ApplyHeldPose();
     void ShowFrame(const AnimatorState& s, const SpriteFrame& frame);
     AssetBinding* SpriteTargetOf(const std::string& name);
     const std::shared_ptr<const void>& AssetOf(const SpriteFrame& frame, std::type_index type);
@@ -146,6 +169,15 @@ private:
     bool resetParameters = false;
     const SpriteFrame* currentFrame = nullptr;
     float alpha = 1;
+    // Every layer sits, with no transition to check until a parameter is written, in a state whose
+    // pose can no longer change (one moment only, or played once and past its end): a step only
+    // moves the layers on and applies again the values worked out when this was found.
+    bool held = false;
+    uint64_t heldAt = 0;  // valueChanges when found
+    std::vector<HeldWrite> heldWrites;
+    bool heldAnyAlpha = false;
+    bool heldTurned = false;
+    Quaternion heldRotation;
     mutable std::set<std::string> warned;
 };
 

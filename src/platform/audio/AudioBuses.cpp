@@ -38,13 +38,22 @@ void AudioBuses::Register(AudioSource* source) {
 
 void AudioBuses::Unregister(AudioSource* source) {
     std::erase(sources, source);
+    std::erase(sounding, source);
+}
+
+void AudioBuses::Sounding(AudioSource* source) {
+    if (std::find(sounding.begin(), sounding.end(), source) == sounding.end()) sounding.push_back(source);
 }
 
 void AudioBuses::EndFrame(Scene& scene) {
     const double seconds = scene.time.unscaledDeltaTime;
-    for (AudioSource* source : sources) {
-        if (source->IsPlaying()) source->Advance(seconds);  // most stand silent
+    // Most sources stand silent: only those that sound are moved on. A copy, as a source that runs
+    // to its end stops.
+    advancing = sounding;
+    for (AudioSource* source : advancing) {
+        if (source->IsPlaying()) source->Advance(seconds);
     }
+    std::erase_if(sounding, [](const AudioSource* source) { return !source->IsPlaying(); });
     backend->Advance(seconds);
 }
 

@@ -37,6 +37,8 @@ public:
 
     void Register(AudioSource* source);
     void Unregister(AudioSource* source);
+    // A registered source that has started or resumed: the frame's clock moves it on while it plays.
+    void Sounding(AudioSource* source);
     void EndFrame(Scene& scene) override;
 
 private:
@@ -44,7 +46,9 @@ private:
 
     std::unique_ptr<AudioBackend> backend;
     std::array<float, 2> volumes{1.0f, 1.0f};
-    std::vector<AudioSource*> sources;  // enabled sources, in the order they were enabled
+    std::vector<AudioSource*> sources;    // enabled sources, in the order they were enabled
+    std::vector<AudioSource*> sounding;   // those that started or resumed, until they stop or pause
+    std::vector<AudioSource*> advancing;  // this frame's copy of sounding (its storage, kept)
 };
 
 }  // namespace varn

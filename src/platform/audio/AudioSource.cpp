@@ -31,6 +31,7 @@ void AudioSource::PlayFrom(double seconds) {
     paused = false;
     time = std::clamp(seconds, 0.0, clip->Length());
     StartVoice();
+    buses->Sounding(this);
 }
 
 void AudioSource::Stop() {
@@ -50,6 +51,7 @@ void AudioSource::UnPause() {
     if (!IsPaused()) return;
     paused = false;
     if (buses && voice) buses->Backend().Resume(voice);
+    if (buses) buses->Sounding(this);
 }
 
 void AudioSource::SetTime(double seconds) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace varn {
 
@@ -154,6 +155,18 @@ float MoveTowards(float from, float to, float maxStep) {
 }
 float Repeat(float t, float length) {
     return t - std::floor(t / length) * length;
+}
+double CycleTime(double t, float length) {
+    const double y = length;
+    if (!(t > 0 && y > 0 && t < y * 0x1p28)) return std::fmod(t, y);
+    // y has a float's 24 significant bits, so k * y is exact for a k below 2^29; and t - k * y for
+    // the true whole quotient k is representable, so the subtraction gives fmod's result exactly.
+    // The quotient from the division is off by one at most, and the sign of the rest tells.
+    const double k = static_cast<double>(static_cast<int64_t>(t / y));
+    const double r = t - k * y;
+    if (r < 0) return t - (k - 1) * y;
+    if (r >= y) return t - (k + 1) * y;
+    return r;
 }
 float DeltaAngle(float fromDeg, float toDeg) {
     float d = Repeat(toDeg - fromDeg, 360.0f);

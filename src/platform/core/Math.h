@@ -106,6 +106,9 @@ float Lerp(float a, float b, float t);  // t clamped to 0..1
 float MoveTowards(float from, float to, float maxStep);
 float DeltaAngle(float fromDeg, float toDeg);  // shortest signed difference, -180..180
 float Repeat(float t, float length);
+// std::fmod(t, length), the same bits, without fmod's long division for a positive t of fewer than
+// 2^28 lengths: a clip's time within its cycle.
+double CycleTime(double t, float length);
 bool Approximately(float a, float b);
 }  // namespace math
 

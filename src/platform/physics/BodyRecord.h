@@ -40,6 +40,7 @@ struct BodyRecord {
     const GameObject* key = nullptr;
     b2Body* body = nullptr;
     std::vector<uint32_t> colliders;
+    bool shapeChanged = false;  // one of its colliders was marked changed since the last sync
     int controllers = 0;
     Ref<Body> rigid;
     Motion motion = Motion::Static;
@@ -48,9 +49,13 @@ struct BodyRecord {
     Quaternion rotation;  // the world rotation and scale the frame was taken from
     Vector3 scale;
     uint32_t poseChanges = 0;  // the transform's change count when they were last compared
-    GroundFrame frame;         // now
-    GroundFrame builtFrame;    // when the fixtures were last built
-    Vector3 builtAxes[3];      // where builtFrame's rest sends the right, up and forward axes
+    // Now: its rest is worked out from rotation and yaw only when asked for (BodyTable::Frame), since
+    // most turns are upright ones that never need it.
+    GroundFrame frame;
+    bool restKnown = false;
+    GroundFrame builtFrame;     // when the fixtures were last built
+    Vector3 builtAxes[3];       // where builtFrame's rest sends the right, up and forward axes
+    bool builtUpright = false;  // builtFrame was taken from an upright rotation
     float yaw = 0;
     Vector3 written;          // under physics: the position last written back
     Ref<GameObject> ignored;  // its colliders never meet this object's nor its children's

@@ -85,7 +85,8 @@ BodyRecord& BodyTable::Create(GameObject& obj) {
     r.object = Ref<GameObject>(&obj);
     r.key = &obj;
     TakeLayer(r, obj);
-    TakePose(r, obj.transform);
+    TakePose(r, obj.transform.Rotation(), obj.transform.LossyScale());
+    r.poseChanges = obj.transform.Changes();
     KeepBuiltFrame(r);
     b2BodyDef def;
     def.type = b2_staticBody;
@@ -132,11 +133,11 @@ void BodyTable::DestroyFixtures(ColliderSlot& s) {
     s.fixtures.clear();
 }
 
-void BodyTable::BuildFixtures(ColliderSlot& s, PhysicsHandle handle, const BodyRecord& r, const Collider& c) {
+void BodyTable::BuildFixtures(ColliderSlot& s, PhysicsHandle handle, BodyRecord& r, const Collider& c) {
     DestroyFixtures(s);
     s.params = c.Params();
     s.trigger = s.params.trigger;
-    const GroundShape shape = c.Outline(r.frame);
+    const GroundShape shape = c.Outline(Frame(r));
     s.minHalfWidth = shape.minHalfWidth;
     if (!shape.Finite()) {
         if (!s.reportedBadShape) {
@@ -180,16 +181,25 @@ void BodyTable::TakeLayer(BodyRecord& r, const GameObject& obj) {
     }
 }
 
-void BodyTable::TakePose(BodyRecord& r, const Transform& t) {
-    r.rotation = t.Rotation();
-    r.scale = t.LossyScale();
-    Decompose(r.rotation, r.yaw, r.frame.rest);
-    r.frame.scale = r.scale;
-    r.poseChanges = t.Changes();
+void BodyTable::TakePose(BodyRecord& r, Quaternion rotation, Vector3 scale) {
+    r.rotation = rotation;
+    r.scale = scale;
+    r.yaw = YawOf(rotation);
+    r.restKnown = false;
+    r.frame.scale = scale;
+}
+
+const GroundFrame& BodyTable::Frame(BodyRecord& r) {
+    if (!r.restKnown) {
+        r.frame.rest = RestOf(r.rotation, r.yaw);
+        r.restKnown = true;
+    }
+    return r.frame;
 }
 
 void BodyTable::KeepBuiltFrame(BodyRecord& r) {
-    r.builtFrame = r.frame;
+    r.builtFrame = Frame(r);
+    r.builtUpright = Upright(r.rotation);
     const Vector3 axes[] = {Vector3::Right(), Vector3::Up(), Vector3::Forward()};
     for (int i = 0; i < 3; ++i) r.builtAxes[i] = r.frame.rest * axes[i];
 }

@@ -46,12 +46,15 @@ public:
 
     // ---- fixtures, layers and motion
 
-    void BuildFixtures(ColliderSlot& s, PhysicsHandle handle, const BodyRecord& r, const Collider& c);
+    void BuildFixtures(ColliderSlot& s, PhysicsHandle handle, BodyRecord& r, const Collider& c);
     void DestroyFixtures(ColliderSlot& s);
     b2Filter FilterFor(int layer) const;
     void Refilter(BodyRecord& r) const;
     static void TakeLayer(BodyRecord& r, const GameObject& obj);
-    static void TakePose(BodyRecord& r, const Transform& t);
+    // The world rotation and scale the record's frame and yaw are taken from.
+    static void TakePose(BodyRecord& r, Quaternion rotation, Vector3 scale);
+    // The frame of the pose taken last, its rest worked out on the first call after the take.
+    static const GroundFrame& Frame(BodyRecord& r);
     // The frame taken now is the one the fixtures are built in.
     static void KeepBuiltFrame(BodyRecord& r);
     static Motion WantedMotion(const BodyRecord& r);

@@ -21,6 +21,7 @@ public:
     void Describe(Fields& f) override;
     GroundShape Outline(const GroundFrame& frame) const override;
     ColliderParams Params() const override;
+    bool MovesCharacter() const override { return true; }
 
 private:
     float radius = 0.5f;

@@ -36,6 +36,8 @@ public:
 
     // In the physics world now (enabled, on an active object, in a scene that has one).
     bool InWorld() const { return static_cast<bool>(handle); }
+    // A character controller's disc: its body follows its transform.
+    virtual bool MovesCharacter() const { return false; }
 
     void OnFieldWritten() override { Changed(); }
 

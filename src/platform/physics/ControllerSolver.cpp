@@ -29,16 +29,15 @@ void ControllerSolver::Gather(b2Vec2 from, b2Vec2 to, float radius) {
     b2AABB box;
     box.lowerBound = b2Vec2(std::min(from.x, to.x) - pad, std::min(from.y, to.y) - pad);
     box.upperBound = b2Vec2(std::max(from.x, to.x) + pad, std::max(from.y, to.y) + pad);
-    std::vector<const b2Fixture*> found;
+    found.clear();
     Gatherer gatherer(found);
     world.QueryAABB(&gatherer, box);
-    obstacles.clear();
-    for (const b2Fixture* f : found) {
-        if (!accept(*f)) continue;
-        const b2Shape* shape = f->GetShape();
-        for (int i = 0; i < shape->GetChildCount(); ++i)
-            obstacles.push_back({shape, i, f->GetBody()->GetTransform()});
-    }
+}
+
+void ControllerSolver::AddObstacle(const b2Fixture& f) {
+    const b2Shape* shape = f.GetShape();
+    for (int i = 0; i < shape->GetChildCount(); ++i)
+        obstacles.push_back({shape, i, f.GetBody()->GetTransform()});
 }
 
 float ControllerSolver::Separation(const Obstacle& o, b2Vec2 p, b2Vec2& normal) {
@@ -101,8 +100,7 @@ bool ControllerSolver::Clear(b2Vec2 p, float radius) const {
     return true;
 }
 
-b2Vec2 ControllerSolver::Move(b2Vec2 start, float radius, b2Vec2 delta) {
-    Gather(start, start + delta, radius);
+b2Vec2 ControllerSolver::Slide(b2Vec2 start, float radius, b2Vec2 delta) {
     b2Vec2 p = start;
     PushOut(p, radius);
     // One that starts wedged may move anywhere that gets it out; otherwise every sub-step must end clear.

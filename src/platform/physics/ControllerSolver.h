@@ -6,19 +6,26 @@
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
-#include <functional>
 #include <vector>
 
 namespace varn {
 
+// Kept by the physics world for every move, so that its lists keep their room.
 class ControllerSolver {
 public:
-    using Accept = std::function<bool(const b2Fixture&)>;  // which fixtures block the disc
+    explicit ControllerSolver(const b2World& world) : world(world) {}
 
-    ControllerSolver(const b2World& world, Accept accept) : world(world), accept(std::move(accept)) {}
-
-    // Where a disc of radius at start ends after trying to move by delta.
-    b2Vec2 Move(b2Vec2 start, float radius, b2Vec2 delta);
+    // Where a disc of radius at start ends after trying to move by delta; blocks(fixture) tells which
+    // fixtures stop it.
+    template <class Blocks>
+    b2Vec2 Move(b2Vec2 start, float radius, b2Vec2 delta, const Blocks& blocks) {
+        Gather(start, start + delta, radius);
+        obstacles.clear();
+        for (const b2Fixture* f : found) {
+            if (blocks(*f)) AddObstacle(*f);
+        }
+        return Slide(start, radius, delta);
+    }
 
     static constexpr float kSkin = 1e-3f;       // how far clear of a solid a push leaves the disc
     static constexpr float kTolerance = 1e-4f;  // a disc this little inside still counts as clear
@@ -30,14 +37,17 @@ private:
         b2Transform xf;
     };
 
+    // The fixtures near the way, into found.
     void Gather(b2Vec2 from, b2Vec2 to, float radius);
+    void AddObstacle(const b2Fixture& f);
+    b2Vec2 Slide(b2Vec2 start, float radius, b2Vec2 delta);
     // Distance from p to the obstacle's surface (negative inside) and the normal pointing away from it.
     static float Separation(const Obstacle& o, b2Vec2 p, b2Vec2& normal);
     void PushOut(b2Vec2& p, float radius) const;
     bool Clear(b2Vec2 p, float radius) const;
 
     const b2World& world;
-    Accept accept;
+    std::vector<const b2Fixture*> found;
     std::vector<Obstacle> obstacles;
 };
 

@@ -19,9 +19,21 @@ inline b2Vec2 ToB2(Vector2 v) {
 }
 
 // The world rotation as a turn about the vertical axis (yaw, degrees) after the rest of it.
+inline float YawOf(const Quaternion& rotation) {
+    return rotation.EulerAngles().y;
+}
+inline Quaternion RestOf(const Quaternion& rotation, float yaw) {
+    return Quaternion::Euler(0, -yaw, 0) * rotation;
+}
 inline void Decompose(const Quaternion& rotation, float& yaw, Quaternion& rest) {
-    yaw = rotation.EulerAngles().y;
-    rest = Quaternion::Euler(0, -yaw, 0) * rotation;
+    yaw = YawOf(rotation);
+    rest = RestOf(rotation, yaw);
+}
+
+// A turn about the vertical axis alone (no tilt), of about unit length: its rest is a turn about the
+// vertical axis by rounding error only, which moves no axis by more than about 1e-5.
+inline bool Upright(const Quaternion& q) {
+    return q.x == 0 && q.z == 0 && std::fabs(q.w * q.w + q.y * q.y - 1) < 1e-2f;
 }
 
 // Box2D's plane turns the other way round: its angle is minus the yaw.

@@ -36,13 +36,17 @@ bool Near(float a, float b, float relative) {
 }
 
 // Compared by where the rest rotation sends each axis (kept for the built frame): an angle from
-// acos near 1 is float noise.
-bool SameFrame(const BodyRecord& r) {
+// acos near 1 is float noise. Two upright frames send every axis within about 1e-5 of itself, far
+// inside the tolerance, so their rests are not worked out.
+bool SameFrame(BodyRecord& r) {
     const GroundFrame& a = r.builtFrame;
     const GroundFrame& b = r.frame;
-    const Vector3 axes[] = {Vector3::Right(), Vector3::Up(), Vector3::Forward()};
-    for (int i = 0; i < 3; ++i) {
-        if ((r.builtAxes[i] - b.rest * axes[i]).SqrLength() > kRestTolerance * kRestTolerance) return false;
+    if (!r.builtUpright || !Upright(r.rotation)) {
+        const Quaternion& rest = BodyTable::Frame(r).rest;
+        const Vector3 axes[] = {Vector3::Right(), Vector3::Up(), Vector3::Forward()};
+        for (int i = 0; i < 3; ++i) {
+            if ((r.builtAxes[i] - rest * axes[i]).SqrLength() > kRestTolerance * kRestTolerance) return false;
+        }
     }
     return Near(a.scale.x, b.scale.x, kScaleTolerance) && Near(a.scale.y, b.scale.y, kScaleTolerance) &&
            Near(a.scale.z, b.scale.z, kScaleTolerance);
@@ -75,6 +79,7 @@ struct PhysicsWorld::Impl {
     RestingBodies resting{table};
     SweepQueue sweeps;
     TriggerDispatch triggers{table};
+    ControllerSolver controllers{world};
     bool refilterAll = false;
 
     // ---- registration
@@ -102,7 +107,7 @@ struct PhysicsWorld::Impl {
         BodyRecord& r = table.Record(recordIndex);
         resting.Wake(r);
         r.colliders.push_back(index);
-        if (dynamic_cast<const CharacterController*>(&c)) ++r.controllers;
+        if (c.MovesCharacter()) ++r.controllers;
         table.BuildFixtures(s, c.handle, r, c);
         table.SetMotion(r, BodyTable::WantedMotion(r));
     }
@@ -116,7 +121,7 @@ struct PhysicsWorld::Impl {
         resting.Wake(r);
         table.DestroyFixtures(*s);
         std::erase(r.colliders, h.index);
-        if (dynamic_cast<const CharacterController*>(&c)) --r.controllers;
+        if (c.MovesCharacter()) --r.controllers;
         table.FreeSlot(h.index);
         table.SetMotion(r, BodyTable::WantedMotion(r));
         ReleaseIfEmpty(r);
@@ -156,7 +161,9 @@ struct PhysicsWorld::Impl {
         ColliderSlot* s = table.SlotAt(c.handle);
         if (!s) return;
         s->changed = true;
-        resting.Suspect(table.Record(s->record));
+        BodyRecord& r = table.Record(s->record);
+        r.shapeChanged = true;
+        resting.Suspect(r);
     }
 
     // ---- bodies that pass through each other, teleports
@@ -190,8 +197,10 @@ struct PhysicsWorld::Impl {
         const Transform& t = obj.transform;
         // The world rotation and scale can differ from the ones kept only after a change.
         if (t.Changes() != r.poseChanges) {
-            if (!(t.Rotation() == r.rotation) || !(t.LossyScale() == r.scale)) {
-                BodyTable::TakePose(r, t);
+            const Quaternion rotation = t.Rotation();
+            const Vector3 scale = t.LossyScale();
+            if (!(rotation == r.rotation) || !(scale == r.scale)) {
+                BodyTable::TakePose(r, rotation, scale);
                 rebuild = !SameFrame(r);
                 if (rebuild) BodyTable::KeepBuiltFrame(r);
             }
@@ -201,7 +210,9 @@ struct PhysicsWorld::Impl {
             BodyTable::TakeLayer(r, obj);
             table.Refilter(r);
         }
-        // A collider's values only change through its setters, which mark it.
+        // A collider's values only change through its setters, which mark it and its record.
+        if (!rebuild && !r.shapeChanged) return;
+        r.shapeChanged = false;
         for (uint32_t i : r.colliders) {
             ColliderSlot& s = table.Slot(i);
             if (!rebuild && !s.changed) continue;
@@ -217,8 +228,11 @@ struct PhysicsWorld::Impl {
         const b2Vec2 from = r.placed ? r.placedAt : r.body->GetPosition();
         if (Moved(*r.body, target, angle, kMoveTolerance)) r.body->SetTransform(target, angle);
         r.body->SetLinearVelocity(b2Vec2(0, 0));
+        // Only a body that moved can have moved further than its narrowest half width.
+        const float way = (target - from).Length();
+        if (!(way > 0)) return;
         const float width = table.SweepWidth(r);
-        if (width >= 0 && (target - from).Length() > width) sweeps.Add(table.IndexOf(r), from, target);
+        if (width >= 0 && way > width) sweeps.Add(table.IndexOf(r), from, target);
     }
 
     void SyncDriven(BodyRecord& r, Vector3 position, float angle) {
@@ -319,14 +333,14 @@ struct PhysicsWorld::Impl {
         const b2Vec2 start = Ground(t.Position()) + b2Mul(b2Rot(BodyAngle(yaw)), ToB2(disc.centre));
         const b2Filter filter = table.FilterFor(obj.Layer());
         const BodyRecord* self = table.Find(obj);
-        ControllerSolver solver(world, [&](const b2Fixture& f) {
+        const auto blocks = [&](const b2Fixture& f) {
             if (f.IsSensor() || !FiltersMeet(filter, f.GetFilterData())) return false;
             const Collider* other = table.Resolve(HandleOf(f));
             const BodyRecord* body = table.RecordOf(f);
             if (self && body && PassThrough(*self, *body)) return false;
             return other && !other->GetTransform()->IsChildOf(&t);
-        });
-        const b2Vec2 end = solver.Move(start, disc.radius, b2Vec2(delta.x, delta.z));
+        };
+        const b2Vec2 end = controllers.Move(start, disc.radius, b2Vec2(delta.x, delta.z), blocks);
         t.Translate(Vector3(end.x - start.x, delta.y, end.y - start.y));
     }
 };

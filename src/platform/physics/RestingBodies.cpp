@@ -82,6 +82,7 @@ void RestingBodies::Sleep(BodyRecord& r, const Body* rigid) {
     r.asleep = true;
     r.suspect = false;
     r.standing = rigid == nullptr;
+    fellAsleep = true;
     r.body->SetAwake(false);
     Sleeper w{
         table.IndexOf(r), Settled(obj->transform),      r.body, &obj->transform,       obj, rigid, nullptr,
@@ -212,6 +213,8 @@ void RestingBodies::NoteStill(BodyRecord& r) {
 }
 
 void RestingBodies::DropSleepers() {
+    if (!fellAsleep) return;
+    fellAsleep = false;
     std::erase_if(awake, [this](uint32_t i) {
         BodyRecord& r = table.Record(i);
         r.listedAwake = !r.asleep;

@@ -94,6 +94,7 @@ private:
     std::vector<Sleeper> standing;   // obstacles, which Box2D never wakes
     std::vector<uint32_t> suspects;  // sleepers changed by code since the last step
     bool awakeUnsorted = false;
+    bool fellAsleep = false;  // a record of the awake list fell asleep since the last drop
     const Transform* watchedParent = nullptr;
     Pose watchedPose;
 };

@@ -1,18 +1,16 @@
 #include "platform/physics/SweepQueue.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "platform/physics/GroundPlane.h"
 
 namespace varn {
 
 namespace {
-template <class Hit>
+template <class Hit, class Accept>
 class Collect final : public b2RayCastCallback {
 public:
-    using Accept = std::function<bool(const b2Fixture&)>;
-    Collect(Accept accept, std::vector<Hit>& out) : accept(std::move(accept)), hits(out) {}
+    Collect(Accept accept, std::vector<Hit>& out) : accept(accept), hits(out) {}
     float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2&, float fraction) override {
         if (accept(*fixture)) hits.push_back({fixture, fraction});
         return 1;  // every hit along the path, not only the nearest
@@ -30,13 +28,12 @@ void SweepQueue::Run(const b2World& world, const BodyTable& table, ContactRecord
         if (!r.live) continue;
         hits.clear();
         const b2Filter filter = table.FilterFor(r.layer);
-        Collect<Hit> callback(
-            [&](const b2Fixture& f) {
-                const BodyRecord* other = table.RecordOf(f);
-                return f.GetBody() != r.body && FiltersMeet(filter, f.GetFilterData()) && other &&
-                       !PassThrough(r, *other);
-            },
-            hits);
+        const auto accept = [&](const b2Fixture& f) {
+            const BodyRecord* other = table.RecordOf(f);
+            return f.GetBody() != r.body && FiltersMeet(filter, f.GetFilterData()) && other &&
+                   !PassThrough(r, *other);
+        };
+        Collect<Hit, decltype(accept)> callback(accept, hits);
         world.RayCast(&callback, sweep.from, sweep.to);
         std::stable_sort(hits.begin(), hits.end(),
                          [](const Hit& a, const Hit& b) { return a.fraction < b.fraction; });

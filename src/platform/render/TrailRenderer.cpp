@@ -40,7 +40,10 @@ void TrailRenderer::Animate(float dt) {
     run.clock += dt;
     const double now = run.clock;
     const double life = time;
-    std::erase_if(run.points, [&](const Point& p) { return now - p.born >= life; });
+    // Points are born in order, so the ones that died are the oldest few.
+    const auto alive = std::find_if(run.points.begin(), run.points.end(),
+                                    [&](const Point& p) { return now - p.born < life; });
+    run.points.erase(run.points.begin(), alive);
     if (!emitting || time <= 0) return;
     const Vector3 here = GetTransform()->Position();
     if (run.points.empty() || Vector3::Distance(run.points.back().position, here) >= minVertexDistance) {

@@ -1,6 +1,9 @@
 #include "platform/ui/UIRect.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <memory_resource>
 #include <vector>
 
 #include "platform/content/ComponentRegistry.h"
@@ -49,13 +52,18 @@ struct UIRect::Affine {
 
 // This rectangle and the ones above it (each in the next one's rectangle) up to the top of its tree,
 // each looked up once, with their scales and sizes worked out from the top down.
+// A chain is laid out for every query (health bars ask thousands a frame), so its lists live on the
+// stack; a tree deeper than the buffer holds goes on to the heap.
 struct UIRect::Chain {
-    std::vector<const UIRect*> rects;   // [0] is this one
-    const Canvas* topCanvas = nullptr;  // on the top rectangle itself: it spans the screen
-    std::vector<float> scales;          // screen pixels per own unit
-    std::vector<Vector2> sizes;
+    std::array<std::byte, 1024> buffer;
+    std::pmr::monotonic_buffer_resource arena{buffer.data(), buffer.size()};
+    std::pmr::vector<const UIRect*> rects{&arena};  // [0] is this one
+    const Canvas* topCanvas = nullptr;              // on the top rectangle itself: it spans the screen
+    std::pmr::vector<float> scales{&arena};         // screen pixels per own unit
+    std::pmr::vector<Vector2> sizes{&arena};
 
     explicit Chain(const UIRect& self) {
+        rects.reserve(16);
         for (const UIRect* r = &self; r;) {
             rects.push_back(r);
             if ((topCanvas = r->GetGameObject()->GetComponent<Canvas>())) break;
