@@ -65,11 +65,16 @@ void HealthBarHandler::OnStart() {
 }
 
 void HealthBarHandler::OnUpdate() {
-    if (!healthBarUI) return;
-    if (GetTime().time > tm && BarShown()) setBar(false);
+    const UIRect* bar = healthBarUI.Get();
+    if (!bar) return;
+    bool shown = bar->GetGameObject()->ActiveSelf();
+    if (shown && GetTime().time > tm) {
+        setBar(false);
+        shown = BarShown();
+    }
     // A hidden bar is not laid out: it is placed again the moment it shows. A pinned one costs
     // nothing to place.
-    if (fixedBarUIPos || BarShown()) setToWorld();
+    if (fixedBarUIPos || shown) setToWorld();
 }
 
 void HealthBarHandler::OnDestroy() {

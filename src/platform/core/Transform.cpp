@@ -68,15 +68,27 @@ void Transform::Refresh() const {
     if (parent) {
         parent->Refresh();
         worldPosition = parent->TransformPoint(localPosition);
-        worldRotation = parent->worldRotation * localRotation;
-        const Vector3 p = parent->worldScale;
-        worldScale = {p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};
     } else {
         worldPosition = localPosition;
-        worldRotation = localRotation;
+    }
+    rotationKnown = false;
+    scaleKnown = false;
+    stale = false;
+}
+
+void Transform::WorkOutRotation() const {
+    worldRotation = parent ? parent->Rotation() * localRotation : localRotation;
+    rotationKnown = true;
+}
+
+void Transform::WorkOutScale() const {
+    if (parent) {
+        const Vector3 p = parent->LossyScale();
+        worldScale = {p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};
+    } else {
         worldScale = {localScale.x, localScale.y, localScale.z};
     }
-    stale = false;
+    scaleKnown = true;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -110,7 +122,7 @@ void Transform::SetRotation(Quaternion world) {
         turnedKnown = true;
         turnedParentChanges = parent->changes;
         turnedWorld = world;
-        turnedLocal = parent->worldRotation.Inverse() * world;
+        turnedLocal = parent->Rotation().Inverse() * world;
     }
     SetLocalRotation(turnedLocal);
 }

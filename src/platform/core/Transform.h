@@ -44,6 +44,7 @@ public:
     void SetPosition(Vector3 world);
     Quaternion Rotation() const {
         if (stale) Refresh();
+        if (!rotationKnown) WorkOutRotation();
         return worldRotation;
     }
     void SetRotation(Quaternion world);
@@ -53,6 +54,7 @@ public:
     void SetLocalEulerAngles(Vector3 deg) { SetLocalRotation(Quaternion::Euler(deg)); }
     Vector3 LossyScale() const {
         if (stale) Refresh();
+        if (!scaleKnown) WorkOutScale();
         return worldScale;
     }
 
@@ -91,6 +93,10 @@ private:
     void NoteIdentity();
     // Works out the world values, those above first.
     void Refresh() const;
+    // The world rotation and scale, worked out only when asked for (a shadow only needs where it
+    // is), with the same sums.
+    void WorkOutRotation() const;
+    void WorkOutScale() const;
     // The parent changed: a world position or rotation set before no longer gives the same local one.
     void Reparented();
 
@@ -102,6 +108,8 @@ private:
     std::vector<Transform*> children;
     uint32_t changes = 0;
     mutable bool stale = true;
+    mutable bool rotationKnown = false;  // since the last refresh
+    mutable bool scaleKnown = false;
     ObjectWatcher* watcher = nullptr;  // told when the world values go stale; see GameObject::Watch
     mutable Vector3 worldPosition;
     mutable Quaternion worldRotation;
