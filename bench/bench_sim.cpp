@@ -2,7 +2,10 @@
 // as `varn sim` does it (one thread; pin it with taskset -c N for one core). BM_SimGame plays
 // missions 0-2 with seed 1, load included, and times every stage on its own: the game's goal is
 // 1,000 times real time for the whole run and no stage below 500 times. Each run takes seconds:
-// take the median of five with --benchmark_repetitions=5.
+// take the median of five with --benchmark_repetitions=5. It does the process's work plus a clock
+// read a frame for the stages (callgrind: 0.1% more instructions than `varn sim`), so a gap between
+// its figure and the process's within one minute is the shared host's. Neither clock holds the
+// dynamic loader's work on the 111 shared libraries before main (some 60 M instructions, 25 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

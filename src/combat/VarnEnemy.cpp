@@ -93,17 +93,30 @@ void VarnEnemy::SetTargetSprite(bool show) {
 }
 
 void VarnEnemy::ResetRot() {
-    const Quaternion now = GetTransform()->LocalRotation();
+    Transform* own = GetTransform();
+    Transform* model = enemyAnimator ? enemyAnimator->GetTransform() : nullptr;
+    // Every local write counts in a transform's changes: with none since a time that changed
+    // nothing, this would change nothing again.
+    if (uprightSettled && model == uprightModel && own->Changes() == uprightChanges &&
+        (!model || model->Changes() == modelChanges))
+        return;
+    const uint32_t ownBefore = own->Changes();
+    const uint32_t modelBefore = model ? model->Changes() : 0;
+    const Quaternion now = own->LocalRotation();
     if (!uprightKnown || !Same(now, uprightFrom)) {
         uprightFrom = now;
         upright = Quaternion::Euler(0, now.EulerAngles().y, 0);
         uprightKnown = true;
     }
-    GetTransform()->SetLocalRotation(upright);
-    if (enemyAnimator) {
-        enemyAnimator->GetTransform()->SetLocalRotation(Quaternion::Identity());
-        enemyAnimator->GetTransform()->SetLocalPosition(Vector3::Zero());
+    own->SetLocalRotation(upright);
+    if (model) {
+        model->SetLocalRotation(Quaternion::Identity());
+        model->SetLocalPosition(Vector3::Zero());
     }
+    uprightModel = model;
+    uprightChanges = own->Changes();
+    modelChanges = model ? model->Changes() : 0;
+    uprightSettled = uprightChanges == ownBefore && modelChanges == modelBefore;
 }
 
 void VarnEnemy::Die() {

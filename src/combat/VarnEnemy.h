@@ -3,6 +3,8 @@
 // target marker while the player aims at it.
 #pragma once
 
+#include <cstdint>
+
 #include "combat/Destructable.h"
 #include "combat/HitTarget.h"
 #include "platform/core/Object.h"
@@ -10,6 +12,7 @@
 namespace varn {
 
 class GameObject;
+class Transform;
 class GunHandler;
 class VarnEnemyAnimator;
 class VarnPlayer;
@@ -60,6 +63,12 @@ private:
     Quaternion uprightFrom;
     Quaternion upright;
     bool uprightKnown = false;
+    // The change counts of this enemy and its model when last set upright, and whether that
+    // changed nothing.
+    bool uprightSettled = false;
+    const Transform* uprightModel = nullptr;
+    uint32_t uprightChanges = 0;
+    uint32_t modelChanges = 0;
 };
 
 }  // namespace varn

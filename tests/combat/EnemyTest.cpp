@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "CombatWorld.h"
 #include "combat/VarnGunMachineEnemy.h"
@@ -110,6 +113,36 @@ TEST(VarnEnemy, KilledHeDropsOneOrTwoCoinsJustAheadAndStandsUpright) {
         EXPECT_TRUE(e->enemyAnimator->GetAnimator()->GetBool("die"));
     }
     EXPECT_EQ(counts, (std::set<size_t>{1, 2}));
+}
+
+// Lying still he is left alone; whatever then tips him or shifts his model, the next frame sets
+// both straight again, as on the frame he fell.
+TEST(VarnEnemy, AFallenEnemyTippedAfterLyingStillIsSetUprightAgain) {
+    const std::vector<std::pair<std::string, std::function<void(VarnEnemy&)>>> knocks = {
+        {"tipped over",
+         [](VarnEnemy& e) { e.GetTransform()->SetLocalRotation(Quaternion::Euler(30, 75, 5)); }},
+        {"model turned",
+         [](VarnEnemy& e) {
+             e.enemyAnimator->GetTransform()->SetLocalRotation(Quaternion::Euler(0, 20, 0));
+         }},
+        {"model shifted",
+         [](VarnEnemy& e) {
+             e.enemyAnimator->GetTransform()->SetLocalPosition({0.3f, 0, -0.2f});
+         }},
+    };
+    for (const auto& [what, knock] : knocks) {
+        EnemyFight f;
+        VarnEnemy* e = f.Enemy();
+        e->GetTransform()->SetRotation(Quaternion::Euler(20, 40, 10));
+        e->TakeDamage(e->hitPoints);
+        f.w.Frames(3);
+        knock(*e);
+        f.w.Frames(1);
+        const Transform& model = *e->enemyAnimator->GetTransform();
+        EXPECT_NEAR(e->GetTransform()->Up().y, 1, 1e-5f) << what;
+        EXPECT_EQ(model.LocalRotation(), Quaternion::Identity()) << what;
+        EXPECT_EQ(model.LocalPosition(), Vector3::Zero()) << what;
+    }
 }
 
 TEST(VarnEnemy, TheTargetMarkerIsHisOwnAndStartsHidden) {

@@ -19,6 +19,7 @@ public:
     virtual ~Listener() = default;
 };
 class Horn : public Component, public Listener {};
+class Bell : public Listener, public Component {};  // the interface sits before the Component part
 class Mixed : public Crate, public Listener {
     int padding = 0;  // the Component part sits away from the object's start
 };
@@ -51,6 +52,7 @@ TEST(ComponentCastTest, AnswersAsDynamicCastForEveryPairOfTypes) {
     all.push_back(std::make_unique<Crate>());
     all.push_back(std::make_unique<Horn>());
     all.push_back(std::make_unique<Mixed>());
+    all.push_back(std::make_unique<Bell>());
     AddFillers(all, std::make_integer_sequence<int, 100>());
     ExpectAsDynamicCast<Component>(all);
     ExpectAsDynamicCast<Post>(all);
@@ -76,3 +78,22 @@ TEST(ComponentCastTest, GetComponentFindsTheFirstOfTheTypeOrASubclass) {
 }
 
 }  // namespace
+
+// Classes whose identities land on the same place both stay known: an object holding one of each
+// is not asked of again on every look-up.
+TEST(ComponentCastTest, ClassesSharingAPlaceInTheTableAreBothKept) {
+    struct Probe {};
+    using Table = detail::CastTable<Probe>;
+    const uintptr_t first = 0x1000;
+    const uintptr_t second = first + (Table::kSlots << 10);  // the same place, another class
+    ASSERT_EQ(Table::Home(first), Table::Home(second));
+    Table::Remember(first, true, -24);
+    Table::Remember(second, false);
+    Table::Answer answer;
+    ASSERT_TRUE(Table::Lookup(first, answer));
+    EXPECT_TRUE(answer.isA);
+    EXPECT_EQ(answer.offset, -24);
+    ASSERT_TRUE(Table::Lookup(second, answer));
+    EXPECT_FALSE(answer.isA);
+    EXPECT_FALSE(Table::Lookup(second + 16, answer));
+}

@@ -63,7 +63,12 @@ void RoutineScheduler::Tick() {
     const size_t count = entries.size();
     for (size_t i = 0; i < count; ++i) {
         Entry& e = *entries[i];
-        if (!e.stopped) Advance(e, false);
+        if (e.stopped) continue;
+        // Most routines sit out a timed wait: one not yet due is passed over without resuming.
+        const auto& p = e.routine.handle.promise();
+        using Wait = Routine::promise_type::Wait;
+        if ((p.wait == Wait::Seconds || p.wait == Wait::Frame) && !Due(p)) continue;
+        Advance(e, false);
     }
     std::erase_if(entries, [](const auto& e) { return e->stopped; });
 }

@@ -79,11 +79,6 @@ void Transform::Refresh() const {
     stale = false;
 }
 
-Vector3 Transform::Position() const {
-    Refresh();
-    return worldPosition;
-}
-
 void Transform::SetPosition(Vector3 world) {
     if (!parent) {
         SetLocalPosition(world);
@@ -105,11 +100,6 @@ void Transform::Reparented() {
     Moved();
 }
 
-Quaternion Transform::Rotation() const {
-    Refresh();
-    return worldRotation;
-}
-
 void Transform::SetRotation(Quaternion world) {
     if (!parent) {
         SetLocalRotation(world);
@@ -123,11 +113,6 @@ void Transform::SetRotation(Quaternion world) {
         turnedLocal = parent->worldRotation.Inverse() * world;
     }
     SetLocalRotation(turnedLocal);
-}
-
-Vector3 Transform::LossyScale() const {
-    Refresh();
-    return worldScale;
 }
 
 // A container left where it was made (no offset, turn or scale) hands a point on unchanged, but

@@ -36,15 +36,25 @@ public:
     // always counts; several before the next read may count once.
     uint32_t Changes() const { return changes; }
 
-    Vector3 Position() const;
+    // Inline: read for every character, shot and body several times a frame, mostly unchanged.
+    Vector3 Position() const {
+        if (stale) Refresh();
+        return worldPosition;
+    }
     void SetPosition(Vector3 world);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const {
+        if (stale) Refresh();
+        return worldRotation;
+    }
     void SetRotation(Quaternion world);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 deg) { SetRotation(Quaternion::Euler(deg)); }
     Vector3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 deg) { SetLocalRotation(Quaternion::Euler(deg)); }
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const {
+        if (stale) Refresh();
+        return worldScale;
+    }
 
     Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
     Vector3 Right() const { return Rotation() * Vector3::Right(); }

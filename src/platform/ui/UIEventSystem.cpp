@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -62,12 +63,14 @@ GameObject* UIEventSystem::HandlerFor(GameObject* target) {
 
 template <class F>
 void UIEventSystem::Send(GameObject& handler, F&& call) {
-    std::vector<Component*> receivers;
+    // Each component is cast once: a cast across to the handler side costs as much as a drag's sums.
+    std::vector<std::pair<Component*, PointerHandler*>> receivers;
     for (const auto& c : handler.Components()) {
-        if (c->Enabled() && dynamic_cast<PointerHandler*>(c.get())) receivers.push_back(c.get());
+        if (!c->Enabled()) continue;
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get())) receivers.emplace_back(c.get(), h);
     }
-    for (Component* c : receivers) {
-        Scene::Guarded(c, "pointer event", [&] { call(*dynamic_cast<PointerHandler*>(c)); });
+    for (const auto& [c, h] : receivers) {
+        Scene::Guarded(c, "pointer event", [&] { call(*h); });
     }
 }
 
