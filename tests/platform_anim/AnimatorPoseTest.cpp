@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "AnimTestSupport.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/core/EngineContext.h"
@@ -93,6 +95,25 @@ TEST(AnimatorPoseTest, APoseThatNoLongerChangesStillWinsOverCode) {
     EXPECT_NEAR(rig.Normalized(), 3.0f, 1e-5f);  // past its end, still counting
 }
 
+// A looping state with frames and an event, in small steps, with a parameter written now and then:
+// each step shows the frame for its clip time and the event comes once a cycle.
+TEST(AnimatorPoseTest, FramesOfALoopFollowEverySmallStep) {
+    Rig rig(R"({"parameters": [{"name": "unused", "type": "float"}], "layers": [{"name": "Base", "states": [
+        {"name": "Run", "length": 0.4, "loop": true, "frameRate": 10,
+         "frames": ["Chars/Run0", "Chars/Run1", "Chars/Run2", "Chars/Run3"],
+         "events": [{"time": 0.3, "function": "Step"}]}]}]})");
+    const double dt = 1.0 / 30;
+    double clip = 0;
+    for (int i = 0; i < 60; ++i) {
+        if (i % 17 == 5) rig.animator->SetFloat("unused", static_cast<float>(i));
+        rig.scene.RunFrames(1, dt);
+        clip += dt;
+        const int shown = static_cast<int>(std::fmod(clip + 1e-9, 0.4) / 0.1);
+        EXPECT_EQ(rig.animator->CurrentSprite(), "Chars/Run" + std::to_string(shown)) << "step " << i;
+    }
+    EXPECT_EQ(rig.probe->Count("Step"), 5);  // at 0.3, 0.7, 1.1, 1.5, 1.9
+}
+
 TEST(AnimatorPoseTest, SpriteFramesFollowClipTimeAndTheHighestLayerShows) {
     Rig rig(R"({"layers": [
       {"name": "Body", "states": [{"name": "Run", "length": 0.4, "loop": true, "frameRate": 10,
@@ -109,6 +130,10 @@ TEST(AnimatorPoseTest, SpriteFramesFollowClipTimeAndTheHighestLayerShows) {
     EXPECT_EQ(rig.animator->CurrentSprite(), "Fx/Flash0");
     rig.scene.RunFrames(1, 0.15);
     EXPECT_EQ(rig.animator->CurrentSprite(), "Fx/Flash1");
+    for (int i = 0; i < 4; ++i) {  // On has ended and holds its last frame over the running body
+        rig.scene.RunFrames(1, 0.15);
+        EXPECT_EQ(rig.animator->CurrentSprite(), "Fx/Flash1");
+    }
 }
 
 }  // namespace

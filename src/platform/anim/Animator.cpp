@@ -236,6 +236,9 @@ void Animator::Enter(int layer, int state, float normalizedTime) {
     p.quiet = false;
     p.timeless = Timeless(StateOf(layer));
     p.plain = Plain(StateOf(layer));
+    p.noExits = NoExits(StateOf(layer));
+    p.eventful = !StateOf(layer).events.empty();
+    p.shows = !StateOf(layer).frames.empty();
     p.frameFrom = 1;
     p.frameUntil = 0;
     p.eventsAfter = std::numeric_limits<double>::quiet_NaN();
@@ -285,23 +288,40 @@ bool Animator::IsInState(std::string_view state, int layer) const {
 // --- stepping
 
 void Animator::Animate(float dt) {
-    const bool stillHeld = held && heldAt == valueChanges && builtFor == controller.get();
-    if (!stillHeld && !Ensure()) return;
+    if (!held || heldAt != valueChanges || builtFor != controller.get()) {
+        Step(dt);
+        return;
+    }
     const double step = static_cast<double>(dt) * std::max(0.0f, speed);
     if (step <= 0) return;
-    if (stillHeld) {
-        StepHeld(step);
-    } else {
-        Step(step);
+    if (!StepHeld(step)) Step(dt);
+}
+
+// What AdvanceLayer comes to for held layers: no transition, no exit time, and no event reached
+// (the next one known lies beyond the step). False, with nothing changed, when an event is due.
+bool Animator::StepHeld(double step) {
+    const bool moves = step > kEpsilon;  // else the layers stay where they are
+    for (const LayerPlayback& p : layers) {
+        if (!moves || !p.eventful || p.heldRate <= 0) continue;
+        const double to = p.position + step * p.heldRate;
+        if (p.fresh || p.position != p.eventsAfter || !(p.nextEvent > to + kEpsilon)) return false;
     }
-}
-
-void Animator::StepHeld(double step) {
-    for (LayerPlayback& p : layers) MoveOn(p, p.heldRate, step);
+    for (LayerPlayback& p : layers) {
+        if (!moves || p.heldRate <= 0) continue;
+        const double to = p.position + step * p.heldRate;
+        p.fresh = false;
+        if (p.eventful) p.eventsAfter = to;
+        p.position = to;
+    }
     ApplyHeldPose();
+    return true;
 }
 
-void Animator::Step(double step) {
+// Out of line, so that the held step above sets up none of what this one needs.
+[[gnu::noinline]] void Animator::Step(float dt) {
+    if (!Ensure()) return;
+    const double step = static_cast<double>(dt) * std::max(0.0f, speed);
+    if (step <= 0) return;
     const AnimatorController* playing = controller.get();
     for (int l = 0; l < LayerCount(); ++l) {
         const unsigned raisedBefore = raised;
@@ -324,7 +344,9 @@ void Animator::AdvanceLayer(int layer, double step) {
     int hops = 0;
     int landings = 0;
     for (;;) {
-        if (hops < kMaxHops && TryTransition(layer, landed)) {
+        const bool settled =
+            !landed && p.quiet && p.quietAt == valueChanges;  // TryTransition's own first check
+        if (hops < kMaxHops && !settled && TryTransition(layer, landed)) {
             ++hops;
             landed = nullptr;
             continue;
@@ -562,9 +584,13 @@ bool TurnsBy(PropertyKind kind) {
 }
 }  // namespace
 
+bool Animator::NoExits(const AnimatorState& s) {
+    return std::none_of(s.transitions.begin(), s.transitions.end(),
+                        [](const AnimatorTransition& t) { return t.hasExitTime; });
+}
+
 bool Animator::Plain(const AnimatorState& s) {
-    return s.events.empty() && std::none_of(s.transitions.begin(), s.transitions.end(),
-                                            [](const AnimatorTransition& t) { return t.hasExitTime; });
+    return s.events.empty() && NoExits(s);
 }
 
 // Shows the same at every moment: one sprite frame at most, and curves of one key at most.
@@ -586,8 +612,9 @@ void Animator::ApplyPose() {
     for (int l = 0; l < LayerCount(); ++l) {
         const AnimatorState& s = StateOf(l);
         LayerPlayback& p = layers[l];
-        holds = holds && p.plain && p.quiet && p.quietAt == valueChanges &&
-                (p.timeless || (!s.loop && p.position >= s.length));
+        const bool fixed = p.timeless || (!s.loop && p.position >= s.length);
+        holds = holds && p.noExits && p.quiet && p.quietAt == valueChanges && (fixed || s.curves.empty());
+        if (holds && !fixed && p.shows) heldWrites.push_back({l, nullptr, 0, 0});  // frames to look up
         float t = 0;
         if (!p.timeless) {
             const double cyclePos = s.loop ? math::CycleTime(p.position, s.length)
@@ -607,7 +634,7 @@ void Animator::ApplyPose() {
             anyAlpha = anyAlpha || prop.kind == PropertyKind::Alpha;
             const float value = c.curve.Evaluate(t);
             ApplyCurve(prop, c.property, value, euler, turned);
-            if (holds && !TurnsBy(prop.kind)) heldWrites.push_back({&prop, c.property, value});
+            if (holds && !TurnsBy(prop.kind)) heldWrites.push_back({l, &prop, c.property, value});
         }
     }
     if (!anyAlpha) alpha = 1;
@@ -623,26 +650,45 @@ void Animator::ApplyPose() {
     for (int l = 0; l < LayerCount(); ++l) layers[l].heldRate = StateSpeed(StateOf(l));
     heldAnyAlpha = anyAlpha;
     heldTurned = turned;
+    heldShownBy = -1;
+    for (int l = 0; l < LayerCount(); ++l) heldShownBy = layers[l].shows ? l : heldShownBy;
     heldRotation = rotation;
 }
 
-// The same writes as the last ApplyPose, in the same order: code may have moved the object or
-// written the field since, and the pose wins as it would have.
+// ApplyPose for held layers, in its order: the frame for the clip time of a layer whose frames
+// still move, and the same curve writes as the last ApplyPose (code may have moved the object or
+// written the field since, and the pose wins as it would have).
 void Animator::ApplyHeldPose() {
     Vector3 euler;  // the rotation is applied whole below
     bool turned = false;
     for (size_t i = 0; i < heldWrites.size(); ++i) {
         const HeldWrite w = heldWrites[i];
-        if (w.property->kind == PropertyKind::Alpha && alphaTargetTried) {
+        if (!w.property) {
+            ShowFrameNow(w.layer);
+        } else if (w.property->kind == PropertyKind::Alpha && alphaTargetTried) {
             // ApplyCurve's own steps for an alpha already bound, the commonest held curve.
             alpha = w.value;
             alphaTarget.Write(w.value);
-            continue;
+        } else {
+            ApplyCurve(*w.property, w.index, w.value, euler, turned);
         }
-        ApplyCurve(*w.property, w.index, w.value, euler, turned);
     }
     if (!heldAnyAlpha) alpha = 1;
     if (heldTurned) GetTransform()->SetLocalRotation(heldRotation);
+    currentFrame = heldShownBy >= 0 ? layers[heldShownBy].frame : nullptr;
+}
+
+// The frame of a held layer for its clip time now, shown when it changed.
+void Animator::ShowFrameNow(int layer) {
+    LayerPlayback& p = layers[layer];
+    const AnimatorState& s = StateOf(layer);
+    const double cyclePos =
+        s.loop ? math::CycleTime(p.position, s.length) : std::min(p.position, static_cast<double>(s.length));
+    const SpriteFrame& frame = FrameAt(p, s, static_cast<float>(cyclePos));
+    if (&frame != p.frame) {
+        p.frame = &frame;
+        ShowFrame(s, frame);
+    }
 }
 
 // The frame shown at clip time t: the last that starts at or before t, else the first. The search

@@ -88,7 +88,10 @@ private:
         uint64_t quietAt = 0;
         bool timeless = false;  // the state shows the same at every moment
         bool plain = false;     // the state has no events and no exit times: a quiet step only moves on
-        double heldRate = 0;    // the state's speed while the pose is held
+        bool noExits = false;   // no transition of the state waits on an exit time
+        bool eventful = false;  // the state has events
+        bool shows = false;     // the state has sprite frames
+        double heldRate = 0;    // the state's speed while held
         // The clip times between which the frame last applied stays the one shown (empty until
         // the state has shown one).
         float frameFrom = 1;
@@ -100,7 +103,8 @@ private:
     };
     // A curve's value as last applied, to apply again while the pose is held.
     struct HeldWrite {
-        const AnimatedProperty* property = nullptr;
+        int layer = 0;
+        const AnimatedProperty* property = nullptr;  // none: look up the layer's frame
         int index = 0;
         float value = 0;
     };
@@ -129,8 +133,7 @@ private:
     double StateSpeed(const AnimatorState& s) const;
     void Enter(int layer, int state, float normalizedTime);
 
-    void Step(double step);
-    void StepHeld(double step);
+    void Step(float dt);
     void AdvanceLayer(int layer, double step);
     static void MoveOn(LayerPlayback& p, double rate, double step);
     bool TryTransition(int layer, const double* landed);
@@ -146,9 +149,12 @@ private:
 
     static bool Timeless(const AnimatorState& s);
     static bool Plain(const AnimatorState& s);
+    static bool NoExits(const AnimatorState& s);
     void ApplyPose();
     const SpriteFrame& FrameAt(LayerPlayback& p, const AnimatorState& s, float t) const;
+    bool StepHeld(double step);
     void ApplyHeldPose();
+    void ShowFrameNow(int layer);
     void ShowFrame(const AnimatorState& s, const SpriteFrame& frame);
     AssetBinding* SpriteTargetOf(const std::string& name);
     const std::shared_ptr<const void>& AssetOf(const SpriteFrame& frame, std::type_index type);
@@ -169,15 +175,18 @@ private:
     bool resetParameters = false;
     const SpriteFrame* currentFrame = nullptr;
     float alpha = 1;
-    // Every layer sits, with no transition to check until a parameter is written, in a state whose
-    // pose can no longer change (one moment only, or played once and past its end): a step only
-    // moves the layers on and applies again the values worked out when this was found.
+    // Every layer sits, with no transition to check until a parameter is written and no exit time
+    // to meet, in a state whose curves can no longer change (one moment only, or played once and
+    // past its end) or that has none: a step moves the layers on, looks up the frames of those
+    // that still move, and applies again the curve values worked out when this was found. A step
+    // that would reach an event goes the whole way instead.
     bool held = false;
     uint64_t heldAt = 0;  // valueChanges when found
     std::vector<HeldWrite> heldWrites;
     bool heldAnyAlpha = false;
     bool heldTurned = false;
     Quaternion heldRotation;
+    int heldShownBy = -1;  // the highest layer whose state has frames
     mutable std::set<std::string> warned;
 };
 

@@ -87,13 +87,8 @@ bool PropertyBinding::Bind(GameObject& object, std::string_view componentType, s
     return false;
 }
 
-bool PropertyBinding::Write(float value) const {
-    Component* c = component.Get();
-    if (!target || !c) return false;
-    const bool same = *target == value;
-    *target = value;
-    if (!same) c->OnFieldWritten();
-    return true;
+void PropertyBinding::Changed(Component& c) {
+    c.OnFieldWritten();
 }
 
 bool PropertyBinding::AssignAsset(GameObject& object, std::string_view typeAndField,

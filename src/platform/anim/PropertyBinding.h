@@ -17,7 +17,15 @@ class PropertyBinding {
 public:
     // part: 0..3 picks x/y/z/w (r/g/b/a) of a vector or colour field; -1 a float field.
     bool Bind(GameObject& object, std::string_view componentType, std::string_view field, int part);
-    bool Write(float value) const;  // false when unbound or the component is gone
+    // False when unbound or the component is gone. Tells the component when the value changed.
+    bool Write(float value) const {
+        Component* c = component.Get();
+        if (!target || !c) return false;
+        const bool same = *target == value;
+        *target = value;
+        if (!same) Changed(*c);
+        return true;
+    }
     bool Bound() const { return target && component; }
     void Reset() { *this = PropertyBinding(); }
 
@@ -28,6 +36,8 @@ public:
     static bool IsOfType(const Component& component, std::string_view typeName);
 
 private:
+    static void Changed(Component& c);
+
     Ref<Component> component;
     float* target = nullptr;
 };
