@@ -69,8 +69,9 @@ void UIEventSystem::Send(GameObject& handler, F&& call) {
         if (!c->Enabled()) continue;
         if (auto* h = dynamic_cast<PointerHandler*>(c.get())) receivers.emplace_back(c.get(), h);
     }
-    for (const auto& [c, h] : receivers) {
-        Scene::Guarded(c, "pointer event", [&] { call(*h); });
+    for (const auto& receiver : receivers) {
+        PointerHandler* h = receiver.second;
+        Scene::Guarded(receiver.first, "pointer event", [&] { call(*h); });
     }
 }
 

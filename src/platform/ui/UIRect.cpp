@@ -2,8 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstddef>
-#include <memory_resource>
 #include <vector>
 
 #include "platform/content/ComponentRegistry.h"
@@ -52,55 +50,66 @@ struct UIRect::Affine {
 
 // This rectangle and the ones above it (each in the next one's rectangle) up to the top of its tree,
 // each looked up once, with their scales and sizes worked out from the top down.
-// A chain is laid out for every query (health bars ask thousands a frame), so its lists live on the
-// stack; a tree deeper than the buffer holds goes on to the heap.
+// A chain is laid out for every query (health bars ask thousands a frame), so the levels of an
+// ordinary tree sit in place and only a deeper one goes on to the heap.
 struct UIRect::Chain {
-    std::array<std::byte, 1024> buffer;
-    std::pmr::monotonic_buffer_resource arena{buffer.data(), buffer.size()};
-    std::pmr::vector<const UIRect*> rects{&arena};  // [0] is this one
-    const Canvas* topCanvas = nullptr;              // on the top rectangle itself: it spans the screen
-    std::pmr::vector<float> scales{&arena};         // screen pixels per own unit
-    std::pmr::vector<Vector2> sizes{&arena};
+    struct Level {
+        const UIRect* rect = nullptr;
+        float scale = 1;  // screen pixels per own unit
+        Vector2 size;
+    };
+    std::array<Level, 12> inPlace;  // [0] is this one
+    std::vector<Level> deeper;      // the levels beyond those in place
+    size_t count = 0;
+    const Canvas* topCanvas = nullptr;  // on the top rectangle itself: it spans the screen
+
+    Level& At(size_t i) { return i < inPlace.size() ? inPlace[i] : deeper[i - inPlace.size()]; }
+    const Level& At(size_t i) const { return i < inPlace.size() ? inPlace[i] : deeper[i - inPlace.size()]; }
+    void Add(const UIRect* r) {
+        if (count < inPlace.size()) {
+            inPlace[count] = {r};
+        } else {
+            deeper.push_back({r});
+        }
+        ++count;
+    }
 
     explicit Chain(const UIRect& self) {
-        rects.reserve(16);
         for (const UIRect* r = &self; r;) {
-            rects.push_back(r);
+            Add(r);
             if ((topCanvas = r->GetGameObject()->GetComponent<Canvas>())) break;
             const Transform* p = r->GetTransform()->Parent();
             r = p ? p->gameObject->GetComponent<UIRect>() : nullptr;
         }
-        const size_t n = rects.size();
-        scales.resize(n);
-        sizes.resize(n);
-        const Canvas* canvas = topCanvas ? topCanvas : rects.back()->GetCanvas();
-        scales[n - 1] = canvas ? canvas->ScaleFactor() : 1.0f;
+        const size_t n = count;
+        const Canvas* canvas = topCanvas ? topCanvas : At(n - 1).rect->GetCanvas();
+        At(n - 1).scale = canvas ? canvas->ScaleFactor() : 1.0f;
         for (size_t i = n - 1; i-- > 0;) {
-            const Vector3 s = rects[i]->GetTransform()->LocalScale();
-            scales[i] = scales[i + 1] * std::sqrt(std::fabs(s.x * s.y));
+            const Vector3 s = At(i).rect->GetTransform()->LocalScale();
+            At(i).scale = At(i + 1).scale * std::sqrt(std::fabs(s.x * s.y));
         }
         for (size_t i = n; i-- > 0;) {
-            const UIRect& r = *rects[i];
+            const UIRect& r = *At(i).rect;
             const Vector2 parentSize = ParentSize(i);
-            sizes[i] = topCanvas && i == n - 1 ? parentSize
-                                               : Mul(r.anchorMax - r.anchorMin, parentSize) + r.sizeDelta;
+            At(i).size = topCanvas && i == n - 1 ? parentSize
+                                                 : Mul(r.anchorMax - r.anchorMin, parentSize) + r.sizeDelta;
         }
     }
 
-    bool HasParent(size_t i) const { return i + 1 < rects.size(); }
+    bool HasParent(size_t i) const { return i + 1 < count; }
     // A canvas spans the screen in reference units; a rectangle outside any canvas spans it in pixels.
     Vector2 ParentSize(size_t i) const {
-        if (HasParent(i)) return sizes[i + 1];
-        const Screen& view = rects[i]->Engine().View();
-        return {view.Width() / scales[i], view.Height() / scales[i]};
+        if (HasParent(i)) return At(i + 1).size;
+        const Screen& view = At(i).rect->Engine().View();
+        return {view.Width() / At(i).scale, view.Height() / At(i).scale};
     }
     // The parent rectangle's lower-left corner in parent units.
     Vector2 ParentMin(size_t i) const {
-        if (HasParent(i)) return Mul(rects[i + 1]->pivot, sizes[i + 1]) * -1.0f;
+        if (HasParent(i)) return Mul(At(i + 1).rect->pivot, At(i + 1).size) * -1.0f;
         return {};
     }
     Vector2 PivotInParent(size_t i) const {
-        const UIRect& r = *rects[i];
+        const UIRect& r = *At(i).rect;
         const Vector2 parentMin = ParentMin(i);
         const Vector2 parentSize = ParentSize(i);
         const Vector2 lo = parentMin + Mul(r.anchorMin, parentSize);
@@ -109,22 +118,22 @@ struct UIRect::Chain {
     }
     // Own units of rectangle i to screen pixels.
     Affine ToScreen(size_t i) const {
-        const size_t top = rects.size() - 1;
+        const size_t top = count - 1;
         Affine m;
         if (topCanvas) {
             // The canvas fills the game view from its lower-left corner.
-            m.a = m.d = scales[top];
-            m.t = Mul(rects[top]->pivot, sizes[top]) * scales[top];
+            m.a = m.d = At(top).scale;
+            m.t = Mul(At(top).rect->pivot, At(top).size) * At(top).scale;
         } else {
             Affine pixels;
-            pixels.a = pixels.d = scales[top];
+            pixels.a = pixels.d = At(top).scale;
             m = pixels.Then(Local(top));
         }
         for (size_t j = top; j-- > i;) m = m.Then(Local(j));
         return m;
     }
     Affine Local(size_t i) const {
-        const Transform& t = *rects[i]->GetTransform();
+        const Transform& t = *At(i).rect->GetTransform();
         const float angle = t.LocalRotation().EulerAngles().z * 3.14159265358979f / 180.0f;
         const float cs = std::cos(angle), sn = std::sin(angle);
         const Vector3 scale = t.LocalScale();
@@ -143,11 +152,11 @@ Canvas* UIRect::GetCanvas() const {
 }
 
 Vector2 UIRect::Size() const {
-    return Chain(*this).sizes[0];
+    return Chain(*this).At(0).size;
 }
 
 float UIRect::ScreenScale() const {
-    return Chain(*this).scales[0];
+    return Chain(*this).At(0).scale;
 }
 
 Vector2 UIRect::Position() const {
@@ -164,7 +173,7 @@ Vector2 UIRect::ScreenPointToAnchoredPosition(Vector2 screen) const {
     if (chain.HasParent(0)) {
         inParent = chain.ToScreen(1).Invert(screen);
     } else {
-        inParent = screen * (1.0f / chain.scales[0]);
+        inParent = screen * (1.0f / chain.At(0).scale);
     }
     return inParent - (chain.PivotInParent(0) - anchoredPosition);
 }
@@ -179,7 +188,7 @@ Vector2 UIRect::ScreenToLocal(Vector2 screen) const {
 std::array<Vector2, 4> UIRect::ScreenCorners() const {
     const Chain chain(*this);
     const Affine m = chain.ToScreen(0);
-    const Vector2 size = chain.sizes[0];
+    const Vector2 size = chain.At(0).size;
     const Vector2 lo = Mul(pivot, size) * -1.0f;
     const Vector2 hi = lo + size;
     return {m.Apply(lo), m.Apply({lo.x, hi.y}), m.Apply(hi), m.Apply({hi.x, lo.y})};
@@ -188,7 +197,7 @@ std::array<Vector2, 4> UIRect::ScreenCorners() const {
 bool UIRect::ContainsScreenPoint(Vector2 screen) const {
     const Chain chain(*this);
     const Vector2 p = chain.ToScreen(0).Invert(screen);
-    const Vector2 size = chain.sizes[0];
+    const Vector2 size = chain.At(0).size;
     const Vector2 lo = Mul(pivot, size) * -1.0f;
     return p.x >= lo.x && p.y >= lo.y && p.x <= lo.x + size.x && p.y <= lo.y + size.y;
 }
