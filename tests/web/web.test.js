@@ -224,7 +224,19 @@ test('Play, the story and a fight by touch: the stick moves him, letting go he f
 });
 
 test('a hit on the soldier buzzes the phone', async () => {
-  const hit = await until('the soldier to be hit', s => count(s, 'hit:player') > 0 && s);
+  // Where the first drag left him he may stand out of every enemy's reach (a short drag on a slow
+  // page): he walks on up the field, a drag at a time, until one hits him.
+  const walks = 6;
+  let hit = null;
+  for (let walk = 0; !hit; ++walk) {
+    try {
+      hit = await until('the soldier to be hit', s => count(s, 'hit:player') > 0 && s, 15000);
+    } catch (error) {
+      if (walk === walks) throw error;
+      await drag([195, 640], [195, 560], 40);
+      await touch('touchEnd', []);
+    }
+  }
   assert.ok(!hit.soldier.dead, 'he lives on for the next steps');
   const buzzes = await page.evaluate(() => window.varnBuzzes);
   assert.ok(buzzes.length >= 1, 'navigator.vibrate was called');
